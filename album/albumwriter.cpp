@@ -1,0 +1,108 @@
+#include "album/albumwriter.h"
+
+#include "album/captionline.h"
+#include "album/globals.h"
+#include "album/settings.h"
+#include "host/console.h"
+#include "host/ioresult.h"
+#include "htmlpage/frame.h"
+#include "util/blanks.h"
+#include "util/closefl.h"
+
+namespace album {
+
+namespace {
+
+using host::IOCHECK;
+using host::WRITELN;
+
+host::STRING PAGENAME(long long n) {
+    TSTR = host::INTSTR(n);
+    util::DEBLANK(TSTR);
+    return FNROOT + std::string_view(TSTR) + ".htm";
+}
+
+void PAGEBODY() {
+    WRITELN(OFL, "<UL>"); IOCHECK();
+    LL = -1;
+    NFOTO = 0;
+    for (;;) {
+        const bool atend = host::ISEOF(IFL); IOCHECK();
+        if (atend || NFOTO >= FOTOPG) break;
+        host::READLN(IFL, LINE); IOCHECK();
+        util::DEBLANK(LINE);
+        const LINEKIND kind = CLASSIFY(LL, LINE);
+        switch (kind) {
+        case LINEKIND::NAME:
+            FOTON = IMAGENAME(LINE);
+            WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\""); IOCHECK();
+            WRITELN(OFL, FOTON, "\"><BR>", LINE); IOCHECK();
+            break;
+        case LINEKIND::CONTINUATION:
+            WRITELN(OFL, LINE); IOCHECK();
+            break;
+        case LINEKIND::BLANK:
+            WRITELN(OFL, "<BR><BR></LI>"); IOCHECK();
+            ++NFOTO;
+            break;
+        case LINEKIND::SKIPPED: break;
+        }
+        LL = NEXTLL(LL, kind, LINE);
+    }
+    WRITELN(OFL, "</UL>"); IOCHECK();
+}
+
+void CLOSINGPAGE() {
+    OFN = PAGENAME(FCOUNT);
+    HSTRING = "last file";
+    htmlpage::HTMTOP(OFL, OFN, HSTRING);
+    WRITELN(OFL, "<H3>This photo collection displayed using</H3>"); IOCHECK();
+    WRITELN(OFL, "<center><H2>SNAPLEAF</H2></center>"); IOCHECK();
+    WRITELN(OFL, "<H3>", CLOSINGCREDIT, "</H3>"); IOCHECK();
+    WRITELN(OFL, "<H3><A HREF=\"", WEBADDRESS, "\">", WEBLINKTEXT, "</A></H3>"); IOCHECK();
+    WRITELN(OFL, "</BODY>"); IOCHECK();
+    WRITELN(OFL, "</HTML>"); IOCHECK();
+    host::FLUSH(OFL); IOCHECK();
+    host::CLOSE(OFL); IOCHECK();
+}
+
+} // namespace
+
+void ALBUMPASS() {
+    host::RESET(IFL); IOCHECK();
+    FILEDONE = false;
+    FCOUNT = 1;
+    host::READLN(IFL, ALINE); IOCHECK();
+    HSAVE = ALINE;
+    while (!FILEDONE) {
+        if (FCOUNT == 1) {
+            HSTRING = HSAVE;
+            OFN = FNROOT + ".htm";
+        } else {
+            OFN = PAGENAME(FCOUNT);
+            HSTRING = HSAVE + "  part " + std::string_view(TSTR);
+        }
+        htmlpage::HTMTOP(OFL, OFN, HSTRING);
+        PAGEBODY();
+        host::WRITE(OFN, ' '); IOCHECK();
+        if (FCOUNT % 6 == 0) {
+            WRITELN(); IOCHECK();
+        }
+        OFN = PAGENAME(FCOUNT + 1);
+        htmlpage::HTMEND(OFL, OFN);
+        ++FCOUNT;
+        const bool atend = host::ISEOF(IFL); IOCHECK();
+        if (atend) FILEDONE = true;
+    }
+    CLOSINGPAGE();
+}
+
+void ENDRUN() {
+    util::CLOSEFL();
+    if (MCOUNT == 0) {
+        host::ERASE(MFL); IOCHECK();
+    }
+    IOCHECK();
+}
+
+} // namespace album

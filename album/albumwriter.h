@@ -1,0 +1,15 @@
+// The album pass and the end of the run.
+#pragma once
+
+namespace album {
+
+/// Reads the caption file IFL again and writes the chain of album pages of at most FOTOPG
+/// items each, then the closing page, showing each album page's name on the console.
+/// An I/O failure ends the program with the error report; finished pages stay.
+void ALBUMPASS();
+
+/// Closes the caption file and the report, deletes the report when MCOUNT is 0, and ends
+/// the program normally. An I/O failure ends it with the error report.
+void ENDRUN();
+
+} // namespace album

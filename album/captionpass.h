@@ -1,0 +1,12 @@
+// The caption name pass: the image names of the caption file, for the reconciliation.
+#pragma once
+
+namespace album {
+
+/// Reads the caption file IFL from its first line and stores the image name of every
+/// entry, upper-cased and cut to 12, in FFNAMS (NFFILS of them); names beyond MAXFN are
+/// counted in NFEXTRA and reported on the console. Leaves IFL closed. An I/O failure ends
+/// the program with the error report.
+void CAPTIONNAMES();
+
+} // namespace album

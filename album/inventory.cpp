@@ -1,0 +1,64 @@
+#include "album/inventory.h"
+
+#include "album/globals.h"
+#include "dirlist/dirget.h"
+#include "dirlist/globals.h"
+#include "dirlist/sortfile.h"
+#include "host/console.h"
+#include "host/fexpand.h"
+#include "host/ioresult.h"
+
+#include <array>
+#include <string_view>
+
+namespace album {
+
+namespace {
+
+struct IMAGEKIND {
+    std::string_view PATTERN; // wildcard name of the kind
+    std::string_view TEXT;    // written after the kind's count
+};
+
+constexpr std::array<IMAGEKIND, 3> KINDS{{
+    {"*.jpg", " JPG files"},
+    {"*.gif", " GIF files"},
+    {"*.bmp", " BMP files"},
+}};
+
+} // namespace
+
+void INVENTORY() {
+    using host::IOCHECK;
+    using host::WRITELN;
+    using namespace dirlist;
+    NUMFILS = 0;
+    VNAME = host::STR12();
+    LONGNAMS = 0;
+    FWORD = host::ANYFILE;
+    WPATH = ".\\";
+    for (const IMAGEKIND &kind : KINDS) {
+        DMASK = host::FEXPAND(WPATH + kind.PATTERN);
+        const int before = NUMFILS;
+        DIRGET(DMASK, FWORD);
+        WRITELN(NUMFILS - before, kind.TEXT); IOCHECK();
+    }
+    if (NUMFILS > 0 && LASTDERR == 18) LASTDERR = 0;
+    switch (LASTDERR) {
+    case 0: break;
+    case 3:
+        WRITELN("Directory not found"); IOCHECK();
+        break;
+    case 18:
+        WRITELN("No files found -- Try again"); IOCHECK();
+        break;
+    default:
+        WRITELN("Unrecognized DOS Error #", LASTDERR); IOCHECK();
+        WRITELN("Hit [Enter] to continue"); IOCHECK();
+        host::READLN(); IOCHECK();
+        break;
+    }
+    SORTFILE();
+}
+
+} // namespace album

@@ -1,0 +1,82 @@
+#include "album/startup.h"
+
+#include "album/globals.h"
+#include "album/settings.h"
+#include "host/console.h"
+#include "host/ioresult.h"
+#include "host/pathinfo.h"
+#include "host/program.h"
+#include "util/blanks.h"
+#include "util/filexist.h"
+#include "util/quickyn.h"
+
+namespace album {
+
+namespace {
+
+void USAGE() {
+    using host::IOCHECK;
+    using host::WRITELN;
+    WRITELN("This program was written by ", AUTHOR); IOCHECK();
+    WRITELN("     ", POSTALADDRESS); IOCHECK();
+    WRITELN("       ", EMAIL); IOCHECK();
+    WRITELN(); IOCHECK();
+    WRITELN("Usage:"); IOCHECK();
+    WRITELN("     snapleaf myfile"); IOCHECK();
+    WRITELN("creates HTML version of photo lists from file myfile.txt"); IOCHECK();
+    WRITELN("  to the file myfile.htm"); IOCHECK();
+    WRITELN("This version puts a maximum of 10 images in each HTML file"); IOCHECK();
+    WRITELN("with a \"NEXT\" button on the HTML page."); IOCHECK();
+    WRITELN(); IOCHECK();
+    host::WRITE("Root for file name ="); IOCHECK();
+}
+
+} // namespace
+
+void STARTUP() {
+    using host::BELL;
+    using host::IOCHECK;
+    using host::WRITE;
+    using host::WRITELN;
+
+    WRITELN("snapleaf -- ", BANNERNOTICE); IOCHECK();
+    if (host::PARAMCOUNT() == 0) {
+        USAGE();
+        host::READLN(IFN); IOCHECK();
+    } else {
+        IFN = host::PARAMSTR(1);
+    }
+    util::DEBLANK(IFN);
+    FNROOT = IFN;
+    IFN = IFN + ".txt";
+    MFN = "missing.txt";
+
+    // Creating the report would truncate a caption file that is the report itself.
+    if (host::SAMEFILE(IFN, MFN)) {
+        WRITELN(BELL, "ERROR -- ", IFN, " is the report file -- choose another root name");
+        IOCHECK();
+        host::HALT(0);
+    }
+
+    if (util::FILEXIST(MFN)) {
+        WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) "); IOCHECK();
+        if (util::QUICKYN('N')) {
+            WRITELN(BELL, "Stopping -- do not want to overwrite file"); IOCHECK();
+            host::HALT(0);
+        }
+    }
+
+    host::ASSIGN(MFL, MFN);
+    host::REWRITE(MFL); IOCHECK();
+    MCOUNT = 0;
+
+    if (!util::FILEXIST(IFN)) {
+        WRITE(BELL, "ERROR -- file does not exist"); IOCHECK();
+        host::HALT(0);
+    }
+    host::ASSIGN(IFL, IFN);
+    host::RESET(IFL); IOCHECK();
+    WRITELN("File : ", IFN, " OPEN FOR INPUT"); IOCHECK();
+}
+
+} // namespace album

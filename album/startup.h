@@ -1,0 +1,13 @@
+// The first stage of a run: banner, root name, derived names, report guard, files opened.
+#pragma once
+
+namespace album {
+
+/// Shows the banner, takes the root name from the command line or the prompt, sets IFN,
+/// FNROOT and MFN, guards and creates the report MFL, sets MCOUNT to 0 and opens the
+/// caption file IFL. Ends the program (status 0) on a refused overwrite, a caption file
+/// that is the report itself, or a missing caption file; an I/O failure ends it with the
+/// error report.
+void STARTUP();
+
+} // namespace album

@@ -1,0 +1,14 @@
+#include "dirlist/globals.h"
+
+namespace dirlist {
+
+std::int16_t NUMFILS = 0;
+host::TABLE<host::STR12, MAXFN> FNAMS;
+host::TABLE<std::uint8_t, MAXFN> FATTR;
+host::TABLE<std::int32_t, MAXFN> FLEN;
+host::STR12 VNAME;
+std::int16_t LONGNAMS = 0;
+std::int16_t LASTDERR = 0;
+host::STRING WPATH;
+
+} // namespace dirlist

@@ -1,0 +1,28 @@
+// The console device under the console services: the terminal, or a test double.
+#pragma once
+
+#include <string_view>
+
+namespace host {
+
+inline constexpr int NOBYTE = -1;     ///< READBYTE: nothing arrived in time
+inline constexpr int ENDOFINPUT = -2; ///< READBYTE: the input is at its end for good
+
+/// What the console services need of a device.
+class CONSOLEDEV {
+  public:
+    virtual ~CONSOLEDEV() = default;
+    /// One input byte (0..255), waiting at most timeout_ms (forever when negative);
+    /// NOBYTE after the timeout, ENDOFINPUT once the input has ended.
+    virtual int READBYTE(int timeout_ms) = 0;
+    /// Writes the bytes at once; returns 0, or the DOS error number of a failed write.
+    virtual int WRITEBYTES(std::string_view bytes) = 0;
+    /// True when the output understands cursor movement and line clearing.
+    virtual bool ISTERMINAL() const = 0;
+    /// Starts a tone of hz hertz on the speaker, or stops it when hz is 0.
+    virtual void TONE(int hz) = 0;
+    /// Waits ms milliseconds.
+    virtual void PAUSE(int ms) = 0;
+};
+
+} // namespace host

@@ -1,0 +1,29 @@
+// The pending I/O error and the error test that follows every I/O statement.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+namespace host {
+
+/// Sets the pending I/O error number unless one is pending already (the first failure wins).
+void SETIOERROR(int code);
+
+/// The pending I/O error number (0 when none), without clearing it.
+int PENDINGIO();
+
+/// Returns the pending I/O error number and clears it.
+int IORESULT();
+
+/// The error test: when an error is pending, clears it, writes "IO-Error N at 0x" and the
+/// eight-digit id of the calling statement as one console line, and ends the program with
+/// status N (255 when N does not fit an exit status).
+void IOCHECK(std::source_location where = std::source_location::current());
+
+/// The id written by the error test for a statement: stable across runs of one build.
+std::uint32_t STATEMENTID(const std::source_location &where);
+
+/// The exit status that reports error number n: n when it lies in 1 to 255, else 255.
+int EXITSTATUS(int n);
+
+} // namespace host

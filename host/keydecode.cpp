@@ -1,0 +1,91 @@
+#include "host/keydecode.h"
+
+#include <array>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+constexpr unsigned char ESC = 27;
+
+// Scan codes of the keys whose sequence ends in a letter (CSI letter, SS3 letter, and
+// the Linux console's CSI [ letter for F1 to F5).
+int LETTERSCAN(unsigned char c, bool consolefkey) {
+    if (consolefkey) {
+        return (c >= 'A' && c <= 'E') ? 59 + (c - 'A') : 0;
+    }
+    switch (c) {
+    case 'A': return 72; // Up
+    case 'B': return 80; // Down
+    case 'C': return 77; // Right
+    case 'D': return 75; // Left
+    case 'H': return 71; // Home
+    case 'F': return 79; // End
+    case 'P': return 59; // F1
+    case 'Q': return 60; // F2
+    case 'R': return 61; // F3
+    case 'S': return 62; // F4
+    default: return 0;
+    }
+}
+
+// Scan codes of the CSI n ~ keys, by n.
+int TILDESCAN(int n) {
+    constexpr std::array<std::pair<int, int>, 20> TABLE{{
+        {1, 71},  {2, 82},  {3, 83},  {4, 79},  {5, 73},  {6, 81},  {7, 71},  {8, 79},
+        {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63}, {17, 64}, {18, 65}, {19, 66},
+        {20, 67}, {21, 68}, {23, 133}, {24, 134},
+    }};
+    for (const auto &[code, scan] : TABLE)
+        if (code == n) return scan;
+    return 0;
+}
+
+KEYCODE EXTENDED(int used, int scan) { return scan ? KEYCODE{used, 0, scan} : KEYCODE{used, NOKEY, 0}; }
+
+} // namespace
+
+KEYCODE DECODEKEY(std::span<const unsigned char> bytes, bool complete) {
+    const unsigned char first = bytes[0];
+    if (first != ESC) return {1, first == 127 ? 8 : first, 0};
+    const std::size_t n = bytes.size();
+    const KEYCODE more{0, 0, 0};
+    if (n == 1) return complete ? KEYCODE{1, ESC, 0} : more;
+    const unsigned char intro = bytes[1];
+    if (intro == 'O') { // SS3: one more byte names the key
+        if (n < 3) return complete ? KEYCODE{static_cast<int>(n), NOKEY, 0} : more;
+        return EXTENDED(3, LETTERSCAN(bytes[2], false));
+    }
+    if (intro != '[') return {1, ESC, 0}; // Esc, then the next byte as a key of its own
+    if (n >= 3 && bytes[2] == '[') {      // Linux console F1 to F5
+        if (n < 4) return complete ? KEYCODE{3, NOKEY, 0} : more;
+        return EXTENDED(4, LETTERSCAN(bytes[3], true));
+    }
+    // CSI: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E.
+    int first_param = -1;
+    int value = 0;
+    bool in_first = true;
+    for (std::size_t i = 2; i < n; ++i) {
+        const unsigned char c = bytes[i];
+        if (c >= 0x40 && c <= 0x7E) {
+            const int used = static_cast<int>(i + 1);
+            if (in_first && value > 0) first_param = value;
+            if (c == '~') return EXTENDED(used, TILDESCAN(first_param));
+            return EXTENDED(used, LETTERSCAN(c, false));
+        }
+        if (c < 0x20 || c > 0x3F) return {static_cast<int>(i), NOKEY, 0}; // broken sequence
+        if (in_first && c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+            if (value > 1000) value = 1000;
+        } else if (in_first && value > 0) {
+            first_param = value;
+            in_first = false;
+        } else {
+            in_first = false;
+        }
+    }
+    return complete ? KEYCODE{static_cast<int>(n), NOKEY, 0} : more;
+}
+
+} // namespace host

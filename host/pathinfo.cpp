@@ -1,0 +1,36 @@
+#include "host/pathinfo.h"
+
+#include "host/fexpand.h"
+
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+bool READONLYFILE(std::string_view name) {
+    const std::string path(name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+bool PARENTEXISTS(std::string_view name) {
+    const auto slash = name.find_last_of('/');
+    std::string dir = slash == std::string_view::npos ? "." : std::string(name.substr(0, slash));
+    if (dir.empty()) dir.assign(1, '/');
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SAMEFILE(std::string_view a, std::string_view b) {
+    if (FEXPAND(a) == FEXPAND(b)) return true;
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(std::string(a).c_str(), &sa) == 0 && ::stat(std::string(b).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace host

@@ -1,0 +1,18 @@
+// Questions about names in the file system that the file services share.
+#pragma once
+
+#include <string_view>
+
+namespace host {
+
+/// True when the name is an existing file that may not be written: no write permission bit
+/// at all (DOS's read-only attribute, which binds root too) or write access refused.
+bool READONLYFILE(std::string_view name);
+
+/// True when the directory part of the name ("." when it has none) is an existing directory.
+bool PARENTEXISTS(std::string_view name);
+
+/// True when the two names denote one file: the same absolute name, or the same inode.
+bool SAMEFILE(std::string_view a, std::string_view b);
+
+} // namespace host

@@ -1,0 +1,26 @@
+// Command line and program end.
+#pragma once
+
+#include "host/shortstr.h"
+
+namespace host {
+
+/// Thrown by HALT to end the program from any depth; RUNPROGRAM turns it into the exit status.
+struct PROGRAMEND {
+    int STATUS; // exit status, 0..255
+};
+
+/// Ends the program at once with the given exit status (0 for the program's own stops).
+[[noreturn]] void HALT(int status = 0);
+
+/// The number of command-line arguments after the program name.
+int PARAMCOUNT();
+
+/// Argument i (1 = the first), cut to 255 characters; empty when there is no such argument.
+STRING PARAMSTR(int i);
+
+/// Keeps the command line, takes over the console and runs body; returns the exit status
+/// to give back to the system, also after a HALT or an I/O error report.
+int RUNPROGRAM(int argc, char **argv, void (*body)());
+
+} // namespace host

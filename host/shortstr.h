@@ -1,0 +1,109 @@
+// Length-prefixed strings of a fixed capacity, the program's only text type.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+/// A string of at most N (1..255) 8-bit characters, positions from 1; an assignment
+/// that does not fit keeps the characters that do. No error.
+template <std::size_t N> class SHORTSTR {
+    static_assert(N >= 1 && N <= 255);
+
+  public:
+    constexpr SHORTSTR() = default;
+    constexpr SHORTSTR(std::string_view s) { ASSIGNTEXT(s); }
+    constexpr SHORTSTR(const char *s) : SHORTSTR(std::string_view(s)) {}
+    template <std::size_t M>
+    constexpr SHORTSTR(const SHORTSTR<M> &s) : SHORTSTR(std::string_view(s)) {}
+
+    /// The number of characters held, 0 to N.
+    constexpr int LENGTH() const { return LEN; }
+    static constexpr int CAPACITY = static_cast<int>(N);
+
+    /// The character at position i (1 to LENGTH()); any other position reads as 0.
+    constexpr unsigned char operator[](int i) const {
+        return (i >= 1 && i <= LEN) ? static_cast<unsigned char>(DATA[i - 1]) : 0;
+    }
+    /// Replaces the character at position i; positions outside 1 to LENGTH() are ignored.
+    constexpr void SET(int i, unsigned char c) {
+        if (i >= 1 && i <= LEN) DATA[i - 1] = static_cast<char>(c);
+    }
+    /// Cuts the string to at most n characters.
+    constexpr void TRUNCATE(int n) { LEN = static_cast<std::uint8_t>(std::clamp(n, 0, int{LEN})); }
+
+    constexpr operator std::string_view() const { return {DATA.data(), LEN}; }
+    std::string STR() const { return std::string(DATA.data(), LEN); }
+
+    template <std::size_t M> constexpr bool operator==(const SHORTSTR<M> &o) const {
+        return std::string_view(*this) == std::string_view(o);
+    }
+    constexpr bool operator==(std::string_view o) const { return std::string_view(*this) == o; }
+    /// Byte order from the left as unsigned codes; a proper prefix sorts first.
+    template <std::size_t M>
+    constexpr std::strong_ordering operator<=>(const SHORTSTR<M> &o) const {
+        return std::string_view(*this).compare(std::string_view(o)) <=> 0;
+    }
+
+  private:
+    constexpr void ASSIGNTEXT(std::string_view s) {
+        LEN = static_cast<std::uint8_t>(std::min(s.size(), N));
+        std::copy_n(s.data(), LEN, DATA.data());
+    }
+
+    std::array<char, N> DATA{}; // the characters; only the first LEN are meaningful
+    std::uint8_t LEN = 0;       // current length, 0..N
+};
+
+using STRING = SHORTSTR<255>; ///< the ordinary string
+using STR12 = SHORTSTR<12>;   ///< one file name of the tables
+
+/// Concatenation, cut at 255 characters.
+inline STRING operator+(std::string_view a, std::string_view b) {
+    std::string s(a);
+    s.append(b.substr(0, 255 - std::min<std::size_t>(a.size(), 255)));
+    return STRING(s);
+}
+template <std::size_t N> STRING operator+(const SHORTSTR<N> &a, std::string_view b) {
+    return std::string_view(a) + b;
+}
+template <std::size_t N> STRING operator+(const SHORTSTR<N> &a, const char *b) {
+    return std::string_view(a) + std::string_view(b);
+}
+
+/// Characters from position start, count of them, both clamped to the string.
+template <std::size_t N> STRING COPY(const SHORTSTR<N> &s, int start, int count) {
+    const int len = s.LENGTH();
+    if (start < 1) start = 1;
+    if (start > len || count <= 0) return {};
+    count = std::min(count, len - start + 1);
+    return std::string_view(s).substr(static_cast<std::size_t>(start - 1),
+                                      static_cast<std::size_t>(count));
+}
+
+/// Removes count characters from position start, both clamped to the string.
+template <std::size_t N> void DELETE(SHORTSTR<N> &s, int start, int count) {
+    const int len = s.LENGTH();
+    if (start < 1 || start > len || count <= 0) return;
+    count = std::min(count, len - start + 1);
+    std::string t{std::string_view(s)};
+    t.erase(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+    s = SHORTSTR<N>(t);
+}
+
+/// The position of the first c in s, 0 when s holds none.
+template <std::size_t N> int POS(char c, const SHORTSTR<N> &s) {
+    const auto at = std::string_view(s).find(c);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+/// A number in decimal, as short as it is ("-" for negatives).
+STRING INTSTR(long long n);
+
+} // namespace host

@@ -1,0 +1,132 @@
+#include "host/ttyconsole.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+// Kept outside the device so that signal handlers can reach them.
+volatile int MODEFD = -1;   // descriptor whose terminal mode was changed, -1 none
+struct termios SAVED {};    // that terminal's mode as the program found it
+struct termios OURS {};     // the mode the program runs it in
+volatile int SPEAKERFD = -1; // descriptor that accepts speaker tones, -1 none
+
+bool DUMBTERM() {
+    const char *term = std::getenv("TERM");
+    return term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0;
+}
+
+class TTYCONSOLE final : public CONSOLEDEV {
+  public:
+    TTYCONSOLE() {
+        const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            INFD = OUTFD = OWNFD = fd;
+        }
+        TERMINAL = ::isatty(OUTFD) == 1 && !DUMBTERM();
+        if (::isatty(INFD) == 1 && ::tcgetattr(INFD, &SAVED) == 0) {
+            OURS = SAVED;
+            // Key at a time without echo; Ctrl-C still interrupts. Enter arrives as 13 and
+            // the program writes its own CR LF, so no translation either way.
+            OURS.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+            OURS.c_lflag |= ISIG;
+            OURS.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+            OURS.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL);
+            OURS.c_cc[VMIN] = 1;
+            OURS.c_cc[VTIME] = 0;
+            if (::tcsetattr(INFD, TCSANOW, &OURS) == 0) MODEFD = INFD;
+        }
+        if (::ioctl(OUTFD, KIOCSOUND, 0) == 0) SPEAKERFD = OUTFD;
+    }
+    TTYCONSOLE(const TTYCONSOLE &) = delete;
+    TTYCONSOLE &operator=(const TTYCONSOLE &) = delete;
+    ~TTYCONSOLE() override {
+        TERMRESTORE();
+        MODEFD = -1;
+        SPEAKERFD = -1;
+        if (OWNFD >= 0) ::close(OWNFD);
+    }
+
+    int READBYTE(int timeout_ms) override {
+        if (ENDED) return ENDOFINPUT;
+        for (;;) {
+            pollfd p{INFD, POLLIN, 0};
+            const int ready = ::poll(&p, 1, timeout_ms);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) return NOBYTE;
+            unsigned char b = 0;
+            const ssize_t got = ::read(INFD, &b, 1);
+            if (got == 1) return b;
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            ENDED = true; // end of file, hang-up or a closed descriptor: no more keys
+            return ENDOFINPUT;
+        }
+    }
+
+    int WRITEBYTES(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            const ssize_t put = ::write(OUTFD, bytes.data(), bytes.size());
+            if (put > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(put));
+            } else if (put < 0 && errno == EINTR) {
+                continue;
+            } else if (put < 0 && errno == EAGAIN) {
+                pollfd p{OUTFD, POLLOUT, 0};
+                ::poll(&p, 1, -1);
+            } else {
+                return 101;
+            }
+        }
+        return 0;
+    }
+
+    bool ISTERMINAL() const override { return TERMINAL; }
+
+    void TONE(int hz) override {
+        if (SPEAKERFD < 0) return;
+        const int divisor = hz == 0 ? 0 : (hz < 19 ? 0xFFFF : 1193180 / hz);
+        ::ioctl(SPEAKERFD, KIOCSOUND, divisor);
+    }
+
+    void PAUSE(int ms) override {
+        timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
+        }
+    }
+
+  private:
+    int INFD = 0;          // where keys come from
+    int OUTFD = 1;         // where the screen text goes
+    int OWNFD = -1;        // the opened /dev/tty, -1 when the standard streams serve
+    bool TERMINAL = false; // output understands cursor sequences
+    bool ENDED = false;    // input has ended for good
+};
+
+} // namespace
+
+std::unique_ptr<CONSOLEDEV> OPENTERMINAL() { return std::make_unique<TTYCONSOLE>(); }
+
+void TERMRESTORE() noexcept {
+    const int saved_errno = errno;
+    if (SPEAKERFD >= 0) ::ioctl(SPEAKERFD, KIOCSOUND, 0);
+    if (MODEFD >= 0) ::tcsetattr(MODEFD, TCSANOW, &SAVED);
+    errno = saved_errno;
+}
+
+void TERMREAPPLY() noexcept {
+    const int saved_errno = errno;
+    if (MODEFD >= 0) ::tcsetattr(MODEFD, TCSANOW, &OURS);
+    errno = saved_errno;
+}
+
+} // namespace host

@@ -1,0 +1,20 @@
+// The real console device: the controlling terminal, or standard input and output without one.
+#pragma once
+
+#include "host/consoledev.h"
+
+#include <memory>
+
+namespace host {
+
+/// Opens the controlling terminal (standard input and output when there is none) and puts
+/// it into key-at-a-time mode without echo; the device restores the terminal when destroyed.
+std::unique_ptr<CONSOLEDEV> OPENTERMINAL();
+
+/// Puts the terminal back as it was found and silences the speaker; async-signal-safe.
+void TERMRESTORE() noexcept;
+
+/// Takes the terminal over again after the program was stopped and continued.
+void TERMREAPPLY() noexcept;
+
+} // namespace host

@@ -1,0 +1,41 @@
+#include "host/wildmatch.h"
+
+namespace host {
+
+namespace {
+
+char FOLD(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Glob matching with one back-tracking point for the last "*": linear for these patterns.
+bool GLOB(std::string_view p, std::string_view s) {
+    std::size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && FOLD(p[pi]) == FOLD(s[si])))) {
+            ++pi;
+            ++si;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = si;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+} // namespace
+
+bool WILDMATCH(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*") return GLOB("*", name);
+    if (pattern.size() > 1 && pattern.back() == '.' && pattern != "..") {
+        if (name.find('.') != std::string_view::npos) return false;
+        pattern.remove_suffix(1);
+    }
+    return GLOB(pattern, name);
+}
+
+} // namespace host

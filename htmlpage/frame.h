@@ -1,0 +1,18 @@
+// The fixed head and the linking foot around every album page.
+#pragma once
+
+#include "host/shortstr.h"
+#include "host/textfile.h"
+
+namespace htmlpage {
+
+/// Binds f to name, creates the file (replacing one of that name) and writes the nine head
+/// lines with name as the document title and heading as the H2 heading. An I/O failure
+/// ends the program with the error report (3 for a missing directory, 5 for a read-only file).
+void HTMTOP(host::TEXTFILE &f, host::STRING name, host::STRING heading);
+
+/// Writes the five foot lines with a "Next file" link to next, then flushes and closes f.
+/// An I/O failure ends the program with the error report.
+void HTMEND(host::TEXTFILE &f, host::STRING next);
+
+} // namespace htmlpage

@@ -1,0 +1,10 @@
+// Closing the caption file and the report at the end of a run.
+#pragma once
+
+namespace util {
+
+/// Closes the caption file, then flushes and closes the report; a failure is not reported
+/// here but stays pending, and the steps after it do nothing.
+void CLOSEFL();
+
+} // namespace util

@@ -1,0 +1,17 @@
+#include "util/filexist.h"
+
+#include "host/ioresult.h"
+#include "host/untypedfile.h"
+
+namespace util {
+
+bool FILEXIST(host::STRING name) {
+    host::UNTYPEDFILE f;
+    host::ASSIGN(f, name);
+    host::RESET(f);
+    if (host::PENDINGIO() == 0) host::CLOSE(f);
+    const int code = host::IORESULT();
+    return code == 0 && name.LENGTH() > 0;
+}
+
+} // namespace util

@@ -1,0 +1,15 @@
+#include "util/quickyn.h"
+
+#include "host/console.h"
+#include "util/upper.h"
+
+namespace util {
+
+bool QUICKYN(char dflt) {
+    const unsigned char want = UPCASE(static_cast<unsigned char>(dflt));
+    unsigned char key = UPCASE(host::READKEY());
+    if (key == 13) key = want;
+    return key == want;
+}
+
+} // namespace util
