@@ -1,0 +1,102 @@
+#include "tests/fakes.h"
+
+#include "host/console.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace testing_support {
+
+FAKECONSOLE::FAKECONSOLE(std::string typed, bool terminal)
+    : TYPED(std::move(typed)), TERMINAL(terminal) {
+    host::USECONSOLE(this);
+}
+
+FAKECONSOLE::~FAKECONSOLE() { host::USECONSOLE(nullptr); }
+
+int FAKECONSOLE::READBYTE(int timeout_ms) {
+    // A NUL byte in the script stands for a pause in the typing.
+    while (!TYPED.empty()) {
+        const unsigned char c = static_cast<unsigned char>(TYPED.front());
+        TYPED.erase(0, 1);
+        if (c != 0) return c;
+        if (timeout_ms >= 0) {
+            ++GAPS;
+            return host::NOBYTE;
+        }
+    }
+    return host::ENDOFINPUT;
+}
+
+int FAKECONSOLE::WRITEBYTES(std::string_view bytes) {
+    if (WRITEERROR != 0) return WRITEERROR;
+    SHOWN.append(bytes);
+    return 0;
+}
+
+FAKEDIR::FAKEDIR(std::deque<FAKEHIT> script) : SCRIPT(std::move(script)) {
+    host::USEDIRSOURCE(this);
+}
+
+FAKEDIR::~FAKEDIR() { host::USEDIRSOURCE(nullptr); }
+
+namespace {
+int ANSWER(FAKEDIR &d, host::SEARCHREC &r) {
+    ++d.CALLS;
+    if (d.SCRIPT.empty()) return d.FOREVER == -1 ? 18 : d.FOREVER;
+    const FAKEHIT hit = d.SCRIPT.front();
+    d.SCRIPT.pop_front();
+    if (hit.CODE == 0) {
+        r.NAME = host::STRING(hit.NAME);
+        r.ATTR = hit.ATTR;
+        r.SIZE = hit.SIZE;
+    }
+    return hit.CODE;
+}
+} // namespace
+
+int FAKEDIR::FIRST(std::string_view pattern, std::uint16_t, host::SEARCHREC &r) {
+    PATTERNS.emplace_back(pattern);
+    return ANSWER(*this, r);
+}
+
+int FAKEDIR::NEXT(host::SEARCHREC &r) { return ANSWER(*this, r); }
+
+SCRATCHDIR::SCRATCHDIR() {
+    BACK = std::filesystem::current_path();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "snapleaf-XXXXXX").string();
+    DIR = ::mkdtemp(tmpl.data());
+    std::filesystem::current_path(DIR);
+}
+
+SCRATCHDIR::~SCRATCHDIR() {
+    std::filesystem::current_path(BACK);
+    std::error_code ec;
+    // Read-only leftovers and folders must not keep the scratch folder alive.
+    for (const auto &e : std::filesystem::recursive_directory_iterator(DIR, ec))
+        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(DIR, ec);
+}
+
+void PUTFILE(const std::string &name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string GETFILE(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool EXISTS(const std::string &name) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+} // namespace testing_support

@@ -1,0 +1,78 @@
+// Test doubles of the host's console and directory search, and a scratch folder.
+#pragma once
+
+#include "host/consoledev.h"
+#include "host/dirsearch.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// A console that types the given bytes and records what the program shows and plays.
+class FAKECONSOLE final : public host::CONSOLEDEV {
+  public:
+    explicit FAKECONSOLE(std::string typed = {}, bool terminal = true);
+    ~FAKECONSOLE() override;
+    int READBYTE(int timeout_ms) override;
+    int WRITEBYTES(std::string_view bytes) override;
+    bool ISTERMINAL() const override { return TERMINAL; }
+    void TONE(int hz) override { EVENTS.push_back("tone " + std::to_string(hz)); }
+    void PAUSE(int ms) override { EVENTS.push_back("pause " + std::to_string(ms)); }
+
+    std::string TYPED;               // bytes still to be typed
+    std::string SHOWN;               // everything written
+    std::vector<std::string> EVENTS; // tones and pauses in order
+    bool TERMINAL;                   // whether cursor sequences are allowed
+    int WRITEERROR = 0;              // error number every write fails with, 0 none
+    int GAPS = 0;                    // times the program waited and nothing came
+};
+
+/// One scripted answer of a directory search: a code, and an entry when the code is 0.
+struct FAKEHIT {
+    int CODE;
+    std::string NAME;
+    std::uint8_t ATTR = host::ARCHIVE;
+    std::int32_t SIZE = 0;
+};
+
+/// A directory search that answers FINDFIRST and FINDNEXT calls from a script; once the
+/// script is used up every call answers 18. Records the patterns it was asked for.
+class FAKEDIR final : public host::DIRSOURCE {
+  public:
+    explicit FAKEDIR(std::deque<FAKEHIT> script);
+    ~FAKEDIR() override;
+    int FIRST(std::string_view pattern, std::uint16_t attr, host::SEARCHREC &r) override;
+    int NEXT(host::SEARCHREC &r) override;
+
+    std::deque<FAKEHIT> SCRIPT;        // answers still to give, in order
+    std::vector<std::string> PATTERNS; // what each FINDFIRST asked for
+    int CALLS = 0;                     // FINDFIRST and FINDNEXT calls made
+    int FOREVER = -1;                  // when not -1, the code given once the script is used up
+};
+
+/// A fresh folder under the system's temporary folder, made the current one while it lives.
+class SCRATCHDIR {
+  public:
+    SCRATCHDIR();
+    ~SCRATCHDIR();
+    SCRATCHDIR(const SCRATCHDIR &) = delete;
+    SCRATCHDIR &operator=(const SCRATCHDIR &) = delete;
+    const std::string &PATH() const { return DIR; }
+
+  private:
+    std::string DIR;  // the folder
+    std::string BACK; // the current folder before
+};
+
+/// Writes bytes to a file, replacing it.
+void PUTFILE(const std::string &name, std::string_view bytes);
+
+/// The whole content of a file; empty when it cannot be read.
+std::string GETFILE(const std::string &name);
+
+/// True when the name exists in the file system (a dangling link counts).
+bool EXISTS(const std::string &name);
+
+} // namespace testing_support
