@@ -1,0 +1,41 @@
+#include "host/ioresult.h"
+
+#include "host/program.h"
+#include "tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using testing_support::FAKECONSOLE;
+
+TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
+    FAKECONSOLE con;
+    host::IOCHECK(); // nothing pending: nothing happens
+    EXPECT_EQ(con.SHOWN, "");
+    host::SETIOERROR(5);
+    host::SETIOERROR(2); // the first failure wins
+    try {
+        host::IOCHECK();
+        FAIL() << "the error test returned";
+    } catch (const host::PROGRAMEND &end) {
+        EXPECT_EQ(end.STATUS, 5);
+    }
+    EXPECT_TRUE(std::regex_match(con.SHOWN, std::regex("IO-Error 5 at 0x[0-9A-F]{8}\r\n")));
+    EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST(IoResult, StatementsHaveDistinctStableIds) {
+    const auto a = std::source_location::current();
+    const auto b = std::source_location::current();
+    EXPECT_NE(host::STATEMENTID(a), host::STATEMENTID(b));
+    EXPECT_EQ(host::STATEMENTID(a), host::STATEMENTID(a));
+}
+
+TEST(IoResult, ExitStatusIsNeverZeroAndFits) {
+    EXPECT_EQ(host::EXITSTATUS(2), 2);
+    EXPECT_EQ(host::EXITSTATUS(152), 152);
+    EXPECT_EQ(host::EXITSTATUS(255), 255);
+    EXPECT_EQ(host::EXITSTATUS(256), 255);
+    EXPECT_EQ(host::EXITSTATUS(-1), 255);
+}

@@ -1,0 +1,183 @@
+#include "host/textfile.h"
+
+#include "host/ioresult.h"
+#include "tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+// Every line that the file yields, reading while not at its end, as the passes do.
+std::vector<std::string> LINES(const std::string &bytes) {
+    PUTFILE("in.txt", bytes);
+    host::TEXTFILE f;
+    host::ASSIGN(f, "in.txt");
+    host::RESET(f);
+    std::vector<std::string> out;
+    while (!host::ISEOF(f)) {
+        host::STRING line;
+        host::READLN(f, line);
+        out.push_back(line.STR());
+    }
+    EXPECT_EQ(host::IORESULT(), 0);
+    return out;
+}
+
+struct LINECASE {
+    const char *NAME;
+    std::string BYTES;
+    std::vector<std::string> EXPECTED;
+};
+
+class LineReading : public ::testing::TestWithParam<LINECASE> {
+  protected:
+    SCRATCHDIR DIR;
+};
+
+TEST_P(LineReading, FollowsTheLineRules) { EXPECT_EQ(LINES(GetParam().BYTES), GetParam().EXPECTED); }
+
+const std::string S255(255, 'a');
+const std::string S300 = std::string(255, 'b') + std::string(45, 'c');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineReading,
+    ::testing::Values(
+        LINECASE{"Empty", "", {}},
+        LINECASE{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        LINECASE{"LfOnly", "a\nb\n", {"a", "b"}},
+        LINECASE{"LastLineWithoutEnd", "a\nb", {"a", "b"}},
+        LINECASE{"FinalEmptyLine", "a\n\n", {"a", ""}},
+        LINECASE{"LoneCrIsKept", "a\rb\r\n", {"a\rb"}},
+        LINECASE{"CrOnlyFileIsOneLineCut", std::string(200, 'x') + "\r" + std::string(200, 'y') + "\r",
+                 {std::string(200, 'x') + "\r" + std::string(54, 'y')}},
+        LINECASE{"CrAtEndOfFileStays", "a\r", {"a\r"}},
+        LINECASE{"Exactly255", S255 + "\r\nnext\r\n", {S255, "next"}},
+        LINECASE{"Line256CutAndRestSkipped", S255 + "z\r\nnext\r\n", {S255, "next"}},
+        LINECASE{"Line300CutAndRestSkipped", S300 + "\r\nnext\n", {std::string(255, 'b'), "next"}},
+        LINECASE{"CtrlZAtLineStartEndsFile", "a\r\n\x1a" "b\r\nc\r\n", {"a"}},
+        LINECASE{"CtrlZInsideLineIsText", "a\x1a" "b\r\nc\r\n", {"a\x1a" "b", "c"}},
+        LINECASE{"NulAndHighBytesAreText", std::string("\0\xff\x80", 3) + "\n", {std::string("\0\xff\x80", 3)}}),
+    [](const auto &info) { return std::string(info.param.NAME); });
+
+class TextFile : public ::testing::Test {
+  protected:
+    SCRATCHDIR DIR;
+};
+
+TEST_F(TextFile, ResetOfAnOpenFileRestartsAtTheFirstLine) {
+    PUTFILE("in.txt", "one\ntwo\n");
+    host::TEXTFILE f;
+    host::ASSIGN(f, "in.txt");
+    host::RESET(f);
+    host::STRING line;
+    host::READLN(f, line);
+    host::READLN(f, line);
+    EXPECT_EQ(line, std::string_view("two"));
+    host::RESET(f);
+    host::READLN(f, line);
+    EXPECT_EQ(line, std::string_view("one"));
+    host::READLN(f, line);
+    host::READLN(f, line); // past the end: empty, no error
+    EXPECT_EQ(line.LENGTH(), 0);
+    EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST_F(TextFile, LinesAreWrittenWithCrLfAndReachTheFileOnClose) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "out.txt");
+    host::REWRITE(f);
+    host::WRITELN(f, "n=", 42);
+    host::WRITE(f, "tail");
+    host::CLOSE(f);
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(GETFILE("out.txt"), "n=42\r\ntail");
+    host::CLOSE(f); // closing a closed file does nothing
+    EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST_F(TextFile, WrongDirectionAndClosedFilesGiveTheRuntimeNumbers) {
+    PUTFILE("in.txt", "x\n");
+    host::TEXTFILE f;
+    host::ASSIGN(f, "in.txt");
+    host::STRING line;
+    host::READLN(f, line);
+    EXPECT_EQ(host::IORESULT(), 103);
+    host::RESET(f);
+    host::WRITELN(f, "x");
+    EXPECT_EQ(host::IORESULT(), 105);
+    host::FLUSH(f);
+    EXPECT_EQ(host::IORESULT(), 105);
+    host::REWRITE(f);
+    host::READLN(f, line);
+    EXPECT_EQ(host::IORESULT(), 104);
+}
+
+TEST_F(TextFile, ThePendingErrorStopsFurtherOperationsAndTheFirstOneWins) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "absent.txt");
+    host::RESET(f);
+    host::ASSIGN(f, "new.txt");
+    host::REWRITE(f); // does nothing while 2 is pending
+    EXPECT_TRUE(host::ISEOF(f));
+    EXPECT_EQ(host::IORESULT(), 2);
+    EXPECT_FALSE(EXISTS("new.txt"));
+}
+
+TEST_F(TextFile, OpenFailuresMapToDosNumbers) {
+    ::mkdir("sub", 0755);
+    PUTFILE("ro.txt", "kept\n");
+    ::chmod("ro.txt", 0444);
+    const struct {
+        const char *NAME;
+        bool WRITE;
+        int CODE;
+    } cases[] = {
+        {"absent.txt", false, 2}, {"nodir/a.txt", false, 3}, {"nodir/a.txt", true, 3},
+        {"sub", false, 5},        {"sub", true, 5},          {"ro.txt", true, 5},
+    };
+    for (const auto &c : cases) {
+        host::TEXTFILE f;
+        host::ASSIGN(f, c.NAME);
+        if (c.WRITE) host::REWRITE(f);
+        else host::RESET(f);
+        EXPECT_EQ(host::IORESULT(), c.CODE) << c.NAME << (c.WRITE ? " write" : " read");
+    }
+    EXPECT_EQ(GETFILE("ro.txt"), "kept\n"); // not truncated, even for root
+    host::TEXTFILE r;
+    host::ASSIGN(r, "ro.txt");
+    host::RESET(r); // reading a read-only file is fine
+    EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST_F(TextFile, AFullDeviceFailsWhenTheBufferReachesIt) {
+    ::symlink("/dev/full", "full.htm");
+    host::TEXTFILE f;
+    host::ASSIGN(f, "full.htm");
+    host::REWRITE(f);
+    host::WRITELN(f, "x");
+    EXPECT_EQ(host::IORESULT(), 0); // still in the buffer
+    host::FLUSH(f);
+    EXPECT_EQ(host::IORESULT(), 101);
+}
+
+TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "gone.txt");
+    host::REWRITE(f);
+    host::ERASE(f); // open: left alone
+    EXPECT_TRUE(EXISTS("gone.txt"));
+    host::CLOSE(f);
+    host::ERASE(f);
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_FALSE(EXISTS("gone.txt"));
+    host::ERASE(f);
+    EXPECT_EQ(host::IORESULT(), 2);
+}
+
+} // namespace
