@@ -1,0 +1,38 @@
+#include "util/closefl.h"
+
+#include "album/globals.h"
+#include "host/ioresult.h"
+#include "tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace testing_support;
+
+TEST(Closefl, ClosesCaptionsAndFlushesTheReportEvenWhenCaptionsAreClosed) {
+    SCRATCHDIR dir;
+    host::ASSIGN(album::MFL, "missing.txt");
+    host::REWRITE(album::MFL);
+    host::WRITELN(album::MFL, "line");
+    util::CLOSEFL(); // the caption file was never opened
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(album::MFL.MODE, host::FMODE::CLOSED);
+    EXPECT_EQ(GETFILE("missing.txt"), "line\r\n");
+}
+
+TEST(Closefl, AFailureStaysPendingAndStopsTheLaterSteps) {
+    SCRATCHDIR dir;
+    ::symlink("/dev/full", "missing.txt");
+    PUTFILE("c.txt", "x\n");
+    host::ASSIGN(album::IFL, "c.txt");
+    host::RESET(album::IFL);
+    host::ASSIGN(album::MFL, "missing.txt");
+    host::REWRITE(album::MFL);
+    host::WRITELN(album::MFL, "line");
+    util::CLOSEFL();
+    EXPECT_EQ(album::IFL.MODE, host::FMODE::CLOSED);
+    EXPECT_EQ(host::IORESULT(), 101);
+    EXPECT_EQ(album::MFL.MODE, host::FMODE::OUTPUT); // the close after the failed flush did nothing
+    host::CLOSE(album::MFL);
+}

@@ -1,0 +1,32 @@
+#include "util/filexist.h"
+
+#include "host/ioresult.h"
+#include "tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+TEST(Filexist, TrueOnlyForFilesThatOpenForReadingAndWriting) {
+    SCRATCHDIR dir;
+    PUTFILE("here.txt", "data");
+    PUTFILE("ro.txt", "data");
+    ::chmod("ro.txt", 0444);
+    ::mkdir("sub", 0755);
+    ::symlink("nowhere", "dangling.txt");
+    const struct {
+        const char *NAME;
+        bool EXISTS;
+    } cases[] = {
+        {"here.txt", true}, {"ro.txt", false},   {"sub", false},       {"absent.txt", false},
+        {"", false},        {"nodir/x", false},  {"dangling.txt", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(util::FILEXIST(c.NAME), c.EXISTS) << c.NAME;
+        EXPECT_EQ(host::PENDINGIO(), 0) << c.NAME;
+    }
+    EXPECT_EQ(GETFILE("here.txt"), "data");
+}
