@@ -1,0 +1,146 @@
+#include "album/albumwriter.h"
+
+#include "album/globals.h"
+#include "album/settings.h"
+#include "tests/albumrun.h"
+#include "tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+std::string ENTRIES(int from, int to) {
+    std::string s;
+    for (int i = from; i <= to; ++i) s += "P" + std::to_string(i) + ".JPG caption " + std::to_string(i) + "\r\n\r\n";
+    return s;
+}
+
+int COUNT(const std::string &text, const std::string &what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+std::string HEAD(const std::string &title, const std::string &heading) {
+    return "<HTML>\r\n<HEAD>\r\n<TITLE>" + title + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<H2>" + heading +
+           "</H2>\r\n<BR><BR>\r\n<h3>File created with program snapleaf " + std::string(album::PAGECREDIT) +
+           "</h3>\r\n<BR><BR>\r\n";
+}
+
+std::string FOOT(const std::string &next) {
+    return "<BR><HL><BR><BR>\r\n<A HREF=\"" + next + "\">Next file</A>\r\n<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n";
+}
+
+std::string CLOSING(const std::string &title) {
+    return HEAD(title, "last file") + "<H3>This photo collection displayed using</H3>\r\n"
+           "<center><H2>SNAPLEAF</H2></center>\r\n<H3>" + std::string(album::CLOSINGCREDIT) +
+           "</H3>\r\n<H3><A HREF=\"" + std::string(album::WEBADDRESS) + "\">" +
+           std::string(album::WEBLINKTEXT) + "</A></H3>\r\n</BODY>\r\n</HTML>\r\n";
+}
+
+class AlbumPass : public ::testing::Test {
+  protected:
+    std::string RUN(const std::string &captions) { return ALBUMRUN("trip", &captions); }
+    SCRATCHDIR DIR;
+};
+
+TEST_F(AlbumPass, TheWorkedExampleGivesTheKnownSecondPage) {
+    std::string text = "Summer trip\r\n\r\n" + ENTRIES(1, 0);
+    for (int i = 1; i <= 12; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "IMG%03d.JPG", i);
+        if (i == 11) text += std::string(name) + " Old town\r\nnear the river\r\n\r\n";
+        else if (i == 12) text += std::string(name) + " Sunset\r\n\r\n";
+        else text += std::string(name) + " Picture " + std::to_string(i) + "\r\n\r\n";
+    }
+    EXPECT_EQ(RUN(text), "trip.htm trip2.htm ");
+    std::string page = GETFILE("trip2.htm");
+    const std::string credit(album::PAGECREDIT);
+    page.replace(page.find(credit), credit.size(), "CREDIT");
+    EXPECT_EQ(page, GETFILE(SNAPLEAF_SOURCE_DIR "/tests/fixtures/trip2.htm"));
+    EXPECT_EQ(GETFILE("trip3.htm"), CLOSING("trip3.htm"));
+    EXPECT_EQ(COUNT(GETFILE("trip.htm"), "<BR><BR></LI>"), 10);
+    EXPECT_FALSE(EXISTS("trip4.htm"));
+}
+
+TEST_F(AlbumPass, ExactlyTenEntriesMakeOnePage) {
+    EXPECT_EQ(RUN("T\r\n\r\n" + ENTRIES(1, 10)), "trip.htm ");
+    EXPECT_NE(GETFILE("trip.htm").find(FOOT("trip2.htm")), std::string::npos);
+    EXPECT_EQ(GETFILE("trip2.htm"), CLOSING("trip2.htm"));
+}
+
+TEST_F(AlbumPass, TwoTrailingBlankLinesAfterTenEntriesGiveAnEmptySecondPage) {
+    EXPECT_EQ(RUN("T\r\n\r\n" + ENTRIES(1, 10) + "\r\n\r\n"), "trip.htm trip2.htm ");
+    EXPECT_EQ(GETFILE("trip2.htm"), HEAD("trip2.htm", "T  part 2") + "<UL>\r\n</UL>\r\n" + FOOT("trip3.htm"));
+    EXPECT_EQ(GETFILE("trip3.htm"), CLOSING("trip3.htm"));
+}
+
+TEST_F(AlbumPass, BlankLinesInARowEachCloseAnItemAndCountTowardThePage) {
+    RUN("T\r\n\r\nP1.JPG a\r\n\r\n\r\n" + ENTRIES(2, 11));
+    const std::string first = GETFILE("trip.htm");
+    EXPECT_EQ(COUNT(first, "<BR><BR></LI>"), 10);
+    EXPECT_EQ(COUNT(first, "<LI><IMG"), 9);
+    EXPECT_EQ(COUNT(GETFILE("trip2.htm"), "<LI><IMG"), 2);
+}
+
+TEST_F(AlbumPass, ALastEntryWithoutBlankLineStaysOpen) {
+    RUN("T\r\n\r\nA.JPG a\r\nmore");
+    EXPECT_EQ(GETFILE("trip.htm"), HEAD("trip.htm", "T") +
+                                       "<UL>\r\n<LI><IMG Height=380 align=top SRC=\"\r\n"
+                                       "A.JPG\"><BR>A.JPG a\r\nmore\r\n</UL>\r\n" +
+                                       FOOT("trip2.htm"));
+}
+
+TEST_F(AlbumPass, OnlyATitleGivesAnEmptyPageAndTheClosingPage) {
+    EXPECT_EQ(RUN("Just a title\r\n"), "trip.htm ");
+    EXPECT_EQ(GETFILE("trip.htm"), HEAD("trip.htm", "Just a title") + "<UL>\r\n</UL>\r\n" + FOOT("trip2.htm"));
+    EXPECT_EQ(GETFILE("trip2.htm"), CLOSING("trip2.htm"));
+}
+
+TEST_F(AlbumPass, AnEmptyTitleKeepsThePartHeadingsBlanks) {
+    RUN("\r\n\r\n" + ENTRIES(1, 11));
+    EXPECT_NE(GETFILE("trip.htm").find("<H2></H2>\r\n"), std::string::npos);
+    EXPECT_NE(GETFILE("trip2.htm").find("<H2>  part 2</H2>\r\n"), std::string::npos);
+}
+
+TEST_F(AlbumPass, TheProgressLineBreaksAfterEverySixthPage) {
+    const std::string shown = RUN("T\r\n\r\n" + ENTRIES(1, 125));
+    EXPECT_EQ(shown, "trip.htm trip2.htm trip3.htm trip4.htm trip5.htm trip6.htm \r\n"
+                     "trip7.htm trip8.htm trip9.htm trip10.htm trip11.htm trip12.htm \r\n"
+                     "trip13.htm ");
+    EXPECT_EQ(GETFILE("trip14.htm"), CLOSING("trip14.htm"));
+    EXPECT_NE(GETFILE("trip12.htm").find("<H2>T  part 12</H2>"), std::string::npos);
+}
+
+TEST_F(AlbumPass, NamesAndMarkupAreWrittenAsTyped) {
+    RUN("<b>Trip</b>\r\n\r\n  img00000001.jpeg  <i>bold</i> & \"quoted\"  \r\n<a href=x>link</a>\r\n\r\n");
+    const std::string page = GETFILE("trip.htm");
+    EXPECT_NE(page.find("<H2><b>Trip</b></H2>"), std::string::npos);
+    EXPECT_NE(page.find("\r\nimg00000001.jpeg\"><BR>img00000001.jpeg  <i>bold</i> & \"quoted\"\r\n"
+                        "<a href=x>link</a>\r\n"),
+              std::string::npos);
+}
+
+TEST_F(AlbumPass, OldPagesAboveTheNewClosingPageStayUntouched) {
+    PUTFILE("trip5.htm", "old page");
+    PUTFILE("trip2.htm", "old second page");
+    RUN("T\r\n\r\nA.JPG a\r\n\r\n");
+    EXPECT_EQ(GETFILE("trip5.htm"), "old page");
+    EXPECT_EQ(GETFILE("trip2.htm"), CLOSING("trip2.htm"));
+}
+
+TEST_F(AlbumPass, PageNumbersKeepRisingPastSixteenBits) {
+    std::string text = "T\n\n";
+    for (int i = 0; i < 32768 * 10; ++i) text += "x\n\n";
+    ALBUMRUN("p", &text);
+    EXPECT_NE(GETFILE("p32768.htm").find("<H2>T  part 32768</H2>"), std::string::npos);
+    EXPECT_EQ(GETFILE("p32769.htm"), CLOSING("p32769.htm"));
+    EXPECT_NE(GETFILE("p.htm").find("<H2>T</H2>"), std::string::npos);
+    EXPECT_FALSE(EXISTS("p-32768.htm"));
+}
+
+} // namespace

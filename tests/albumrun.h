@@ -1,0 +1,21 @@
+// Running the caption and album passes in-process on a caption file of a scratch folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// Writes ROOT.txt with the given text, binds the caption file as start-up does and runs
+/// the caption name pass; returns the stored names.
+std::vector<std::string> CAPTIONRUN(const std::string &captions, const std::string &root = "trip");
+
+/// Runs the album pass over the caption file bound by CAPTIONRUN (or binds captions anew
+/// when given) and returns what it showed on the console.
+std::string ALBUMRUN(const std::string &root = "trip", const std::string *captions = nullptr);
+
+/// The image names of the album pages from ROOT.htm up the chain, upper-cased and cut to
+/// 12 as the caption name pass stores them.
+std::vector<std::string> PAGEIMAGES(const std::string &root = "trip");
+
+} // namespace testing_support
