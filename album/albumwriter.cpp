@@ -23,56 +23,75 @@ host::STRING PAGENAME(long long n) {
 }
 
 void PAGEBODY() {
-    WRITELN(OFL, "<UL>"); IOCHECK();
+    WRITELN(OFL, "<UL>");
+    IOCHECK();
     LL = -1;
     NFOTO = 0;
     for (;;) {
-        const bool atend = host::ISEOF(IFL); IOCHECK();
+        const bool atend = host::ISEOF(IFL);
+        IOCHECK();
         if (atend || NFOTO >= FOTOPG) break;
-        host::READLN(IFL, LINE); IOCHECK();
+        host::READLN(IFL, LINE);
+        IOCHECK();
         util::DEBLANK(LINE);
         const LINEKIND kind = CLASSIFY(LL, LINE);
         switch (kind) {
         case LINEKIND::NAME:
             FOTON = IMAGENAME(LINE);
-            WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\""); IOCHECK();
-            WRITELN(OFL, FOTON, "\"><BR>", LINE); IOCHECK();
+            WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\"");
+            IOCHECK();
+            WRITELN(OFL, FOTON, "\"><BR>", LINE);
+            IOCHECK();
             break;
         case LINEKIND::CONTINUATION:
-            WRITELN(OFL, LINE); IOCHECK();
+            WRITELN(OFL, LINE);
+            IOCHECK();
             break;
         case LINEKIND::BLANK:
-            WRITELN(OFL, "<BR><BR></LI>"); IOCHECK();
+            WRITELN(OFL, "<BR><BR></LI>");
+            IOCHECK();
             ++NFOTO;
             break;
-        case LINEKIND::SKIPPED: break;
+        case LINEKIND::SKIPPED:
+            break;
         }
         LL = NEXTLL(LL, kind, LINE);
     }
-    WRITELN(OFL, "</UL>"); IOCHECK();
+    WRITELN(OFL, "</UL>");
+    IOCHECK();
 }
 
 void CLOSINGPAGE() {
     OFN = PAGENAME(FCOUNT);
     HSTRING = "last file";
     htmlpage::HTMTOP(OFL, OFN, HSTRING);
-    WRITELN(OFL, "<H3>This photo collection displayed using</H3>"); IOCHECK();
-    WRITELN(OFL, "<center><H2>SNAPLEAF</H2></center>"); IOCHECK();
-    WRITELN(OFL, "<H3>", CLOSINGCREDIT, "</H3>"); IOCHECK();
-    WRITELN(OFL, "<H3><A HREF=\"", WEBADDRESS, "\">", WEBLINKTEXT, "</A></H3>"); IOCHECK();
-    WRITELN(OFL, "</BODY>"); IOCHECK();
-    WRITELN(OFL, "</HTML>"); IOCHECK();
-    host::FLUSH(OFL); IOCHECK();
-    host::CLOSE(OFL); IOCHECK();
+    WRITELN(OFL, "<H3>This photo collection displayed using</H3>");
+    IOCHECK();
+    WRITELN(OFL, "<center><H2>SNAPLEAF</H2></center>");
+    IOCHECK();
+    WRITELN(OFL, "<H3>", CLOSINGCREDIT, "</H3>");
+    IOCHECK();
+    WRITELN(OFL, "<H3><A HREF=\"", WEBADDRESS, "\">", WEBLINKTEXT, "</A></H3>");
+    IOCHECK();
+    WRITELN(OFL, "</BODY>");
+    IOCHECK();
+    WRITELN(OFL, "</HTML>");
+    IOCHECK();
+    host::FLUSH(OFL);
+    IOCHECK();
+    host::CLOSE(OFL);
+    IOCHECK();
 }
 
 } // namespace
 
 void ALBUMPASS() {
-    host::RESET(IFL); IOCHECK();
+    host::RESET(IFL);
+    IOCHECK();
     FILEDONE = false;
     FCOUNT = 1;
-    host::READLN(IFL, ALINE); IOCHECK();
+    host::READLN(IFL, ALINE);
+    IOCHECK();
     HSAVE = ALINE;
     while (!FILEDONE) {
         if (FCOUNT == 1) {
@@ -84,14 +103,17 @@ void ALBUMPASS() {
         }
         htmlpage::HTMTOP(OFL, OFN, HSTRING);
         PAGEBODY();
-        host::WRITE(OFN, ' '); IOCHECK();
+        host::WRITE(OFN, ' ');
+        IOCHECK();
         if (FCOUNT % 6 == 0) {
-            WRITELN(); IOCHECK();
+            WRITELN();
+            IOCHECK();
         }
         OFN = PAGENAME(FCOUNT + 1);
         htmlpage::HTMEND(OFL, OFN);
         ++FCOUNT;
-        const bool atend = host::ISEOF(IFL); IOCHECK();
+        const bool atend = host::ISEOF(IFL);
+        IOCHECK();
         if (atend) FILEDONE = true;
     }
     CLOSINGPAGE();
@@ -100,7 +122,8 @@ void ALBUMPASS() {
 void ENDRUN() {
     util::CLOSEFL();
     if (MCOUNT == 0) {
-        host::ERASE(MFL); IOCHECK();
+        host::ERASE(MFL);
+        IOCHECK();
     }
     IOCHECK();
 }

@@ -15,31 +15,36 @@ namespace {
 
 std::string ENTRIES(int from, int to) {
     std::string s;
-    for (int i = from; i <= to; ++i) s += "P" + std::to_string(i) + ".JPG caption " + std::to_string(i) + "\r\n\r\n";
+    for (int i = from; i <= to; ++i)
+        s += "P" + std::to_string(i) + ".JPG caption " + std::to_string(i) + "\r\n\r\n";
     return s;
 }
 
 int COUNT(const std::string &text, const std::string &what) {
     int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
 std::string HEAD(const std::string &title, const std::string &heading) {
-    return "<HTML>\r\n<HEAD>\r\n<TITLE>" + title + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<H2>" + heading +
-           "</H2>\r\n<BR><BR>\r\n<h3>File created with program snapleaf " + std::string(album::PAGECREDIT) +
-           "</h3>\r\n<BR><BR>\r\n";
+    return "<HTML>\r\n<HEAD>\r\n<TITLE>" + title + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<H2>" +
+           heading + "</H2>\r\n<BR><BR>\r\n<h3>File created with program snapleaf " +
+           std::string(album::PAGECREDIT) + "</h3>\r\n<BR><BR>\r\n";
 }
 
 std::string FOOT(const std::string &next) {
-    return "<BR><HL><BR><BR>\r\n<A HREF=\"" + next + "\">Next file</A>\r\n<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n";
+    return "<BR><HL><BR><BR>\r\n<A HREF=\"" + next +
+           "\">Next file</A>\r\n<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n";
 }
 
 std::string CLOSING(const std::string &title) {
-    return HEAD(title, "last file") + "<H3>This photo collection displayed using</H3>\r\n"
-           "<center><H2>SNAPLEAF</H2></center>\r\n<H3>" + std::string(album::CLOSINGCREDIT) +
-           "</H3>\r\n<H3><A HREF=\"" + std::string(album::WEBADDRESS) + "\">" +
-           std::string(album::WEBLINKTEXT) + "</A></H3>\r\n</BODY>\r\n</HTML>\r\n";
+    return HEAD(title, "last file") +
+           "<H3>This photo collection displayed using</H3>\r\n"
+           "<center><H2>SNAPLEAF</H2></center>\r\n<H3>" +
+           std::string(album::CLOSINGCREDIT) + "</H3>\r\n<H3><A HREF=\"" +
+           std::string(album::WEBADDRESS) + "\">" + std::string(album::WEBLINKTEXT) +
+           "</A></H3>\r\n</BODY>\r\n</HTML>\r\n";
 }
 
 class AlbumPass : public ::testing::Test {
@@ -53,9 +58,12 @@ TEST_F(AlbumPass, TheWorkedExampleGivesTheKnownSecondPage) {
     for (int i = 1; i <= 12; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "IMG%03d.JPG", i);
-        if (i == 11) text += std::string(name) + " Old town\r\nnear the river\r\n\r\n";
-        else if (i == 12) text += std::string(name) + " Sunset\r\n\r\n";
-        else text += std::string(name) + " Picture " + std::to_string(i) + "\r\n\r\n";
+        if (i == 11)
+            text += std::string(name) + " Old town\r\nnear the river\r\n\r\n";
+        else if (i == 12)
+            text += std::string(name) + " Sunset\r\n\r\n";
+        else
+            text += std::string(name) + " Picture " + std::to_string(i) + "\r\n\r\n";
     }
     EXPECT_EQ(RUN(text), "trip.htm trip2.htm ");
     std::string page = GETFILE("trip2.htm");
@@ -75,7 +83,8 @@ TEST_F(AlbumPass, ExactlyTenEntriesMakeOnePage) {
 
 TEST_F(AlbumPass, TwoTrailingBlankLinesAfterTenEntriesGiveAnEmptySecondPage) {
     EXPECT_EQ(RUN("T\r\n\r\n" + ENTRIES(1, 10) + "\r\n\r\n"), "trip.htm trip2.htm ");
-    EXPECT_EQ(GETFILE("trip2.htm"), HEAD("trip2.htm", "T  part 2") + "<UL>\r\n</UL>\r\n" + FOOT("trip3.htm"));
+    EXPECT_EQ(GETFILE("trip2.htm"),
+              HEAD("trip2.htm", "T  part 2") + "<UL>\r\n</UL>\r\n" + FOOT("trip3.htm"));
     EXPECT_EQ(GETFILE("trip3.htm"), CLOSING("trip3.htm"));
 }
 
@@ -97,7 +106,8 @@ TEST_F(AlbumPass, ALastEntryWithoutBlankLineStaysOpen) {
 
 TEST_F(AlbumPass, OnlyATitleGivesAnEmptyPageAndTheClosingPage) {
     EXPECT_EQ(RUN("Just a title\r\n"), "trip.htm ");
-    EXPECT_EQ(GETFILE("trip.htm"), HEAD("trip.htm", "Just a title") + "<UL>\r\n</UL>\r\n" + FOOT("trip2.htm"));
+    EXPECT_EQ(GETFILE("trip.htm"),
+              HEAD("trip.htm", "Just a title") + "<UL>\r\n</UL>\r\n" + FOOT("trip2.htm"));
     EXPECT_EQ(GETFILE("trip2.htm"), CLOSING("trip2.htm"));
 }
 
@@ -117,7 +127,8 @@ TEST_F(AlbumPass, TheProgressLineBreaksAfterEverySixthPage) {
 }
 
 TEST_F(AlbumPass, NamesAndMarkupAreWrittenAsTyped) {
-    RUN("<b>Trip</b>\r\n\r\n  img00000001.jpeg  <i>bold</i> & \"quoted\"  \r\n<a href=x>link</a>\r\n\r\n");
+    RUN("<b>Trip</b>\r\n\r\n  img00000001.jpeg  <i>bold</i> & \"quoted\"  \r\n<a "
+        "href=x>link</a>\r\n\r\n");
     const std::string page = GETFILE("trip.htm");
     EXPECT_NE(page.find("<H2><b>Trip</b></H2>"), std::string::npos);
     EXPECT_NE(page.find("\r\nimg00000001.jpeg\"><BR>img00000001.jpeg  <i>bold</i> & \"quoted\"\r\n"
@@ -135,7 +146,8 @@ TEST_F(AlbumPass, OldPagesAboveTheNewClosingPageStayUntouched) {
 
 TEST_F(AlbumPass, PageNumbersKeepRisingPastSixteenBits) {
     std::string text = "T\n\n";
-    for (int i = 0; i < 32768 * 10; ++i) text += "x\n\n";
+    for (int i = 0; i < 32768 * 10; ++i)
+        text += "x\n\n";
     ALBUMRUN("p", &text);
     EXPECT_NE(GETFILE("p32768.htm").find("<H2>T  part 32768</H2>"), std::string::npos);
     EXPECT_EQ(GETFILE("p32769.htm"), CLOSING("p32769.htm"));

@@ -11,9 +11,12 @@ LINEKIND CLASSIFY(std::int16_t ll, const host::STRING &line) {
 
 std::int16_t NEXTLL(std::int16_t ll, LINEKIND kind, const host::STRING &line) {
     switch (kind) {
-    case LINEKIND::SKIPPED: return ll;
-    case LINEKIND::BLANK: return 0;
-    default: return static_cast<std::int16_t>(line.LENGTH());
+    case LINEKIND::SKIPPED:
+        return ll;
+    case LINEKIND::BLANK:
+        return 0;
+    default:
+        return static_cast<std::int16_t>(line.LENGTH());
     }
 }
 

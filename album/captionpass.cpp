@@ -13,13 +13,17 @@ void CAPTIONNAMES() {
     using host::IOCHECK;
     NFFILS = 0;
     NFEXTRA = 0;
-    host::RESET(IFL); IOCHECK();
-    host::READLN(IFL, ALINE); IOCHECK();
+    host::RESET(IFL);
+    IOCHECK();
+    host::READLN(IFL, ALINE);
+    IOCHECK();
     LL = 0;
     for (;;) {
-        const bool atend = host::ISEOF(IFL); IOCHECK();
+        const bool atend = host::ISEOF(IFL);
+        IOCHECK();
         if (atend) break;
-        host::READLN(IFL, LINE); IOCHECK();
+        host::READLN(IFL, LINE);
+        IOCHECK();
         util::DEBLANK(LINE);
         const LINEKIND kind = CLASSIFY(LL, LINE);
         if (kind == LINEKIND::NAME) {
@@ -34,7 +38,8 @@ void CAPTIONNAMES() {
         }
         LL = NEXTLL(LL, kind, LINE);
     }
-    host::CLOSE(IFL); IOCHECK();
+    host::CLOSE(IFL);
+    IOCHECK();
     if (NFEXTRA > 0) {
         host::WRITELN("WARNING -- ", NFEXTRA, " more file names in caption file beyond ", MAXFN,
                       " are not reconciled");

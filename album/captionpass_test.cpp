@@ -51,27 +51,36 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CaptionNames,
     ::testing::Values(
         CAPTIONCASE{"Example", EXAMPLE, {"IMG001.JPG", "IMG002.JPG", "IMG003.JPG"}},
-        CAPTIONCASE{"Empty", "", {}},
-        CAPTIONCASE{"TitleOnly", "A.JPG looks like a name\r\n", {}},
-        CAPTIONCASE{"FirstLineAfterTitleIsAName", "T\nA.JPG a\nB.JPG b\n\nC.JPG c\n", {"A.JPG", "C.JPG"}},
+        CAPTIONCASE{"Empty", "", {}}, CAPTIONCASE{"TitleOnly", "A.JPG looks like a name\r\n", {}},
+        CAPTIONCASE{
+            "FirstLineAfterTitleIsAName", "T\nA.JPG a\nB.JPG b\n\nC.JPG c\n", {"A.JPG", "C.JPG"}},
         CAPTIONCASE{"BlanksOnlyLineIsBlank", "T\n\nA.JPG a\n   \nB.JPG b\n", {"A.JPG", "B.JPG"}},
         CAPTIONCASE{"TabLineIsText", "T\n\nA.JPG a\n\t\nB.JPG b\n\n\t\nC.JPG c\n", {"A.JPG", "\t"}},
-        CAPTIONCASE{"ManyBlankLinesAreOneSeparator", "T\n\n\n\nA.JPG a\n\n\n\n\nB.JPG b", {"A.JPG", "B.JPG"}},
-        CAPTIONCASE{"NameAloneIsTheWholeLine", "T\n\nIMG001.JPG\n\nimg002.jpg cap\n", {"IMG001.JPG", "IMG002.JPG"}},
+        CAPTIONCASE{"ManyBlankLinesAreOneSeparator",
+                    "T\n\n\n\nA.JPG a\n\n\n\n\nB.JPG b",
+                    {"A.JPG", "B.JPG"}},
+        CAPTIONCASE{"NameAloneIsTheWholeLine",
+                    "T\n\nIMG001.JPG\n\nimg002.jpg cap\n",
+                    {"IMG001.JPG", "IMG002.JPG"}},
         CAPTIONCASE{"LongNameIsCutToTwelve", "T\n\nIMG00001.JPEG x\n", {"IMG00001.JPE"}},
         CAPTIONCASE{"TabIsNoSeparator", "T\n\nA.JPG\tcaption here\n", {"A.JPG\tCAPTIO"}},
         CAPTIONCASE{"OnlyAToZAreUpperCased", "T\n\n\xe9t\xe9-1_a.jpg x\n", {"\xe9T\xe9-1_A.JPG"}},
         CAPTIONCASE{"DuplicatesAreStoredTwice", "T\n\nA.JPG 1\n\nA.JPG 2\n", {"A.JPG", "A.JPG"}},
-        CAPTIONCASE{"CtrlZAtLineStartEndsTheFile", "T\n\nA.JPG a\n\n\x1a" "B.JPG b\n\nC.JPG\n", {"A.JPG"}},
+        CAPTIONCASE{"CtrlZAtLineStartEndsTheFile",
+                    "T\n\nA.JPG a\n\n\x1a"
+                    "B.JPG b\n\nC.JPG\n",
+                    {"A.JPG"}},
         CAPTIONCASE{"SingleCharacterName", "T\n\nx\n", {"X"}},
-        CAPTIONCASE{"LongLineIsCut", "T\n\n" + std::string(300, 'n') + " cap\n\nB.JPG\n",
+        CAPTIONCASE{"LongLineIsCut",
+                    "T\n\n" + std::string(300, 'n') + " cap\n\nB.JPG\n",
                     {std::string(12, 'N'), "B.JPG"}}),
     [](const auto &info) { return std::string(info.param.NAME); });
 
 TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {
     SCRATCHDIR dir;
     std::string text = "Big\r\n\r\n";
-    for (int i = 1; i <= 1003; ++i) text += "P" + std::to_string(i) + ".JPG x\r\n\r\n";
+    for (int i = 1; i <= 1003; ++i)
+        text += "P" + std::to_string(i) + ".JPG x\r\n\r\n";
     FAKECONSOLE con;
     PUTFILE("big.txt", text);
     host::ASSIGN(album::IFL, "big.txt");

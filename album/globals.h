@@ -12,32 +12,32 @@ namespace album {
 inline constexpr int MAXFN = 1000; ///< capacity of the caption name table
 inline constexpr int FOTOPG = 10;  ///< closed items on one album page
 
-extern host::STRING IFN;      ///< caption file name: the root name and ".txt"
-extern host::TEXTFILE IFL;    ///< the caption file, bound to IFN
-extern host::STR12 FNROOT;    ///< base of every page name: the root name's first 12 characters
-extern host::STRING MFN;      ///< report file name, always "missing.txt"
-extern host::TEXTFILE MFL;    ///< the report file, open for writing from start-up to the end
-extern std::int16_t MCOUNT;   ///< unmatched names in both directions, 0..2000
-extern host::STRING OFN;      ///< name of the page being written, empty before the first
-extern host::TEXTFILE OFL;    ///< the page being written; one page is open at a time
+extern host::STRING IFN;    ///< caption file name: the root name and ".txt"
+extern host::TEXTFILE IFL;  ///< the caption file, bound to IFN
+extern host::STR12 FNROOT;  ///< base of every page name: the root name's first 12 characters
+extern host::STRING MFN;    ///< report file name, always "missing.txt"
+extern host::TEXTFILE MFL;  ///< the report file, open for writing from start-up to the end
+extern std::int16_t MCOUNT; ///< unmatched names in both directions, 0..2000
+extern host::STRING OFN;    ///< name of the page being written, empty before the first
+extern host::TEXTFILE OFL;  ///< the page being written; one page is open at a time
 
 extern host::TABLE<host::STR12, MAXFN> FFNAMS; ///< image names of the caption file, 1..NFFILS
-extern std::int16_t NFFILS;   ///< entries of FFNAMS in use, 0..MAXFN
-extern long long NFEXTRA;     ///< name lines beyond MAXFN that found no room in FFNAMS, >= 0
+extern std::int16_t NFFILS;                    ///< entries of FFNAMS in use, 0..MAXFN
+extern long long NFEXTRA; ///< name lines beyond MAXFN that found no room in FFNAMS, >= 0
 
-extern host::STRING ALINE;    ///< the title line as read
-extern host::STRING LINE;     ///< the current caption line, stripped
-extern std::int16_t LL;       ///< classification state: -1 page start, else previous length 0..255
-extern host::STRING FOTON;    ///< image name of the current name line, as written
+extern host::STRING ALINE; ///< the title line as read
+extern host::STRING LINE;  ///< the current caption line, stripped
+extern std::int16_t LL;    ///< classification state: -1 page start, else previous length 0..255
+extern host::STRING FOTON; ///< image name of the current name line, as written
 
-extern long long FCOUNT;      ///< number of the page being written, from 1; never wraps
-extern std::int16_t NFOTO;    ///< items closed on the current page, 0..FOTOPG
-extern bool FILEDONE;         ///< the caption file ended after a page
-extern host::STRING HSAVE;    ///< the album title kept for the headings
-extern host::STRING HSTRING;  ///< heading of the page being started
-extern host::STRING TSTR;     ///< a page number in decimal, or the name being sought
+extern long long FCOUNT;     ///< number of the page being written, from 1; never wraps
+extern std::int16_t NFOTO;   ///< items closed on the current page, 0..FOTOPG
+extern bool FILEDONE;        ///< the caption file ended after a page
+extern host::STRING HSAVE;   ///< the album title kept for the headings
+extern host::STRING HSTRING; ///< heading of the page being started
+extern host::STRING TSTR;    ///< a page number in decimal, or the name being sought
 
-extern std::uint16_t FWORD;   ///< attribute mask of every listing: 63
-extern host::STRING DMASK;    ///< full search pattern of the listing under way
+extern std::uint16_t FWORD; ///< attribute mask of every listing: 63
+extern host::STRING DMASK;  ///< full search pattern of the listing under way
 
 } // namespace album

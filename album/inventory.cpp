@@ -41,21 +41,28 @@ void INVENTORY() {
         DMASK = host::FEXPAND(WPATH + kind.PATTERN);
         const int before = NUMFILS;
         DIRGET(DMASK, FWORD);
-        WRITELN(NUMFILS - before, kind.TEXT); IOCHECK();
+        WRITELN(NUMFILS - before, kind.TEXT);
+        IOCHECK();
     }
     if (NUMFILS > 0 && LASTDERR == 18) LASTDERR = 0;
     switch (LASTDERR) {
-    case 0: break;
+    case 0:
+        break;
     case 3:
-        WRITELN("Directory not found"); IOCHECK();
+        WRITELN("Directory not found");
+        IOCHECK();
         break;
     case 18:
-        WRITELN("No files found -- Try again"); IOCHECK();
+        WRITELN("No files found -- Try again");
+        IOCHECK();
         break;
     default:
-        WRITELN("Unrecognized DOS Error #", LASTDERR); IOCHECK();
-        WRITELN("Hit [Enter] to continue"); IOCHECK();
-        host::READLN(); IOCHECK();
+        WRITELN("Unrecognized DOS Error #", LASTDERR);
+        IOCHECK();
+        WRITELN("Hit [Enter] to continue");
+        IOCHECK();
+        host::READLN();
+        IOCHECK();
         break;
     }
     SORTFILE();

@@ -25,7 +25,8 @@ TEST_P(Inventory, CountsEachKindJudgesTheLastCodeAndSorts) {
     album::INVENTORY();
     EXPECT_EQ(con.SHOWN, GetParam().SHOWN);
     std::vector<std::string> names;
-    for (int i = 1; i <= dirlist::NUMFILS; ++i) names.push_back(dirlist::FNAMS[i].STR());
+    for (int i = 1; i <= dirlist::NUMFILS; ++i)
+        names.push_back(dirlist::FNAMS[i].STR());
     EXPECT_EQ(names, GetParam().SORTED);
     const std::string cwd(host::FEXPAND("."));
     ASSERT_EQ(dir.PATTERNS.size(), 3u);
@@ -37,19 +38,30 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, Inventory,
     ::testing::Values(
         INVCASE{"ThreeNoneTwo",
-                {{0, "c.jpg"}, {0, "a.jpg"}, {0, "b.jpg"}, {18, ""}, {18, ""}, {0, "x.bmp"}, {0, "a.bmp"}, {18, ""}},
+                {{0, "c.jpg"},
+                 {0, "a.jpg"},
+                 {0, "b.jpg"},
+                 {18, ""},
+                 {18, ""},
+                 {0, "x.bmp"},
+                 {0, "a.bmp"},
+                 {18, ""}},
                 "3 JPG files\r\n0 GIF files\r\n2 BMP files\r\n",
                 {"A.BMP", "A.JPG", "B.JPG", "C.JPG", "X.BMP"}},
-        INVCASE{"NoImages", {{18, ""}, {18, ""}, {18, ""}},
-                "0 JPG files\r\n0 GIF files\r\n0 BMP files\r\nNo files found -- Try again\r\n", {}},
-        INVCASE{"DirectoryNotFound", {{3, ""}, {3, ""}, {3, ""}},
+        INVCASE{"NoImages",
+                {{18, ""}, {18, ""}, {18, ""}},
+                "0 JPG files\r\n0 GIF files\r\n0 BMP files\r\nNo files found -- Try again\r\n",
+                {}},
+        INVCASE{"DirectoryNotFound",
+                {{3, ""}, {3, ""}, {3, ""}},
                 "Directory not found\r\nHit [cr] to end\r\n0 JPG files\r\n"
                 "Directory not found\r\nHit [cr] to end\r\n0 GIF files\r\n"
                 "Directory not found\r\nHit [cr] to end\r\n0 BMP files\r\nDirectory not found\r\n",
                 {}},
         INVCASE{"UnknownCodeAtTheLastStart",
                 {{0, "X.JPG"}, {18, ""}, {0, "X.GIF"}, {18, ""}, {-7, ""}},
-                "1 JPG files\r\n1 GIF files\r\nDosError = -7 hit Enter to continue\r\n\r\n0 BMP files\r\n"
+                "1 JPG files\r\n1 GIF files\r\nDosError = -7 hit Enter to continue\r\n\r\n0 BMP "
+                "files\r\n"
                 "Unrecognized DOS Error #-7\r\nHit [Enter] to continue\r\n\r\n",
                 {"X.GIF", "X.JPG"}}),
     [](const auto &info) { return std::string(info.param.NAME); });

@@ -1,4 +1,6 @@
 #include "album/snapleaf.h"
 #include "host/program.h"
 
-int main(int argc, char **argv) { return host::RUNPROGRAM(argc, argv, album::SNAPLEAF); }
+int main(int argc, char **argv) {
+    return host::RUNPROGRAM(argc, argv, album::SNAPLEAF);
+}

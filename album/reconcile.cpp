@@ -12,7 +12,7 @@ namespace {
 using host::IOCHECK;
 using host::WRITELN;
 
-template <typename TABLE> bool FOUNDIN(const host::STRING &name, const TABLE &table, int count) {
+template <typename TABLE> bool FOUNDIN(const host::STR12 &name, const TABLE &table, int count) {
     for (int j = 1; j <= count; ++j)
         if (table[j] == name) return true;
     return false;
@@ -24,8 +24,9 @@ int UNMATCHED(const FROM &from, int nfrom, const IN &in, int nin) {
     int kk = 0;
     for (int i = 1; i <= nfrom; ++i) {
         TSTR = from[i];
-        if (!FOUNDIN(TSTR, in, nin)) {
-            WRITELN(MFL, TSTR, " Not found"); IOCHECK();
+        if (!FOUNDIN(from[i], in, nin)) {
+            WRITELN(MFL, TSTR, " Not found");
+            IOCHECK();
             ++kk;
         }
     }
@@ -33,9 +34,12 @@ int UNMATCHED(const FROM &from, int nfrom, const IN &in, int nin) {
 }
 
 void TOTAL(int kk) {
-    WRITELN("   Total of ", kk, " files not found"); IOCHECK();
-    WRITELN(MFL, "   Total of ", kk, " files not found"); IOCHECK();
-    WRITELN(MFL); IOCHECK();
+    WRITELN("   Total of ", kk, " files not found");
+    IOCHECK();
+    WRITELN(MFL, "   Total of ", kk, " files not found");
+    IOCHECK();
+    WRITELN(MFL);
+    IOCHECK();
 }
 
 } // namespace
@@ -43,21 +47,29 @@ void TOTAL(int kk) {
 void RECONCILE() {
     using dirlist::FNAMS;
     using dirlist::NUMFILS;
-    WRITELN(NUMFILS, " Image files in directory"); IOCHECK();
-    WRITELN(MFL, "Image files in directory but not in caption file:"); IOCHECK();
+    WRITELN(NUMFILS, " Image files in directory");
+    IOCHECK();
+    WRITELN(MFL, "Image files in directory but not in caption file:");
+    IOCHECK();
     const int lost = UNMATCHED(FNAMS, NUMFILS, FFNAMS, NFFILS);
     TOTAL(lost);
-    WRITELN(MFL, "File names in caption file but not in directory:"); IOCHECK();
-    WRITELN(NFFILS, " File names in caption file"); IOCHECK();
+    WRITELN(MFL, "File names in caption file but not in directory:");
+    IOCHECK();
+    WRITELN(NFFILS, " File names in caption file");
+    IOCHECK();
     MCOUNT = static_cast<std::int16_t>(lost);
     const int missing = UNMATCHED(FFNAMS, NFFILS, FNAMS, NUMFILS);
     TOTAL(missing);
-    WRITELN(); IOCHECK();
+    WRITELN();
+    IOCHECK();
     MCOUNT = static_cast<std::int16_t>(MCOUNT + missing);
-    WRITELN("Total of ", MCOUNT, " unreconciled filenames"); IOCHECK();
+    WRITELN("Total of ", MCOUNT, " unreconciled filenames");
+    IOCHECK();
     if (MCOUNT > 0) {
-        host::WRITE("Hit [Enter] to continue"); IOCHECK();
-        host::READLN(); IOCHECK();
+        host::WRITE("Hit [Enter] to continue");
+        IOCHECK();
+        host::READLN();
+        IOCHECK();
     }
 }
 

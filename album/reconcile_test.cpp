@@ -19,9 +19,11 @@ struct TABLES {
 std::string RECONCILERUN(const TABLES &t, std::string *report, const std::string &typed = "\r") {
     FAKECONSOLE con(typed);
     dirlist::NUMFILS = 0;
-    for (const auto &n : t.DIRECTORY) dirlist::FNAMS[++dirlist::NUMFILS] = host::STR12(n);
+    for (const auto &n : t.DIRECTORY)
+        dirlist::FNAMS[++dirlist::NUMFILS] = host::STR12(n);
     album::NFFILS = 0;
-    for (const auto &n : t.CAPTIONS) album::FFNAMS[++album::NFFILS] = host::STR12(n);
+    for (const auto &n : t.CAPTIONS)
+        album::FFNAMS[++album::NFFILS] = host::STR12(n);
     host::ASSIGN(album::MFL, "missing.txt");
     host::REWRITE(album::MFL);
     album::RECONCILE();
@@ -37,10 +39,9 @@ class Reconcile : public ::testing::Test {
 };
 
 TEST_F(Reconcile, TheKnownExampleGivesTheKnownReport) {
-    const std::string shown =
-        RECONCILERUN({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
-                      {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}},
-                     &REPORT);
+    const std::string shown = RECONCILERUN({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
+                                            {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}},
+                                           &REPORT);
     EXPECT_EQ(shown, "4 Image files in directory\r\n"
                      "   Total of 2 files not found\r\n"
                      "3 File names in caption file\r\n"
@@ -78,7 +79,8 @@ TEST_F(Reconcile, EdgeCasesOfTheMatch) {
         RECONCILERUN(c.T, &REPORT);
         EXPECT_EQ(album::MCOUNT, c.MCOUNT) << c.NAME;
         for (const auto &n : c.REPORTED)
-            EXPECT_NE(REPORT.find("\r\n" + n + " Not found\r\n"), std::string::npos) << c.NAME << ' ' << n;
+            EXPECT_NE(REPORT.find("\r\n" + n + " Not found\r\n"), std::string::npos)
+                << c.NAME << ' ' << n;
         EXPECT_EQ(static_cast<std::size_t>(std::count(REPORT.begin(), REPORT.end(), '\n')),
                   6 + c.REPORTED.size())
             << c.NAME;

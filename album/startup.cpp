@@ -17,18 +17,30 @@ namespace {
 void USAGE() {
     using host::IOCHECK;
     using host::WRITELN;
-    WRITELN("This program was written by ", AUTHOR); IOCHECK();
-    WRITELN("     ", POSTALADDRESS); IOCHECK();
-    WRITELN("       ", EMAIL); IOCHECK();
-    WRITELN(); IOCHECK();
-    WRITELN("Usage:"); IOCHECK();
-    WRITELN("     snapleaf myfile"); IOCHECK();
-    WRITELN("creates HTML version of photo lists from file myfile.txt"); IOCHECK();
-    WRITELN("  to the file myfile.htm"); IOCHECK();
-    WRITELN("This version puts a maximum of 10 images in each HTML file"); IOCHECK();
-    WRITELN("with a \"NEXT\" button on the HTML page."); IOCHECK();
-    WRITELN(); IOCHECK();
-    host::WRITE("Root for file name ="); IOCHECK();
+    WRITELN("This program was written by ", AUTHOR);
+    IOCHECK();
+    WRITELN("     ", POSTALADDRESS);
+    IOCHECK();
+    WRITELN("       ", EMAIL);
+    IOCHECK();
+    WRITELN();
+    IOCHECK();
+    WRITELN("Usage:");
+    IOCHECK();
+    WRITELN("     snapleaf myfile");
+    IOCHECK();
+    WRITELN("creates HTML version of photo lists from file myfile.txt");
+    IOCHECK();
+    WRITELN("  to the file myfile.htm");
+    IOCHECK();
+    WRITELN("This version puts a maximum of 10 images in each HTML file");
+    IOCHECK();
+    WRITELN("with a \"NEXT\" button on the HTML page.");
+    IOCHECK();
+    WRITELN();
+    IOCHECK();
+    host::WRITE("Root for file name =");
+    IOCHECK();
 }
 
 } // namespace
@@ -39,10 +51,12 @@ void STARTUP() {
     using host::WRITE;
     using host::WRITELN;
 
-    WRITELN("snapleaf -- ", BANNERNOTICE); IOCHECK();
+    WRITELN("snapleaf -- ", BANNERNOTICE);
+    IOCHECK();
     if (host::PARAMCOUNT() == 0) {
         USAGE();
-        host::READLN(IFN); IOCHECK();
+        host::READLN(IFN);
+        IOCHECK();
     } else {
         IFN = host::PARAMSTR(1);
     }
@@ -59,24 +73,30 @@ void STARTUP() {
     }
 
     if (util::FILEXIST(MFN)) {
-        WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) "); IOCHECK();
+        WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
+        IOCHECK();
         if (util::QUICKYN('N')) {
-            WRITELN(BELL, "Stopping -- do not want to overwrite file"); IOCHECK();
+            WRITELN(BELL, "Stopping -- do not want to overwrite file");
+            IOCHECK();
             host::HALT(0);
         }
     }
 
     host::ASSIGN(MFL, MFN);
-    host::REWRITE(MFL); IOCHECK();
+    host::REWRITE(MFL);
+    IOCHECK();
     MCOUNT = 0;
 
     if (!util::FILEXIST(IFN)) {
-        WRITE(BELL, "ERROR -- file does not exist"); IOCHECK();
+        WRITE(BELL, "ERROR -- file does not exist");
+        IOCHECK();
         host::HALT(0);
     }
     host::ASSIGN(IFL, IFN);
-    host::RESET(IFL); IOCHECK();
-    WRITELN("File : ", IFN, " OPEN FOR INPUT"); IOCHECK();
+    host::RESET(IFL);
+    IOCHECK();
+    WRITELN("File : ", IFN, " OPEN FOR INPUT");
+    IOCHECK();
 }
 
 } // namespace album

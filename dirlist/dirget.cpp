@@ -17,20 +17,27 @@ using host::WRITELN;
 constexpr std::uint8_t LONGNAME = host::READONLY | host::HIDDEN | host::SYSFILE | host::VOLUMEID;
 
 void WAITENTER() {
-    host::READLN(); IOCHECK();
+    host::READLN();
+    IOCHECK();
 }
 
 void UNKNOWNCODE(int code) {
-    WRITELN("DosError = ", code, " hit Enter to continue"); IOCHECK();
+    WRITELN("DosError = ", code, " hit Enter to continue");
+    IOCHECK();
     WAITENTER();
 }
 
 [[noreturn]] void FULLTABLE() {
-    host::GOTOXY(1, 23); IOCHECK();
-    host::CLREOL(); IOCHECK();
-    WRITELN(host::BELL, "More than ", MAXFN, " files in directory"); IOCHECK();
-    WRITELN("Please rearrange your disk storage and try again"); IOCHECK();
-    WRITE("Hit [Enter] to quit"); IOCHECK();
+    host::GOTOXY(1, 23);
+    IOCHECK();
+    host::CLREOL();
+    IOCHECK();
+    WRITELN(host::BELL, "More than ", MAXFN, " files in directory");
+    IOCHECK();
+    WRITELN("Please rearrange your disk storage and try again");
+    IOCHECK();
+    WRITE("Hit [Enter] to quit");
+    IOCHECK();
     WAITENTER();
     host::HALT(0);
 }
@@ -45,7 +52,8 @@ void CLASSIFY(const host::SEARCHREC &r, bool first) {
         VNAME = r.NAME;
     } else {
         util::NONOBEEP();
-        WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH); IOCHECK();
+        WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
+        IOCHECK();
         WAITENTER();
     }
 }
@@ -57,20 +65,29 @@ void DIRGET(host::STRING path, std::uint16_t attr) {
     host::FINDFIRST(path, attr, r);
     LASTDERR = host::DOSERROR;
     switch (LASTDERR) {
-    case 0: CLASSIFY(r, true); break;
+    case 0:
+        CLASSIFY(r, true);
+        break;
     case 2:
-    case 18: break;
+    case 18:
+        break;
     case 3:
-        WRITELN("Directory not found"); IOCHECK();
-        WRITE("Hit [cr] to end"); IOCHECK();
+        WRITELN("Directory not found");
+        IOCHECK();
+        WRITE("Hit [cr] to end");
+        IOCHECK();
         WAITENTER();
         return;
     case 152:
-        WRITELN("Drive not ready"); IOCHECK();
-        WRITE("Hit [cr] to end"); IOCHECK();
+        WRITELN("Drive not ready");
+        IOCHECK();
+        WRITE("Hit [cr] to end");
+        IOCHECK();
         WAITENTER();
         host::HALT(0);
-    default: UNKNOWNCODE(LASTDERR); return;
+    default:
+        UNKNOWNCODE(LASTDERR);
+        return;
     }
     // A search that never reports its end would hold the run for ever.
     int badrun = 0;

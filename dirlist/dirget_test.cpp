@@ -73,7 +73,13 @@ TEST_F(Dirget, StartScreens) {
 }
 
 TEST_F(Dirget, LaterCodesShowALineOrPassSilentlyAndTheSearchGoesOn) {
-    FAKEDIR dir({{0, "a.jpg"}, {2, ""}, {0, "b.jpg"}, {3, ""}, {152, ""}, {77, ""}, {0, "c.jpg"},
+    FAKEDIR dir({{0, "a.jpg"},
+                 {2, ""},
+                 {0, "b.jpg"},
+                 {3, ""},
+                 {152, ""},
+                 {77, ""},
+                 {0, "c.jpg"},
                  {18, ""}});
     DIRGET("/p/*.jpg", 63);
     EXPECT_EQ(NUMFILS, 3);
@@ -97,8 +103,12 @@ TEST_F(Dirget, StoresNamesUpperCasedAndCutWithAttributeAndSize) {
 }
 
 TEST_F(Dirget, LabelsAndLongNameEntries) {
-    FAKEDIR dir({{0, "VOLUME-ONE", 8},    {0, "lfn1", 15}, {0, "lfn2", 47}, {0, "x.jpg"},
-                 {0, "Second Label", 31}, {18, ""}});
+    FAKEDIR dir({{0, "VOLUME-ONE", 8},
+                 {0, "lfn1", 15},
+                 {0, "lfn2", 47},
+                 {0, "x.jpg"},
+                 {0, "Second Label", 31},
+                 {18, ""}});
     DIRGET("/p/*.jpg", 63);
     EXPECT_EQ(NUMFILS, 1);
     EXPECT_EQ(LONGNAMS, 2);
@@ -137,7 +147,8 @@ TEST_F(Dirget, ThreeCallsAppendAndALaterFirstLabelReplacesQuietly) {
 
 std::deque<FAKEHIT> MANY(int n) {
     std::deque<FAKEHIT> hits;
-    for (int i = 1; i <= n; ++i) hits.push_back({0, "f" + std::to_string(i) + ".jpg"});
+    for (int i = 1; i <= n; ++i)
+        hits.push_back({0, "f" + std::to_string(i) + ".jpg"});
     hits.push_back({18, ""});
     return hits;
 }
@@ -174,7 +185,8 @@ TEST_F(Dirget, ASearchThatNeverEndsIsCutOff) {
     }
     std::string line = "DosError = 99 hit Enter to continue\r\n\r\n";
     std::string all;
-    for (int i = 0; i < MAXBADCODES; ++i) all += line;
+    for (int i = 0; i < MAXBADCODES; ++i)
+        all += line;
     EXPECT_EQ(CON.SHOWN, all);
     EXPECT_EQ(LASTDERR, 18);
     EXPECT_EQ(NUMFILS, 1);

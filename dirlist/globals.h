@@ -10,13 +10,13 @@ namespace dirlist {
 
 inline constexpr int MAXFN = 1000; ///< capacity of each table
 
-extern std::int16_t NUMFILS;                          ///< entries filled, 0..MAXFN-1 between calls
-extern host::TABLE<host::STR12, MAXFN> FNAMS;         ///< names, upper-cased, cut to 12
-extern host::TABLE<std::uint8_t, MAXFN> FATTR;        ///< attribute bytes as delivered
-extern host::TABLE<std::int32_t, MAXFN> FLEN;         ///< sizes in bytes as delivered
-extern host::STR12 VNAME;                             ///< volume label met so far, empty if none
-extern std::int16_t LONGNAMS;                         ///< long-name pseudo-entries passed over
-extern std::int16_t LASTDERR;                         ///< code of the lister's last search call
-extern host::STRING WPATH;                            ///< directory listed, as shown to the user
+extern std::int16_t NUMFILS;                   ///< entries filled, 0..MAXFN-1 between calls
+extern host::TABLE<host::STR12, MAXFN> FNAMS;  ///< names, upper-cased, cut to 12
+extern host::TABLE<std::uint8_t, MAXFN> FATTR; ///< attribute bytes as delivered
+extern host::TABLE<std::int32_t, MAXFN> FLEN;  ///< sizes in bytes as delivered
+extern host::STR12 VNAME;                      ///< volume label met so far, empty if none
+extern std::int16_t LONGNAMS;                  ///< long-name pseudo-entries passed over
+extern std::int16_t LASTDERR;                  ///< code of the lister's last search call
+extern host::STRING WPATH;                     ///< directory listed, as shown to the user
 
 } // namespace dirlist

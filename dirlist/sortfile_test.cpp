@@ -23,7 +23,7 @@ std::vector<std::string> SORTED(const std::vector<std::string> &names) {
     std::vector<std::string> out;
     for (int i = 1; i <= NUMFILS; ++i) {
         const std::string n = FNAMS[i].STR();
-        EXPECT_EQ(FATTR[i], n.size()) << n;                   // attribute moved with it
+        EXPECT_EQ(FATTR[i], n.size()) << n; // attribute moved with it
         EXPECT_EQ(FLEN[i], static_cast<std::int32_t>(n.size() * 100 + n.back())) << n; // and size
         out.push_back(n);
     }
@@ -43,8 +43,10 @@ TEST(Sortfile, OrdersByByteCodesMovingWholeEntries) {
         {{"IMG2.JPG", "IMG10.JPG"}, {"IMG10.JPG", "IMG2.JPG"}},
         {{"A1.JPG", "A.JPG"}, {"A.JPG", "A1.JPG"}},
         {{"AB", "A", "ABC"}, {"A", "AB", "ABC"}},
-        {{"_.JPG", "Z.JPG", "1.JPG", "..JPG", "\xe9.JPG"}, {"..JPG", "1.JPG", "Z.JPG", "_.JPG", "\xe9.JPG"}},
+        {{"_.JPG", "Z.JPG", "1.JPG", "..JPG", "\xe9.JPG"},
+         {"..JPG", "1.JPG", "Z.JPG", "_.JPG", "\xe9.JPG"}},
         {{"B.GIF", "A.JPG", "B.GIF", "A.JPG"}, {"A.JPG", "A.JPG", "B.GIF", "B.GIF"}},
     };
-    for (const auto &c : cases) EXPECT_EQ(SORTED(c.IN), c.OUT);
+    for (const auto &c : cases)
+        EXPECT_EQ(SORTED(c.IN), c.OUT);
 }

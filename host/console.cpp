@@ -12,8 +12,8 @@ namespace host {
 
 namespace {
 
-constexpr int ESCWAIT_MS = 40;   // a lone Esc is told from a sequence by this much silence
-constexpr int LINEMAX = 254;     // the longest line that line input takes
+constexpr int ESCWAIT_MS = 40;    // a lone Esc is told from a sequence by this much silence
+constexpr int LINEMAX = 254;      // the longest line that line input takes
 constexpr std::size_t AHEAD = 16; // room for the longest key sequence read ahead
 
 std::unique_ptr<CONSOLEDEV> TERMINAL;       // the terminal, opened at the first console use
@@ -127,9 +127,13 @@ void CLREOL() {
     if (CONSOLE().ISTERMINAL()) CONSOLEWRITE("\x1b[K");
 }
 
-void SOUND(int hz) { CONSOLE().TONE(hz < 0 ? 0 : hz); }
+void SOUND(int hz) {
+    CONSOLE().TONE(hz < 0 ? 0 : hz);
+}
 
-void NOSOUND() { CONSOLE().TONE(0); }
+void NOSOUND() {
+    CONSOLE().TONE(0);
+}
 
 void DELAY(int ms) {
     if (ms > 0) CONSOLE().PAUSE(ms);

@@ -26,10 +26,14 @@ void RELEASECONSOLE();
 void CONSOLEWRITE(std::string_view bytes);
 
 /// Writes the pieces (texts, characters, numbers) without a line end; may leave an error.
-template <typename... A> void WRITE(const A &...a) { CONSOLEWRITE(TEXTOF(a...)); }
+template <typename... A> void WRITE(const A &...a) {
+    CONSOLEWRITE(TEXTOF(a...));
+}
 
 /// Writes the pieces and a line end (CR LF); may leave an error pending.
-template <typename... A> void WRITELN(const A &...a) { CONSOLEWRITE(TEXTOF(a..., CRLF)); }
+template <typename... A> void WRITELN(const A &...a) {
+    CONSOLEWRITE(TEXTOF(a..., CRLF));
+}
 
 /// Reads one line with echo and Backspace, at most 254 characters, and moves to the next
 /// row; at the end of input the line is what was typed so far, usually empty. No error.

@@ -8,7 +8,8 @@
 using testing_support::FAKECONSOLE;
 
 TEST(Console, LineInputEchoesEditsAndEndsAtEnter) {
-    FAKECONSOLE con("abx\x7f" "c\rnext\r");
+    FAKECONSOLE con("abx\x7f"
+                    "c\rnext\r");
     host::STRING line;
     host::READLN(line);
     EXPECT_EQ(line, std::string_view("abc"));

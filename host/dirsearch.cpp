@@ -10,10 +10,13 @@ namespace {
 DIRSOURCE *SOURCE = nullptr; // the source in use; the file system when null
 }
 
-void USEDIRSOURCE(DIRSOURCE *src) { SOURCE = src; }
+void USEDIRSOURCE(DIRSOURCE *src) {
+    SOURCE = src;
+}
 
 void FINDFIRST(std::string_view pattern, std::uint16_t attr, SEARCHREC &r) {
-    DOSERROR = static_cast<std::int16_t>((SOURCE ? *SOURCE : FILESYSTEMSOURCE()).FIRST(pattern, attr, r));
+    DOSERROR =
+        static_cast<std::int16_t>((SOURCE ? *SOURCE : FILESYSTEMSOURCE()).FIRST(pattern, attr, r));
 }
 
 void FINDNEXT(SEARCHREC &r) {

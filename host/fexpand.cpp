@@ -26,7 +26,8 @@ std::string EXPANDPATH(std::string_view name, std::string_view cwd) {
         parts.push_back(part);
     }
     std::string out;
-    for (const auto part : parts) out.append("/").append(part);
+    for (const auto part : parts)
+        out.append("/").append(part);
     if (out.empty() || trailing) out.push_back('/');
     return out;
 }

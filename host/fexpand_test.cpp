@@ -11,12 +11,16 @@ TEST(Fexpand, ResolvesDotsSeparatorsAndRelativeNames) {
         const char *NAME;
         const char *EXPECTED;
     } cases[] = {
-        {".\\*.jpg", "/home/u/*.jpg"},   {"*.jpg", "/home/u/*.jpg"},
-        {"..\\x\\*.gif", "/home/x/*.gif"}, {"/a//b/./c", "/a/b/c"},
-        {"../../../..", "/"},            {"sub/", "/home/u/sub/"},
+        {".\\*.jpg", "/home/u/*.jpg"},
+        {"*.jpg", "/home/u/*.jpg"},
+        {"..\\x\\*.gif", "/home/x/*.gif"},
+        {"/a//b/./c", "/a/b/c"},
+        {"../../../..", "/"},
+        {"sub/", "/home/u/sub/"},
         {"Mixed/Case.JPG", "/home/u/Mixed/Case.JPG"},
     };
-    for (const auto &c : cases) EXPECT_EQ(host::EXPANDPATH(c.NAME, "/home/u"), c.EXPECTED) << c.NAME;
+    for (const auto &c : cases)
+        EXPECT_EQ(host::EXPANDPATH(c.NAME, "/home/u"), c.EXPECTED) << c.NAME;
 }
 
 TEST(Fexpand, UsesTheCurrentDirectory) {

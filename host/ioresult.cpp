@@ -16,7 +16,9 @@ void SETIOERROR(int code) {
     if (INOUTRES == 0) INOUTRES = code;
 }
 
-int PENDINGIO() { return INOUTRES; }
+int PENDINGIO() {
+    return INOUTRES;
+}
 
 int IORESULT() {
     const int code = INOUTRES;
@@ -31,12 +33,16 @@ std::uint32_t STATEMENTID(const std::source_location &where) {
         file.remove_prefix(slash + 1);
     std::uint32_t h = 2166136261u;
     const auto mix = [&h](unsigned char c) { h = (h ^ c) * 16777619u; };
-    for (const char c : file) mix(static_cast<unsigned char>(c));
-    for (std::uint_least32_t line = where.line(); line != 0; line >>= 8) mix(line & 0xFF);
+    for (const char c : file)
+        mix(static_cast<unsigned char>(c));
+    for (std::uint_least32_t line = where.line(); line != 0; line >>= 8)
+        mix(line & 0xFF);
     return h;
 }
 
-int EXITSTATUS(int n) { return (n >= 1 && n <= 255) ? n : 255; }
+int EXITSTATUS(int n) {
+    return (n >= 1 && n <= 255) ? n : 255;
+}
 
 void IOCHECK(std::source_location where) {
     const int code = IORESULT();

@@ -16,33 +16,46 @@ int LETTERSCAN(unsigned char c, bool consolefkey) {
         return (c >= 'A' && c <= 'E') ? 59 + (c - 'A') : 0;
     }
     switch (c) {
-    case 'A': return 72; // Up
-    case 'B': return 80; // Down
-    case 'C': return 77; // Right
-    case 'D': return 75; // Left
-    case 'H': return 71; // Home
-    case 'F': return 79; // End
-    case 'P': return 59; // F1
-    case 'Q': return 60; // F2
-    case 'R': return 61; // F3
-    case 'S': return 62; // F4
-    default: return 0;
+    case 'A':
+        return 72; // Up
+    case 'B':
+        return 80; // Down
+    case 'C':
+        return 77; // Right
+    case 'D':
+        return 75; // Left
+    case 'H':
+        return 71; // Home
+    case 'F':
+        return 79; // End
+    case 'P':
+        return 59; // F1
+    case 'Q':
+        return 60; // F2
+    case 'R':
+        return 61; // F3
+    case 'S':
+        return 62; // F4
+    default:
+        return 0;
     }
 }
 
 // Scan codes of the CSI n ~ keys, by n.
 int TILDESCAN(int n) {
     constexpr std::array<std::pair<int, int>, 20> TABLE{{
-        {1, 71},  {2, 82},  {3, 83},  {4, 79},  {5, 73},  {6, 81},  {7, 71},  {8, 79},
-        {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63}, {17, 64}, {18, 65}, {19, 66},
-        {20, 67}, {21, 68}, {23, 133}, {24, 134},
+        {1, 71},  {2, 82},  {3, 83},  {4, 79},  {5, 73},   {6, 81},   {7, 71},
+        {8, 79},  {11, 59}, {12, 60}, {13, 61}, {14, 62},  {15, 63},  {17, 64},
+        {18, 65}, {19, 66}, {20, 67}, {21, 68}, {23, 133}, {24, 134},
     }};
     for (const auto &[code, scan] : TABLE)
         if (code == n) return scan;
     return 0;
 }
 
-KEYCODE EXTENDED(int used, int scan) { return scan ? KEYCODE{used, 0, scan} : KEYCODE{used, NOKEY, 0}; }
+KEYCODE EXTENDED(int used, int scan) {
+    return scan ? KEYCODE{used, 0, scan} : KEYCODE{used, NOKEY, 0};
+}
 
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "host/posixdir.h"
 
-#include "host/pathinfo.h"
 #include "host/wildmatch.h"
 
 #include <algorithm>
@@ -8,9 +7,11 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace host {
@@ -54,10 +55,9 @@ class POSIXSOURCE final : public DIRSOURCE {
             }
             const std::string_view name(e->d_name);
             if (name == "." || name == ".." || !WILDMATCH(wild, name)) continue;
-            const std::string path = dir + "/" + std::string(name);
             struct stat st {};
-            if (::stat(path.c_str(), &st) != 0) continue;
-            const std::uint8_t a = ATTRIBUTES(name, st.st_mode, READONLYFILE(path));
+            if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
+            const std::uint8_t a = ATTRIBUTES(name, st.st_mode, NOWRITE(::dirfd(d), e->d_name, st));
             if ((a & ~(attr | READONLY | ARCHIVE)) != 0) continue;
             const auto size = S_ISDIR(st.st_mode) ? 0 : std::min<off_t>(st.st_size, INT32_MAX);
             s.ENTRIES.push_back({std::string(name), a, static_cast<std::int32_t>(size)});
@@ -97,17 +97,30 @@ class POSIXSOURCE final : public DIRSOURCE {
         std::memcpy(r.FILL.data(), &id, sizeof id);
     }
 
+    // DOS's read-only attribute: no write permission bit, or (for a user who is not root,
+    // whom permission bits do not bind) write access refused.
+    static bool NOWRITE(int dirfd, const char *name, const struct stat &st) {
+        if (S_ISDIR(st.st_mode)) return false;
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+        static const bool root = ::geteuid() == 0;
+        return !root && ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0;
+    }
+
     static int OPENCODE(int err) {
         switch (err) {
         case EACCES:
-        case EPERM: return 5;
+        case EPERM:
+            return 5;
         case EMFILE:
-        case ENFILE: return 4;
+        case ENFILE:
+            return 4;
         case EIO:
         case ENXIO:
         case ENODEV:
-        case ENOMEDIUM: return 152;
-        default: return 3;
+        case ENOMEDIUM:
+            return 152;
+        default:
+            return 3;
         }
     }
 
@@ -121,9 +134,12 @@ std::uint8_t ATTRIBUTES(std::string_view name, unsigned mode, bool readonly) {
     std::uint8_t a = 0;
     if (readonly) a |= READONLY;
     if (!name.empty() && name.front() == '.') a |= HIDDEN;
-    if (S_ISDIR(mode)) a |= DIRECTORY;
-    else if (S_ISREG(mode)) a |= ARCHIVE;
-    else a |= SYSFILE;
+    if (S_ISDIR(mode))
+        a |= DIRECTORY;
+    else if (S_ISREG(mode))
+        a |= ARCHIVE;
+    else
+        a |= SYSFILE;
     return a;
 }
 

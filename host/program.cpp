@@ -11,9 +11,13 @@ namespace {
 std::span<char *> ARGS; // the arguments after the program name, for the whole run
 }
 
-void HALT(int status) { throw PROGRAMEND{status}; }
+void HALT(int status) {
+    throw PROGRAMEND{status};
+}
 
-int PARAMCOUNT() { return static_cast<int>(ARGS.size()); }
+int PARAMCOUNT() {
+    return static_cast<int>(ARGS.size());
+}
 
 STRING PARAMSTR(int i) {
     if (i < 1 || i > PARAMCOUNT()) return {};

@@ -2,6 +2,8 @@
 
 namespace host {
 
-STRING INTSTR(long long n) { return STRING(std::to_string(n)); }
+STRING INTSTR(long long n) {
+    return STRING(std::to_string(n));
+}
 
 } // namespace host

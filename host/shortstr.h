@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,28 +37,58 @@ template <std::size_t N> class SHORTSTR {
         if (i >= 1 && i <= LEN) DATA[i - 1] = static_cast<char>(c);
     }
     /// Cuts the string to at most n characters.
-    constexpr void TRUNCATE(int n) { LEN = static_cast<std::uint8_t>(std::clamp(n, 0, int{LEN})); }
+    constexpr void TRUNCATE(int n) {
+        const int keep = std::clamp(n, 0, int{LEN});
+        std::fill(DATA.begin() + keep, DATA.end(), '\0');
+        LEN = static_cast<std::uint8_t>(keep);
+    }
 
     constexpr operator std::string_view() const { return {DATA.data(), LEN}; }
     std::string STR() const { return std::string(DATA.data(), LEN); }
 
+    // The unused positions always hold 0, so strings of one capacity compare as whole
+    // fixed-size blocks: the name tables' scans and sort depend on that being cheap.
+    constexpr bool operator==(const SHORTSTR &o) const { return LEN == o.LEN && DATA == o.DATA; }
     template <std::size_t M> constexpr bool operator==(const SHORTSTR<M> &o) const {
         return std::string_view(*this) == std::string_view(o);
     }
     constexpr bool operator==(std::string_view o) const { return std::string_view(*this) == o; }
     /// Byte order from the left as unsigned codes; a proper prefix sorts first.
+    std::strong_ordering operator<=>(const SHORTSTR &o) const {
+        // Zero padding: equal blocks mean one is the other followed by NULs, or the same.
+        // Eight bytes at a time, most significant first, so that no library call is made.
+        std::size_t k = 0;
+        for (; k + 8 <= N; k += 8) {
+            const std::uint64_t a = BIGENDIAN(DATA.data() + k);
+            const std::uint64_t b = BIGENDIAN(o.DATA.data() + k);
+            if (a != b) return a <=> b;
+        }
+        for (; k < N; ++k) {
+            const auto a = static_cast<unsigned char>(DATA[k]);
+            const auto b = static_cast<unsigned char>(o.DATA[k]);
+            if (a != b) return a <=> b;
+        }
+        return LEN <=> o.LEN;
+    }
     template <std::size_t M>
     constexpr std::strong_ordering operator<=>(const SHORTSTR<M> &o) const {
         return std::string_view(*this).compare(std::string_view(o)) <=> 0;
     }
 
   private:
+    static std::uint64_t BIGENDIAN(const char *p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return __builtin_bswap64(v);
+    }
+
     constexpr void ASSIGNTEXT(std::string_view s) {
         LEN = static_cast<std::uint8_t>(std::min(s.size(), N));
         std::copy_n(s.data(), LEN, DATA.data());
+        std::fill(DATA.begin() + LEN, DATA.end(), '\0');
     }
 
-    std::array<char, N> DATA{}; // the characters; only the first LEN are meaningful
+    std::array<char, N> DATA{}; // the characters; positions past LEN hold 0
     std::uint8_t LEN = 0;       // current length, 0..N
 };
 

@@ -56,7 +56,7 @@ TEST(ShortStr, OrderIsByUnsignedBytesWithProperPrefixFirst) {
     EXPECT_LT(STR12("A.JPG"), STR12("A1.JPG"));
     EXPECT_LT(STR12("IMG10.JPG"), STR12("IMG2.JPG"));
     EXPECT_LT(STR12("ABC"), STR12("ABCD"));
-    EXPECT_LT(STR12("Z"), STR12("\xE9"));   // 233 sorts after every ASCII byte
+    EXPECT_LT(STR12("Z"), STR12("\xE9")); // 233 sorts after every ASCII byte
     EXPECT_LT(STR12("Z"), STR12("_"));
     EXPECT_EQ(STR12("X.GIF") <=> STR12("X.GIF"), std::strong_ordering::equal);
 }

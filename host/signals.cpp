@@ -27,7 +27,9 @@ void STOP(int sig) {
     std::signal(sig, STOP);
 }
 
-void ATEXIT() { TERMRESTORE(); }
+void ATEXIT() {
+    TERMRESTORE();
+}
 
 } // namespace
 

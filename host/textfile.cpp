@@ -31,8 +31,10 @@ bool DRAIN(TEXTFILE &f) {
             continue;
         } else {
             f.POS = 0;
-            if (put < 0) FAIL(errno, IOOP::WRITE, f);
-            else SETIOERROR(101); // a write that takes nothing and names no reason
+            if (put < 0)
+                FAIL(errno, IOOP::WRITE, f);
+            else
+                SETIOERROR(101); // a write that takes nothing and names no reason
             return false;
         }
     }
@@ -89,7 +91,9 @@ TEXTFILE::~TEXTFILE() {
     ::close(FD);
 }
 
-void ASSIGN(TEXTFILE &f, std::string_view name) { f.NAME = STRING(name); }
+void ASSIGN(TEXTFILE &f, std::string_view name) {
+    f.NAME = STRING(name);
+}
 
 void RESET(TEXTFILE &f) {
     if (PENDINGIO() != 0) return;

@@ -54,7 +54,9 @@ bool ISEOF(TEXTFILE &f);
 void WRITEBYTES(TEXTFILE &f, std::string_view bytes);
 
 /// Writes the pieces (texts, characters, numbers) without a line end; errors as WRITEBYTES.
-template <typename... A> void WRITE(TEXTFILE &f, const A &...a) { WRITEBYTES(f, TEXTOF(a...)); }
+template <typename... A> void WRITE(TEXTFILE &f, const A &...a) {
+    WRITEBYTES(f, TEXTOF(a...));
+}
 
 /// Writes the pieces and CR LF; errors as WRITEBYTES.
 template <typename... A> void WRITELN(TEXTFILE &f, const A &...a) {

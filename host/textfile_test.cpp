@@ -40,7 +40,9 @@ class LineReading : public ::testing::TestWithParam<LINECASE> {
     SCRATCHDIR DIR;
 };
 
-TEST_P(LineReading, FollowsTheLineRules) { EXPECT_EQ(LINES(GetParam().BYTES), GetParam().EXPECTED); }
+TEST_P(LineReading, FollowsTheLineRules) {
+    EXPECT_EQ(LINES(GetParam().BYTES), GetParam().EXPECTED);
+}
 
 const std::string S255(255, 'a');
 const std::string S300 = std::string(255, 'b') + std::string(45, 'c');
@@ -48,21 +50,31 @@ const std::string S300 = std::string(255, 'b') + std::string(45, 'c');
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReading,
     ::testing::Values(
-        LINECASE{"Empty", "", {}},
-        LINECASE{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        LINECASE{"Empty", "", {}}, LINECASE{"CrLf", "a\r\nb\r\n", {"a", "b"}},
         LINECASE{"LfOnly", "a\nb\n", {"a", "b"}},
         LINECASE{"LastLineWithoutEnd", "a\nb", {"a", "b"}},
         LINECASE{"FinalEmptyLine", "a\n\n", {"a", ""}},
         LINECASE{"LoneCrIsKept", "a\rb\r\n", {"a\rb"}},
-        LINECASE{"CrOnlyFileIsOneLineCut", std::string(200, 'x') + "\r" + std::string(200, 'y') + "\r",
+        LINECASE{"CrOnlyFileIsOneLineCut",
+                 std::string(200, 'x') + "\r" + std::string(200, 'y') + "\r",
                  {std::string(200, 'x') + "\r" + std::string(54, 'y')}},
         LINECASE{"CrAtEndOfFileStays", "a\r", {"a\r"}},
         LINECASE{"Exactly255", S255 + "\r\nnext\r\n", {S255, "next"}},
         LINECASE{"Line256CutAndRestSkipped", S255 + "z\r\nnext\r\n", {S255, "next"}},
         LINECASE{"Line300CutAndRestSkipped", S300 + "\r\nnext\n", {std::string(255, 'b'), "next"}},
-        LINECASE{"CtrlZAtLineStartEndsFile", "a\r\n\x1a" "b\r\nc\r\n", {"a"}},
-        LINECASE{"CtrlZInsideLineIsText", "a\x1a" "b\r\nc\r\n", {"a\x1a" "b", "c"}},
-        LINECASE{"NulAndHighBytesAreText", std::string("\0\xff\x80", 3) + "\n", {std::string("\0\xff\x80", 3)}}),
+        LINECASE{"CtrlZAtLineStartEndsFile",
+                 "a\r\n\x1a"
+                 "b\r\nc\r\n",
+                 {"a"}},
+        LINECASE{"CtrlZInsideLineIsText",
+                 "a\x1a"
+                 "b\r\nc\r\n",
+                 {"a\x1a"
+                  "b",
+                  "c"}},
+        LINECASE{"NulAndHighBytesAreText",
+                 std::string("\0\xff\x80", 3) + "\n",
+                 {std::string("\0\xff\x80", 3)}}),
     [](const auto &info) { return std::string(info.param.NAME); });
 
 class TextFile : public ::testing::Test {
@@ -144,8 +156,10 @@ TEST_F(TextFile, OpenFailuresMapToDosNumbers) {
     for (const auto &c : cases) {
         host::TEXTFILE f;
         host::ASSIGN(f, c.NAME);
-        if (c.WRITE) host::REWRITE(f);
-        else host::RESET(f);
+        if (c.WRITE)
+            host::REWRITE(f);
+        else
+            host::RESET(f);
         EXPECT_EQ(host::IORESULT(), c.CODE) << c.NAME << (c.WRITE ? " write" : " read");
     }
     EXPECT_EQ(GETFILE("ro.txt"), "kept\n"); // not truncated, even for root

@@ -10,15 +10,20 @@
 namespace host {
 
 namespace parts {
-inline void APPEND(std::string &out, std::string_view s) { out.append(s); }
-inline void APPEND(std::string &out, const char *s) { out.append(s); }
+inline void APPEND(std::string &out, std::string_view s) {
+    out.append(s);
+}
+inline void APPEND(std::string &out, const char *s) {
+    out.append(s);
+}
 template <std::size_t N> void APPEND(std::string &out, const SHORTSTR<N> &s) {
     out.append(std::string_view(s));
 }
-inline void APPEND(std::string &out, char c) { out.push_back(c); }
+inline void APPEND(std::string &out, char c) {
+    out.push_back(c);
+}
 template <std::integral T>
-    requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-void APPEND(std::string &out, T n) {
+requires(!std::same_as<T, char> && !std::same_as<T, bool>) void APPEND(std::string &out, T n) {
     out.append(std::to_string(n));
 }
 } // namespace parts

@@ -16,9 +16,9 @@ namespace host {
 namespace {
 
 // Kept outside the device so that signal handlers can reach them.
-volatile int MODEFD = -1;   // descriptor whose terminal mode was changed, -1 none
-struct termios SAVED {};    // that terminal's mode as the program found it
-struct termios OURS {};     // the mode the program runs it in
+volatile int MODEFD = -1;    // descriptor whose terminal mode was changed, -1 none
+struct termios SAVED {};     // that terminal's mode as the program found it
+struct termios OURS {};      // the mode the program runs it in
 volatile int SPEAKERFD = -1; // descriptor that accepts speaker tones, -1 none
 
 bool DUMBTERM() {
@@ -114,7 +114,9 @@ class TTYCONSOLE final : public CONSOLEDEV {
 
 } // namespace
 
-std::unique_ptr<CONSOLEDEV> OPENTERMINAL() { return std::make_unique<TTYCONSOLE>(); }
+std::unique_ptr<CONSOLEDEV> OPENTERMINAL() {
+    return std::make_unique<TTYCONSOLE>();
+}
 
 void TERMRESTORE() noexcept {
     const int saved_errno = errno;

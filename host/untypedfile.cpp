@@ -15,7 +15,9 @@ UNTYPEDFILE::~UNTYPEDFILE() {
     if (FD >= 0) ::close(FD);
 }
 
-void ASSIGN(UNTYPEDFILE &f, std::string_view name) { f.NAME = STRING(name); }
+void ASSIGN(UNTYPEDFILE &f, std::string_view name) {
+    f.NAME = STRING(name);
+}
 
 void RESET(UNTYPEDFILE &f) {
     if (PENDINGIO() != 0) return;

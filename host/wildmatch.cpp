@@ -4,7 +4,9 @@ namespace host {
 
 namespace {
 
-char FOLD(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char FOLD(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 // Glob matching with one back-tracking point for the last "*": linear for these patterns.
 bool GLOB(std::string_view p, std::string_view s) {
@@ -23,7 +25,8 @@ bool GLOB(std::string_view p, std::string_view s) {
             return false;
         }
     }
-    while (pi < p.size() && p[pi] == '*') ++pi;
+    while (pi < p.size() && p[pi] == '*')
+        ++pi;
     return pi == p.size();
 }
 

@@ -8,14 +8,22 @@ TEST(WildMatch, DosWildcardsIgnoringAsciiCase) {
         const char *NAME;
         bool MATCH;
     } cases[] = {
-        {"*.jpg", "photo.JPG", true},   {"*.jpg", "photo.Jpg", true},
-        {"*.jpg", "a.b.jpg", true},     {"*.jpg", ".jpg", true},
-        {"*.jpg", "photo.jpeg", false}, {"*.jpg", "photojpg", false},
-        {"*.jpg", "photo.jpg.bak", false}, {"?.gif", "x.gif", true},
-        {"?.gif", "xy.gif", false},     {"*", "anything", true},
-        {"*.*", "nodot", true},         {"*.", "nodot", true},
-        {"*.", "has.dot", false},       {"IMG*1.*", "img0001.bmp", true},
-        {"*.jpg", "\xc9T\xc9.JPG", true}, {"\xe9*", "\xc9t\xe9", false},
+        {"*.jpg", "photo.JPG", true},
+        {"*.jpg", "photo.Jpg", true},
+        {"*.jpg", "a.b.jpg", true},
+        {"*.jpg", ".jpg", true},
+        {"*.jpg", "photo.jpeg", false},
+        {"*.jpg", "photojpg", false},
+        {"*.jpg", "photo.jpg.bak", false},
+        {"?.gif", "x.gif", true},
+        {"?.gif", "xy.gif", false},
+        {"*", "anything", true},
+        {"*.*", "nodot", true},
+        {"*.", "nodot", true},
+        {"*.", "has.dot", false},
+        {"IMG*1.*", "img0001.bmp", true},
+        {"*.jpg", "\xc9T\xc9.JPG", true},
+        {"\xe9*", "\xc9t\xe9", false},
         {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const auto &c : cases)

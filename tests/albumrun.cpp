@@ -26,7 +26,8 @@ std::vector<std::string> CAPTIONRUN(const std::string &captions, const std::stri
     BIND(captions, root);
     album::CAPTIONNAMES();
     std::vector<std::string> names;
-    for (int i = 1; i <= album::NFFILS; ++i) names.push_back(album::FFNAMS[i].STR());
+    for (int i = 1; i <= album::NFFILS; ++i)
+        names.push_back(album::FFNAMS[i].STR());
     return names;
 }
 

@@ -15,7 +15,9 @@ FAKECONSOLE::FAKECONSOLE(std::string typed, bool terminal)
     host::USECONSOLE(this);
 }
 
-FAKECONSOLE::~FAKECONSOLE() { host::USECONSOLE(nullptr); }
+FAKECONSOLE::~FAKECONSOLE() {
+    host::USECONSOLE(nullptr);
+}
 
 int FAKECONSOLE::READBYTE(int timeout_ms) {
     // A NUL byte in the script stands for a pause in the typing.
@@ -41,7 +43,9 @@ FAKEDIR::FAKEDIR(std::deque<FAKEHIT> script) : SCRIPT(std::move(script)) {
     host::USEDIRSOURCE(this);
 }
 
-FAKEDIR::~FAKEDIR() { host::USEDIRSOURCE(nullptr); }
+FAKEDIR::~FAKEDIR() {
+    host::USEDIRSOURCE(nullptr);
+}
 
 namespace {
 int ANSWER(FAKEDIR &d, host::SEARCHREC &r) {
@@ -63,7 +67,9 @@ int FAKEDIR::FIRST(std::string_view pattern, std::uint16_t, host::SEARCHREC &r) 
     return ANSWER(*this, r);
 }
 
-int FAKEDIR::NEXT(host::SEARCHREC &r) { return ANSWER(*this, r); }
+int FAKEDIR::NEXT(host::SEARCHREC &r) {
+    return ANSWER(*this, r);
+}
 
 SCRATCHDIR::SCRATCHDIR() {
     BACK = std::filesystem::current_path();

@@ -29,7 +29,8 @@ int DECODE(int status) {
     std::string prog = PROGRAM();
     argv.push_back(prog.data());
     std::vector<std::string> copies(args);
-    for (auto &a : copies) argv.push_back(a.data());
+    for (auto &a : copies)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     ::setenv("TERM", "xterm", 1);
     ::execv(prog.c_str(), argv.data());
@@ -43,7 +44,9 @@ int LEFT(CLOCK::time_point until) {
 
 } // namespace
 
-std::string PROGRAM() { return SNAPLEAF_EXE; }
+std::string PROGRAM() {
+    return SNAPLEAF_EXE;
+}
 
 PTYRUN::PTYRUN(const std::string &dir, const std::vector<std::string> &args) {
     winsize ws{25, 80, 0, 0};
@@ -74,8 +77,10 @@ void PTYRUN::PUMP(int timeout_ms) {
     if (::poll(&p, 1, timeout_ms) <= 0) return;
     char buf[4096];
     const ssize_t got = ::read(MASTER, buf, sizeof buf);
-    if (got > 0) OUT.append(buf, static_cast<std::size_t>(got));
-    else if (timeout_ms > 0) ::usleep(10000); // the other side has closed: do not spin
+    if (got > 0)
+        OUT.append(buf, static_cast<std::size_t>(got));
+    else if (timeout_ms > 0)
+        ::usleep(10000); // the other side has closed: do not spin
 }
 
 bool PTYRUN::WAITFOR(std::string_view text, int timeout_ms) {
@@ -132,7 +137,8 @@ PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(out[1], 2);
-        for (const int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+        for (const int fd : {in[0], in[1], out[0], out[1]})
+            ::close(fd);
         if (closed) ::close(0);
         EXECPROGRAM(dir, args);
     }

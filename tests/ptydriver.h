@@ -41,12 +41,12 @@ class PTYRUN {
   private:
     void PUMP(int timeout_ms);
 
-    int MASTER = -1;        // our side of the pseudo-terminal
-    pid_t PID = -1;         // the program, until reaped
-    int STATUS = -1;        // exit status once reaped
-    std::string OUT;        // terminal output so far
-    std::size_t SEEN = 0;   // where the next WAITFOR starts looking
-    termios START{};        // mode before the program ran
+    int MASTER = -1;      // our side of the pseudo-terminal
+    pid_t PID = -1;       // the program, until reaped
+    int STATUS = -1;      // exit status once reaped
+    std::string OUT;      // terminal output so far
+    std::size_t SEEN = 0; // where the next WAITFOR starts looking
+    termios START{};      // mode before the program ran
 };
 
 /// The outcome of a run without any terminal.

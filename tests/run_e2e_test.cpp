@@ -51,17 +51,19 @@ TEST_F(RunE2E, ATypicalRunWithEverythingMatched) {
 }
 
 TEST_F(RunE2E, TheReconciliationExamplePausesAndKeepsTheReport) {
-    for (const char *f : {"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"}) PUTFILE(f, "x");
+    for (const char *f : {"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"})
+        PUTFILE(f, "x");
     PUTFILE("trip.txt", "T\r\n\r\nIMG001.JPG a\r\n\r\nimg002.jpg b\r\n\r\nIMG004.JPG c\r\n");
     PTYRUN run(DIR.PATH(), {"trip"});
     ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue"));
     EXPECT_FALSE(EXISTS("trip.htm")); // the album waits for the answer
     run.TYPE("whatever\r");
     EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_NE(run.SHOWN().find("2 JPG files\r\n1 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
-                               "   Total of 2 files not found\r\n3 File names in caption file\r\n"
-                               "   Total of 1 files not found\r\n\r\nTotal of 3 unreconciled filenames\r\n"
-                               "Hit [Enter] to continue"),
+    EXPECT_NE(run.SHOWN().find(
+                  "2 JPG files\r\n1 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
+                  "   Total of 2 files not found\r\n3 File names in caption file\r\n"
+                  "   Total of 1 files not found\r\n\r\nTotal of 3 unreconciled filenames\r\n"
+                  "Hit [Enter] to continue"),
               std::string::npos)
         << run.SHOWN();
     EXPECT_EQ(GETFILE("missing.txt"), GETFILE(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
@@ -71,7 +73,8 @@ TEST_F(RunE2E, TheReconciliationExamplePausesAndKeepsTheReport) {
 TEST_F(RunE2E, NoImagesSaysSoAndStillWritesTheAlbum) {
     PUTFILE("trip.txt", "T\r\n\r\nA.JPG a\r\n");
     PTYRUN run(DIR.PATH(), {"trip"});
-    ASSERT_TRUE(run.WAITFOR("0 BMP files\r\nNo files found -- Try again\r\n0 Image files in directory\r\n"));
+    ASSERT_TRUE(run.WAITFOR(
+        "0 BMP files\r\nNo files found -- Try again\r\n0 Image files in directory\r\n"));
     ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue"));
     run.TYPE("\r");
     EXPECT_EQ(run.FINISH(), 0);
@@ -91,24 +94,28 @@ TEST_F(RunE2E, WhatTheInventoryCountsAndWhatItCannotFind) {
     ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue"));
     run.TYPE("\r");
     EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_NE(run.SHOWN().find("3 JPG files\r\n0 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
-                               "   Total of 3 files not found\r\n5 File names in caption file\r\n"
-                               "   Total of 3 files not found\r\n"),
+    EXPECT_NE(run.SHOWN().find(
+                  "3 JPG files\r\n0 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
+                  "   Total of 3 files not found\r\n5 File names in caption file\r\n"
+                  "   Total of 3 files not found\r\n"),
               std::string::npos)
         << run.SHOWN();
-    EXPECT_EQ(GETFILE("missing.txt"), "Image files in directory but not in caption file:\r\n"
-                                      ".HIDDEN.JPG Not found\r\nOLD.JPG Not found\r\nX.BMP Not found\r\n"
-                                      "   Total of 3 files not found\r\n\r\n"
-                                      "File names in caption file but not in directory:\r\n"
-                                      "PIC.PNG Not found\r\nGHOST.GIF Not found\r\nGHOST.GIF Not found\r\n"
-                                      "   Total of 3 files not found\r\n\r\n");
+    EXPECT_EQ(GETFILE("missing.txt"),
+              "Image files in directory but not in caption file:\r\n"
+              ".HIDDEN.JPG Not found\r\nOLD.JPG Not found\r\nX.BMP Not found\r\n"
+              "   Total of 3 files not found\r\n\r\n"
+              "File names in caption file but not in directory:\r\n"
+              "PIC.PNG Not found\r\nGHOST.GIF Not found\r\nGHOST.GIF Not found\r\n"
+              "   Total of 3 files not found\r\n\r\n");
 }
 
 TEST_F(RunE2E, NineHundredNinetyNineImagesRun) {
-    for (int i = 1; i <= 999; ++i) PUTFILE(NUMBERED(i), "");
+    for (int i = 1; i <= 999; ++i)
+        PUTFILE(NUMBERED(i), "");
     PUTFILE("trip.txt", "T\r\n");
     PTYRUN run(DIR.PATH(), {"trip"});
-    ASSERT_TRUE(run.WAITFOR("999 JPG files\r\n0 GIF files\r\n0 BMP files\r\n999 Image files in directory\r\n"));
+    ASSERT_TRUE(run.WAITFOR(
+        "999 JPG files\r\n0 GIF files\r\n0 BMP files\r\n999 Image files in directory\r\n"));
     ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue"));
     run.TYPE("\r");
     EXPECT_EQ(run.FINISH(), 0);
@@ -116,7 +123,8 @@ TEST_F(RunE2E, NineHundredNinetyNineImagesRun) {
 }
 
 TEST_F(RunE2E, AThousandImagesEndOnTheOverflowScreen) {
-    for (int i = 1; i <= 998; ++i) PUTFILE(NUMBERED(i), "");
+    for (int i = 1; i <= 998; ++i)
+        PUTFILE(NUMBERED(i), "");
     PUTFILE("A.GIF", "");
     PUTFILE("B.GIF", "");
     PUTFILE("trip.txt", "T\r\n");
@@ -171,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     ::chmod("trip2.htm", 0444);
                                 },
                                 5},
-                      PAGEFAULT{"PageOnAFullDisk", [] { ::symlink("/dev/full", "trip2.htm"); }, 101}),
+                      PAGEFAULT{"PageOnAFullDisk", [] { ::symlink("/dev/full", "trip2.htm"); },
+                                101}),
     [](const auto &info) { return std::string(info.param.NAME); });
 
 } // namespace

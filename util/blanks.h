@@ -9,7 +9,8 @@ namespace util {
 template <std::size_t N> void RBLANK(host::SHORTSTR<N> &s) {
     const int len = s.LENGTH();
     int i = len;
-    while (i >= 1 && s[i] == ' ') --i;
+    while (i >= 1 && s[i] == ' ')
+        --i;
     if (i < len) host::DELETE(s, i + 1, len - i);
 }
 
@@ -17,7 +18,8 @@ template <std::size_t N> void RBLANK(host::SHORTSTR<N> &s) {
 template <std::size_t N> void LBLANK(host::SHORTSTR<N> &s) {
     const int len = s.LENGTH();
     int i = 1;
-    while (i <= len && s[i] == ' ') ++i;
+    while (i <= len && s[i] == ' ')
+        ++i;
     if (i > 1) host::DELETE(s, 1, i - 1);
 }
 

@@ -19,12 +19,9 @@ TEST(Blanks, StripOnlyCode32AtTheEnds) {
     const struct {
         std::string IN, R, L, D;
     } cases[] = {
-        {"  a  ", "  a", "a  ", "a"},
-        {"", "", "", ""},
-        {std::string(255, ' '), "", "", ""},
-        {"\t a \t", "\t a \t", "\t a \t", "\t a \t"},
-        {" \ta", " \ta", "\ta", "\ta"},
-        {" a b ", " a b", "a b ", "a b"},
+        {"  a  ", "  a", "a  ", "a"},        {"", "", "", ""},
+        {std::string(255, ' '), "", "", ""}, {"\t a \t", "\t a \t", "\t a \t", "\t a \t"},
+        {" \ta", " \ta", "\ta", "\ta"},      {" a b ", " a b", "a b ", "a b"},
         {"\xff", "\xff", "\xff", "\xff"},
     };
     for (const auto &c : cases) {

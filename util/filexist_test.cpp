@@ -21,8 +21,8 @@ TEST(Filexist, TrueOnlyForFilesThatOpenForReadingAndWriting) {
         const char *NAME;
         bool EXISTS;
     } cases[] = {
-        {"here.txt", true}, {"ro.txt", false},   {"sub", false},       {"absent.txt", false},
-        {"", false},        {"nodir/x", false},  {"dangling.txt", false},
+        {"here.txt", true}, {"ro.txt", false},  {"sub", false},          {"absent.txt", false},
+        {"", false},        {"nodir/x", false}, {"dangling.txt", false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(util::FILEXIST(c.NAME), c.EXISTS) << c.NAME;

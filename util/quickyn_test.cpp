@@ -14,8 +14,8 @@ TEST(Quickyn, TrueOnlyForTheDefaultOrEnter) {
         char DEFAULT;
         bool RESULT;
     } cases[] = {
-        {"N", 'N', true},  {"n", 'N', true},       {"\r", 'N', true},     {"N", 'n', true},
-        {"\r", 'n', true}, {"Y", 'N', false},      {"y", 'N', false},     {"7", 'N', false},
+        {"N", 'N', true},     {"n", 'N', true},       {"\r", 'N', true},      {"N", 'n', true},
+        {"\r", 'n', true},    {"Y", 'N', false},      {"y", 'N', false},      {"7", 'N', false},
         {"\x1b", 'N', false}, {"\x1bOP", 'N', false}, {"\x1b[B", 'N', false},
     };
     for (const auto &c : cases) {
