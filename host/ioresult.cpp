@@ -26,16 +26,16 @@ int IORESULT() {
     return code;
 }
 
-std::uint32_t STATEMENTID(const std::source_location &where) {
+std::uint32_t STATEMENTID(const char *path, unsigned line) {
     // FNV-1a over the file's own name and the line: the build directory does not matter.
-    std::string_view file = where.file_name();
+    std::string_view file = path;
     if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos)
         file.remove_prefix(slash + 1);
     std::uint32_t h = 2166136261u;
     const auto mix = [&h](unsigned char c) { h = (h ^ c) * 16777619u; };
     for (const char c : file)
         mix(static_cast<unsigned char>(c));
-    for (std::uint_least32_t line = where.line(); line != 0; line >>= 8)
+    for (; line != 0; line >>= 8)
         mix(line & 0xFF);
     return h;
 }
@@ -44,11 +44,11 @@ int EXITSTATUS(int n) {
     return (n >= 1 && n <= 255) ? n : 255;
 }
 
-void IOCHECK(std::source_location where) {
+void IOCHECK(const char *file, unsigned line) {
     const int code = IORESULT();
     if (code == 0) return;
     char id[9];
-    std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(STATEMENTID(where)));
+    std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(STATEMENTID(file, line)));
     WRITELN("IO-Error ", code, " at 0x", std::string_view(id, 8));
     IORESULT(); // a console that failed too must not change the status reported
     HALT(EXITSTATUS(code));

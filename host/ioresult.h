@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 namespace host {
 
@@ -16,12 +15,12 @@ int PENDINGIO();
 int IORESULT();
 
 /// The error test: when an error is pending, clears it, writes "IO-Error N at 0x" and the
-/// eight-digit id of the calling statement as one console line, and ends the program with
-/// status N (255 when N does not fit an exit status).
-void IOCHECK(std::source_location where = std::source_location::current());
+/// eight-digit id of the calling statement (its file and line, filled in at the call) as one
+/// console line, and ends the program with status N (255 when N does not fit a status).
+void IOCHECK(const char *file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
-/// The id written by the error test for a statement: stable across runs of one build.
-std::uint32_t STATEMENTID(const std::source_location &where);
+/// The id written by the error test for the statement at file and line: stable across runs.
+std::uint32_t STATEMENTID(const char *file, unsigned line);
 
 /// The exit status that reports error number n: n when it lies in 1 to 255, else 255.
 int EXITSTATUS(int n);

@@ -26,10 +26,10 @@ TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
 }
 
 TEST(IoResult, StatementsHaveDistinctStableIds) {
-    const auto a = std::source_location::current();
-    const auto b = std::source_location::current();
-    EXPECT_NE(host::STATEMENTID(a), host::STATEMENTID(b));
-    EXPECT_EQ(host::STATEMENTID(a), host::STATEMENTID(a));
+    EXPECT_NE(host::STATEMENTID("/a/startup.cpp", 10), host::STATEMENTID("/a/startup.cpp", 11));
+    EXPECT_NE(host::STATEMENTID("/a/startup.cpp", 10), host::STATEMENTID("/a/htmtop.cpp", 10));
+    // The folder the program was built in does not change the id.
+    EXPECT_EQ(host::STATEMENTID("/a/startup.cpp", 10), host::STATEMENTID("/b/c/startup.cpp", 10));
 }
 
 TEST(IoResult, ExitStatusIsNeverZeroAndFits) {
