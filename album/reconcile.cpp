@@ -66,6 +66,9 @@ void RECONCILE() {
     WRITELN("Total of ", MCOUNT, " unreconciled filenames");
     IOCHECK();
     if (MCOUNT > 0) {
+        // The user may read the report while the program waits.
+        host::FLUSH(MFL);
+        IOCHECK();
         host::WRITE("Hit [Enter] to continue");
         IOCHECK();
         host::READLN();

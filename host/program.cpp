@@ -3,13 +3,31 @@
 #include "host/console.h"
 #include "host/signals.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <span>
+#include <unistd.h>
 
 namespace host {
 
 namespace {
+
 std::span<char *> ARGS; // the arguments after the program name, for the whole run
+
+// A closed standard stream would hand its number to the next file opened, and console
+// text would then land in the report or a page: give each closed one /dev/null.
+void KEEPSTANDARDSTREAMS() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
 }
+
+} // namespace
 
 void HALT(int status) {
     throw PROGRAMEND{status};
@@ -25,6 +43,7 @@ STRING PARAMSTR(int i) {
 }
 
 int RUNPROGRAM(int argc, char **argv, void (*body)()) {
+    KEEPSTANDARDSTREAMS();
     ARGS = std::span<char *>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0);
     INSTALLSIGNALS();
     int status = 0;

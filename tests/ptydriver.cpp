@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -48,11 +49,15 @@ std::string PROGRAM() {
     return SNAPLEAF_EXE;
 }
 
-PTYRUN::PTYRUN(const std::string &dir, const std::vector<std::string> &args) {
+PTYRUN::PTYRUN(const std::string &dir, const std::vector<std::string> &args,
+               const std::function<void()> &prepare) {
     winsize ws{25, 80, 0, 0};
     PID = ::forkpty(&MASTER, nullptr, nullptr, &ws);
     if (PID < 0) throw std::runtime_error("forkpty failed");
-    if (PID == 0) EXECPROGRAM(dir, args);
+    if (PID == 0) {
+        if (prepare) prepare();
+        EXECPROGRAM(dir, args);
+    }
     ::tcgetattr(MASTER, &START);
 }
 
@@ -167,6 +172,13 @@ PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
     ::waitpid(pid, &status, 0);
     r.STATUS = DECODE(status);
     return r;
+}
+
+void BECOMENOBODY() {
+    constexpr gid_t NOGROUP = 65534;
+    constexpr uid_t NOBODY = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(NOGROUP) != 0 || ::setuid(NOBODY) != 0)
+        ::_exit(125);
 }
 
 } // namespace testing_support

@@ -1,6 +1,7 @@
 // Running the real program under a pseudo-terminal, typing as a person would.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -16,7 +17,9 @@ std::string PROGRAM();
 /// a fresh pseudo-terminal of 80 by 25.
 class PTYRUN {
   public:
-    PTYRUN(const std::string &dir, const std::vector<std::string> &args);
+    /// prepare runs in the child just before the program starts (limits, another user).
+    PTYRUN(const std::string &dir, const std::vector<std::string> &args,
+           const std::function<void()> &prepare = {});
     ~PTYRUN();
     PTYRUN(const PTYRUN &) = delete;
     PTYRUN &operator=(const PTYRUN &) = delete;
@@ -59,5 +62,8 @@ struct PLAINRUN {
 /// holds input, or is closed when closed is true; output goes to a pipe.
 PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
                   const std::string &input = {}, bool closed = false);
+
+/// Makes the calling process an unprivileged user, for whom permission bits count.
+void BECOMENOBODY();
 
 } // namespace testing_support
