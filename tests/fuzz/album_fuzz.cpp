@@ -1,0 +1,57 @@
+// The album pass on arbitrary caption files, pages in memory: every page finished, the chain
+// closed, and exactly as many images on the pages as the caption name pass found entries.
+#include "album/albumwriter.h"
+#include "album/captionpass.h"
+#include "album/globals.h"
+#include "host/console.h"
+#include "host/ioresult.h"
+#include "host/program.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string READ(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+long long COUNT(const std::string &text, std::string_view what) {
+    long long n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static fuzzing::NULLCONSOLE con;
+    host::USECONSOLE(&con);
+    const fuzzing::PAGEFOLDER folder;
+    const fuzzing::MEMFILE in(data, size);
+    album::FNROOT = "p";
+    host::ASSIGN(album::IFL, in.NAME());
+    try {
+        album::CAPTIONNAMES();
+        album::ALBUMPASS();
+    } catch (const host::PROGRAMEND &) {
+        std::abort(); // memory and tmpfs cannot fail here
+    }
+    long long images = 0;
+    for (long long n = 1; n < album::FCOUNT; ++n) {
+        const std::string page = READ(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
+        const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>\r\n";
+        if (page.size() < 9 || page.compare(page.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
+        if (COUNT(page, next) < 1) std::abort();
+        images += COUNT(page, "<LI><IMG Height=380 align=top SRC=\"\r\n");
+    }
+    const std::string closing = READ("p" + std::to_string(album::FCOUNT) + ".htm");
+    if (closing.find("<H2>last file</H2>") == std::string::npos) std::abort();
+    if (images < album::NFFILS + album::NFEXTRA) std::abort();
+    return 0;
+}

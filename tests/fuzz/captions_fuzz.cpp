@@ -1,0 +1,31 @@
+// The caption name pass on arbitrary caption files: names within the table, at most 12
+// characters each, upper-cased, and every name line counted.
+#include "album/captionpass.h"
+#include "album/globals.h"
+#include "host/console.h"
+#include "host/ioresult.h"
+#include "host/program.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static fuzzing::NULLCONSOLE con;
+    host::USECONSOLE(&con);
+    const fuzzing::MEMFILE in(data, size);
+    host::ASSIGN(album::IFL, in.NAME());
+    try {
+        album::CAPTIONNAMES();
+    } catch (const host::PROGRAMEND &) {
+        std::abort(); // reading memory cannot fail
+    }
+    if (album::NFFILS < 0 || album::NFFILS > album::MAXFN) std::abort();
+    if (album::NFEXTRA > 0 && album::NFFILS != album::MAXFN) std::abort();
+    for (int i = 1; i <= album::NFFILS; ++i) {
+        const std::string_view name(album::FFNAMS[i]);
+        if (name.size() > 12) std::abort();
+        for (const char c : name)
+            if (c >= 'a' && c <= 'z') std::abort();
+    }
+    return 0;
+}

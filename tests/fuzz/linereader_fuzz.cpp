@@ -1,0 +1,27 @@
+// The line reader on arbitrary bytes: every line within 255 characters and free of LF, and
+// the file read to its end in no more lines than it has line ends, plus one.
+#include "host/ioresult.h"
+#include "host/textfile.h"
+#include "tests/fuzz/fuzzsupport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const fuzzing::MEMFILE in(data, size);
+    host::TEXTFILE f;
+    host::ASSIGN(f, in.NAME());
+    host::RESET(f);
+    const auto ends = static_cast<std::size_t>(std::count(data, data + size, '\n'));
+    std::size_t lines = 0;
+    while (!host::ISEOF(f)) {
+        host::STRING line;
+        host::READLN(f, line);
+        const std::string_view text(line);
+        if (text.size() > 255 || text.find('\n') != std::string_view::npos) std::abort();
+        if (++lines > ends + 1) std::abort();
+    }
+    if (host::IORESULT() != 0) std::abort();
+    host::CLOSE(f);
+    return 0;
+}
