@@ -25,9 +25,12 @@ int main() {
         const bench::RUNFIGURES run = bench::RUNPROGRAM(dir, "bench");
         const std::string pages = dir + "/pages";
         const std::string copy = dir + "/copy";
-        std::system(("mkdir " + pages + " && mv " + dir + "/*.htm " + pages + "/").c_str());
+        std::string move = "mkdir " + pages;
+        move.append(" && mv ").append(dir).append("/*.htm ").append(pages);
+        if (std::system(move.c_str()) != 0) return 1;
         const auto [bytes, count] = bench::FILESWITH(pages, ".htm");
-        const double cp = bench::TIMESHELL("cp -r " + pages + " " + copy);
+        const double cp =
+            bench::TIMESHELL(std::string("cp -r ").append(pages).append(" ").append(copy));
         if (entries == 1000) base_rss = run.MAXRSSKIB;
         std::printf("%9d %10.3f %10ld %12lld %7ld %10.3f %8.2f %10ld%s\n", entries, run.SECONDS,
                     run.MAXRSSKIB, bytes, count, cp, run.SECONDS / cp, run.MAXRSSKIB - base_rss,

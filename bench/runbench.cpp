@@ -33,7 +33,7 @@ class NULLCONSOLE final : public host::CONSOLEDEV {
 
 // A folder of files image files and a caption file naming files names, half of them absent.
 std::string MAKEALBUM(int files, int names) {
-    const std::string dir = bench::FRESHDIR("run");
+    std::string dir = bench::FRESHDIR("run");
     for (int i = 1; i <= files; ++i)
         bench::PUT(dir + "/IMG" + std::to_string(i) + ".JPG", "");
     std::string text = "Benchmark run\r\n\r\n";
@@ -113,10 +113,12 @@ void REPORTSTAGES(const std::string &dir) {
     constexpr int RERUNS = 9;
     PRINT("stages of the large run, fresh folder", STAGES(dir));
     std::vector<STAGETIMES> runs;
+    runs.reserve(RERUNS);
     for (int r = 0; r < RERUNS; ++r)
         runs.push_back(STAGES(dir));
     const auto median = [&runs](double STAGETIMES::*field) {
         std::vector<double> v;
+        v.reserve(runs.size());
         for (const auto &t : runs)
             v.push_back(t.*field);
         std::sort(v.begin(), v.end());

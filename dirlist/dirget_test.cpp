@@ -43,14 +43,14 @@ TEST_F(Dirget, StartCodeTwoAsksForTheNextEntry) {
 
 TEST_F(Dirget, StartScreens) {
     const struct {
-        int CODE;
         std::string SHOWN;
+        int CODE;
         bool ENDS;
     } cases[] = {
-        {3, "Directory not found\r\nHit [cr] to end\r\n", false},
-        {99, "DosError = 99 hit Enter to continue\r\n\r\n", false},
-        {-5, "DosError = -5 hit Enter to continue\r\n\r\n", false},
-        {152, "Drive not ready\r\nHit [cr] to end\r\n", true},
+        {"Directory not found\r\nHit [cr] to end\r\n", 3, false},
+        {"DosError = 99 hit Enter to continue\r\n\r\n", 99, false},
+        {"DosError = -5 hit Enter to continue\r\n\r\n", -5, false},
+        {"Drive not ready\r\nHit [cr] to end\r\n", 152, true},
     };
     for (const auto &c : cases) {
         FAKECONSOLE con("\r");

@@ -26,14 +26,14 @@ int IORESULT() {
     return code;
 }
 
-std::uint32_t STATEMENTID(const char *path, unsigned line) {
+std::uint32_t STATEMENTID(const char *file, unsigned line) {
     // FNV-1a over the file's own name and the line: the build directory does not matter.
-    std::string_view file = path;
-    if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos)
-        file.remove_prefix(slash + 1);
+    std::string_view name = file;
+    if (const auto slash = name.find_last_of('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
     std::uint32_t h = 2166136261u;
     const auto mix = [&h](unsigned char c) { h = (h ^ c) * 16777619u; };
-    for (const char c : file)
+    for (const char c : name)
         mix(static_cast<unsigned char>(c));
     for (; line != 0; line >>= 8)
         mix(line & 0xFF);

@@ -23,7 +23,8 @@ std::string READ(const std::string &name) {
 
 long long COUNT(const std::string &text, std::string_view what) {
     long long n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 

@@ -17,7 +17,9 @@ MEMFILE::MEMFILE(const std::uint8_t *data, std::size_t size) : FD(::memfd_create
     PATH = "/proc/self/fd/" + std::to_string(FD);
 }
 
-MEMFILE::~MEMFILE() { ::close(FD); }
+MEMFILE::~MEMFILE() {
+    ::close(FD);
+}
 
 PAGEFOLDER::PAGEFOLDER() : BACK(std::filesystem::current_path()) {
     static const std::string dir = [] {
@@ -32,6 +34,8 @@ PAGEFOLDER::PAGEFOLDER() : BACK(std::filesystem::current_path()) {
     std::filesystem::current_path(dir);
 }
 
-PAGEFOLDER::~PAGEFOLDER() { std::filesystem::current_path(BACK); }
+PAGEFOLDER::~PAGEFOLDER() {
+    std::filesystem::current_path(BACK);
+}
 
 } // namespace fuzzing

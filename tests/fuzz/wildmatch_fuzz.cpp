@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string name = cut == std::string::npos ? std::string() : all.substr(cut + 1);
     if (host::WILDMATCH(pattern, name) != host::WILDMATCH(pattern, UPCASED(name))) std::abort();
     if (host::WILDMATCH(pattern, name) != host::WILDMATCH(UPCASED(pattern), name)) std::abort();
-    const bool plain = name.find_first_of("*?") == std::string::npos && !name.empty() &&
-                       name.back() != '.';
+    const bool plain =
+        name.find_first_of("*?") == std::string::npos && !name.empty() && name.back() != '.';
     if (plain && !host::WILDMATCH(name, name)) std::abort();
     return 0;
 }
