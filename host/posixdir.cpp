@@ -18,6 +18,20 @@ namespace host {
 
 namespace {
 
+// The attribute byte of an entry from its name and mode bits.
+std::uint8_t ATTRIBUTES(std::string_view name, unsigned mode, bool readonly) {
+    std::uint8_t a = 0;
+    if (readonly) a |= READONLY;
+    if (!name.empty() && name.front() == '.') a |= HIDDEN;
+    if (S_ISDIR(mode))
+        a |= DIRECTORY;
+    else if (S_ISREG(mode))
+        a |= ARCHIVE;
+    else
+        a |= SYSFILE;
+    return a;
+}
+
 struct ENTRY {
     std::string NAME;
     std::uint8_t ATTR;
@@ -129,19 +143,6 @@ class POSIXSOURCE final : public DIRSOURCE {
 };
 
 } // namespace
-
-std::uint8_t ATTRIBUTES(std::string_view name, unsigned mode, bool readonly) {
-    std::uint8_t a = 0;
-    if (readonly) a |= READONLY;
-    if (!name.empty() && name.front() == '.') a |= HIDDEN;
-    if (S_ISDIR(mode))
-        a |= DIRECTORY;
-    else if (S_ISREG(mode))
-        a |= ARCHIVE;
-    else
-        a |= SYSFILE;
-    return a;
-}
 
 DIRSOURCE &FILESYSTEMSOURCE() {
     static POSIXSOURCE source;

@@ -10,7 +10,4 @@ namespace host {
 /// never come, an entry that cannot be examined (a dangling link) is passed over.
 DIRSOURCE &FILESYSTEMSOURCE();
 
-/// The attribute byte of an entry from its name and mode bits (no file system access).
-std::uint8_t ATTRIBUTES(std::string_view name, unsigned mode, bool readonly);
-
 } // namespace host

@@ -26,7 +26,6 @@ template <std::size_t N> class SHORTSTR {
 
     /// The number of characters held, 0 to N.
     constexpr int LENGTH() const { return LEN; }
-    static constexpr int CAPACITY = static_cast<int>(N);
 
     /// The character at position i (1 to LENGTH()); any other position reads as 0.
     constexpr unsigned char operator[](int i) const {
@@ -36,13 +35,6 @@ template <std::size_t N> class SHORTSTR {
     constexpr void SET(int i, unsigned char c) {
         if (i >= 1 && i <= LEN) DATA[i - 1] = static_cast<char>(c);
     }
-    /// Cuts the string to at most n characters.
-    constexpr void TRUNCATE(int n) {
-        const int keep = std::clamp(n, 0, int{LEN});
-        std::fill(DATA.begin() + keep, DATA.end(), '\0');
-        LEN = static_cast<std::uint8_t>(keep);
-    }
-
     constexpr operator std::string_view() const { return {DATA.data(), LEN}; }
     std::string STR() const { return std::string(DATA.data(), LEN); }
 

@@ -25,10 +25,7 @@ int FAKECONSOLE::READBYTE(int timeout_ms) {
         const unsigned char c = static_cast<unsigned char>(TYPED.front());
         TYPED.erase(0, 1);
         if (c != 0) return c;
-        if (timeout_ms >= 0) {
-            ++GAPS;
-            return host::NOBYTE;
-        }
+        if (timeout_ms >= 0) return host::NOBYTE;
     }
     return host::ENDOFINPUT;
 }

@@ -26,7 +26,6 @@ class FAKECONSOLE final : public host::CONSOLEDEV {
     std::vector<std::string> EVENTS; // tones and pauses in order
     bool TERMINAL;                   // whether cursor sequences are allowed
     int WRITEERROR = 0;              // error number every write fails with, 0 none
-    int GAPS = 0;                    // times the program waited and nothing came
 };
 
 /// One scripted answer of a directory search: a code, and an entry when the code is 0.
