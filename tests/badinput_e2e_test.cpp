@@ -334,7 +334,9 @@ std::vector<ROW> ROWS() {
          },
          HOW::TERMINAL,
          [] {
-             const rlimit few{6, 6}; // the terminal, the report, the captions and nothing more
+             // Only what the program opens counts: the terminal, the report, the captions.
+             ::close_range(3, ~0U, 0);
+             const rlimit few{6, 6};
              ::setrlimit(RLIMIT_NOFILE, &few);
          }},
         // No terminal at all, as from cron.
