@@ -34,7 +34,14 @@ struct ROW {
     HOW MODE = HOW::TERMINAL;
     std::function<void()> PREPARE = {}; // in the child before the program starts
     mode_t DIRMODE = 0;                 // the folder's mode for the run, 0 to leave it
+    bool UNSANITIZED = false;           // needs a program without sanitizer runtimes
 };
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
 
 // A literal with NUL bytes in it, whole.
 template <std::size_t N> std::string BYTES(const char (&s)[N]) {
@@ -338,7 +345,9 @@ std::vector<ROW> ROWS() {
              ::close_range(3, ~0U, 0);
              const rlimit few{6, 6};
              ::setrlimit(RLIMIT_NOFILE, &few);
-         }},
+         },
+         0,
+         true},
         // No terminal at all, as from cron.
         {"NoTerminalPauseTakesEnter",
          [] { PUTFILE("trip.txt", "T\n\nA.JPG a\n"); },
@@ -400,6 +409,8 @@ class BadInputE2E : public ::testing::TestWithParam<ROW> {
 
 TEST_P(BadInputE2E, EndsAsItShould) {
     const ROW &row = GetParam();
+    if (row.UNSANITIZED && SANITIZED)
+        GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
     row.SETUP();
     if (row.DIRMODE != 0) ::chmod(DIR.PATH().c_str(), row.DIRMODE);
     std::string shown;
