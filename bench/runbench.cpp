@@ -11,6 +11,7 @@
 #include "dirlist/sortfile.h"
 #include "host/console.h"
 #include "host/ioresult.h"
+#include "host/nullconsole.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,16 +21,6 @@
 #include <vector>
 
 namespace {
-
-// A console that shows nothing and whose input has ended: waits pass at once.
-class NULLCONSOLE final : public host::CONSOLEDEV {
-  public:
-    int READBYTE(int) override { return host::ENDOFINPUT; }
-    int WRITEBYTES(std::string_view) override { return 0; }
-    bool ISTERMINAL() const override { return false; }
-    void TONE(int) override {}
-    void PAUSE(int) override {}
-};
 
 // A folder of files image files and a caption file naming files names, half of them absent.
 std::string MAKEALBUM(int files, int names) {
@@ -54,7 +45,7 @@ STAGETIMES STAGES(const std::string &dir) {
     STAGETIMES t{};
     const std::string back = get_current_dir_name();
     if (::chdir(dir.c_str()) != 0) return t;
-    NULLCONSOLE con;
+    host::NULLCONSOLE con;
     host::USECONSOLE(&con);
     album::FNROOT = "bench";
     host::ASSIGN(album::MFL, "missing.txt");

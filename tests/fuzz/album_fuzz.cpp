@@ -5,6 +5,7 @@
 #include "album/globals.h"
 #include "host/console.h"
 #include "host/ioresult.h"
+#include "host/nullconsole.h"
 #include "host/program.h"
 #include "tests/fuzz/fuzzsupport.h"
 
@@ -31,7 +32,7 @@ long long COUNT(const std::string &text, std::string_view what) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static fuzzing::NULLCONSOLE con;
+    static host::NULLCONSOLE con;
     host::USECONSOLE(&con);
     const fuzzing::PAGEFOLDER folder;
     const fuzzing::MEMFILE in(data, size);

@@ -4,13 +4,14 @@
 #include "album/globals.h"
 #include "host/console.h"
 #include "host/ioresult.h"
+#include "host/nullconsole.h"
 #include "host/program.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static fuzzing::NULLCONSOLE con;
+    static host::NULLCONSOLE con;
     host::USECONSOLE(&con);
     const fuzzing::MEMFILE in(data, size);
     host::ASSIGN(album::IFL, in.NAME());

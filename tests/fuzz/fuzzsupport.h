@@ -1,23 +1,11 @@
-// What the fuzz targets share: in-memory input files and a console that shows nothing.
+// What the fuzz targets share: in-memory input files and a page folder in memory.
 #pragma once
-
-#include "host/consoledev.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace fuzzing {
-
-/// A console whose input has ended and whose output goes nowhere.
-class NULLCONSOLE final : public host::CONSOLEDEV {
-  public:
-    int READBYTE(int) override { return host::ENDOFINPUT; }
-    int WRITEBYTES(std::string_view) override { return 0; }
-    bool ISTERMINAL() const override { return false; }
-    void TONE(int) override {}
-    void PAUSE(int) override {}
-};
 
 /// A file in memory holding the bytes, for as long as the object lives.
 class MEMFILE {
