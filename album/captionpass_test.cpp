@@ -18,6 +18,10 @@ struct CAPTIONCASE {
     NAMES EXPECTED;
 };
 
+void PrintTo(const CAPTIONCASE &c, std::ostream *os) {
+    *os << c.NAME;
+}
+
 class CaptionNames : public ::testing::TestWithParam<CAPTIONCASE> {
   protected:
     SCRATCHDIR DIR;

@@ -17,6 +17,10 @@ struct INVCASE {
     std::vector<std::string> SORTED;
 };
 
+void PrintTo(const INVCASE &c, std::ostream *os) {
+    *os << c.NAME;
+}
+
 class Inventory : public ::testing::TestWithParam<INVCASE> {};
 
 TEST_P(Inventory, CountsEachKindJudgesTheLastCodeAndSorts) {

@@ -35,6 +35,10 @@ struct LINECASE {
     std::vector<std::string> EXPECTED;
 };
 
+void PrintTo(const LINECASE &c, std::ostream *os) {
+    *os << c.NAME;
+}
+
 class LineReading : public ::testing::TestWithParam<LINECASE> {
   protected:
     SCRATCHDIR DIR;

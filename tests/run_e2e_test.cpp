@@ -146,6 +146,10 @@ struct PAGEFAULT {
     int STATUS;
 };
 
+void PrintTo(const PAGEFAULT &c, std::ostream *os) {
+    *os << c.NAME;
+}
+
 class PageFaultE2E : public ::testing::TestWithParam<PAGEFAULT> {
   protected:
     SCRATCHDIR DIR;

@@ -65,6 +65,10 @@ struct GUARDCASE {
     bool STOPS;
 };
 
+void PrintTo(const GUARDCASE &c, std::ostream *os) {
+    *os << c.NAME;
+}
+
 class GuardE2E : public ::testing::TestWithParam<GUARDCASE> {
   protected:
     SCRATCHDIR DIR;
