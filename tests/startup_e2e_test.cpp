@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                       GUARDCASE{"F1", "\x1bOP", false}, GUARDCASE{"F5", "\x1b[15~", false},
                       GUARDCASE{"Esc", "\x1b", false}),
     [](const auto &info) { return std::string(info.param.NAME); });
+
+TEST_F(StartupE2E, TheTerminalServesEvenWhenTheStandardStreamsAreRedirected) {
+    PUTFILE("album.txt", "Title\r\n");
+    PTYRUN run(DIR.PATH(), {}, [] {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+    });
+    ASSERT_TRUE(run.WAITFOR("Root for file name ="));
+    run.TYPE("album\r");
+    EXPECT_EQ(run.FINISH(), 0);
+    EXPECT_TRUE(run.WAITFOR("album\r\nFile : album.txt OPEN FOR INPUT\r\n"));
+    EXPECT_TRUE(EXISTS("album.htm"));
+}
 
 TEST_F(StartupE2E, MissingCaptionFileLeavesEmptyReportAndCursorAfterMessage) {
     PTYRUN run(DIR.PATH(), {"nothere"});
