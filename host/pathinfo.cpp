@@ -9,12 +9,18 @@
 
 namespace host {
 
+bool READONLYAT(int dirfd, const char *name, const struct stat &st) {
+    if (S_ISDIR(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    // Permission bits do not bind root; for anyone else the kernel has the last word.
+    static const bool root = ::geteuid() == 0;
+    return !root && ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0;
+}
+
 bool READONLYFILE(std::string_view name) {
     const std::string path(name);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-    return ::geteuid() != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+    return ::stat(path.c_str(), &st) == 0 && READONLYAT(AT_FDCWD, path.c_str(), st);
 }
 
 bool PARENTEXISTS(std::string_view name) {

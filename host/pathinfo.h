@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string_view>
+#include <sys/stat.h>
 
 namespace host {
 
 /// True when the name is an existing file that may not be written: no write permission bit
 /// at all (DOS's read-only attribute, which binds root too) or write access refused.
 bool READONLYFILE(std::string_view name);
+
+/// The same test for the entry name of folder dirfd (AT_FDCWD for the current one) whose
+/// status st has been read already; a directory is never read-only.
+bool READONLYAT(int dirfd, const char *name, const struct stat &st);
 
 /// True when the directory part of the name ("." when it has none) is an existing directory.
 bool PARENTEXISTS(std::string_view name);

@@ -1,5 +1,6 @@
 #include "host/posixdir.h"
 
+#include "host/pathinfo.h"
 #include "host/wildmatch.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace host {
@@ -71,7 +71,8 @@ class POSIXSOURCE final : public DIRSOURCE {
             if (name == "." || name == ".." || !WILDMATCH(wild, name)) continue;
             struct stat st {};
             if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
-            const std::uint8_t a = ATTRIBUTES(name, st.st_mode, NOWRITE(::dirfd(d), e->d_name, st));
+            const std::uint8_t a =
+                ATTRIBUTES(name, st.st_mode, READONLYAT(::dirfd(d), e->d_name, st));
             if ((a & ~(attr | READONLY | ARCHIVE)) != 0) continue;
             const auto size = S_ISDIR(st.st_mode) ? 0 : std::min<off_t>(st.st_size, INT32_MAX);
             s.ENTRIES.push_back({std::string(name), a, static_cast<std::int32_t>(size)});
@@ -109,15 +110,6 @@ class POSIXSOURCE final : public DIRSOURCE {
     static void STAMP(SEARCHREC &r, std::uint32_t id) {
         r.FILL.fill(0);
         std::memcpy(r.FILL.data(), &id, sizeof id);
-    }
-
-    // DOS's read-only attribute: no write permission bit, or (for a user who is not root,
-    // whom permission bits do not bind) write access refused.
-    static bool NOWRITE(int dirfd, const char *name, const struct stat &st) {
-        if (S_ISDIR(st.st_mode)) return false;
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-        static const bool root = ::geteuid() == 0;
-        return !root && ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0;
     }
 
     static int OPENCODE(int err) {

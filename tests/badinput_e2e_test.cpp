@@ -16,8 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string BANNER = "snapleaf -- Copyright (c) 2026 the snapleaf developers\r\n";
-
 enum class HOW {
     TERMINAL, // under a pseudo-terminal, the keys typed ahead
     NOTTY,    // no terminal at all, standard input holding the keys

@@ -1,6 +1,8 @@
 // Running the real program under a pseudo-terminal, typing as a person would.
 #pragma once
 
+#include "album/settings.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,9 @@
 #include <vector>
 
 namespace testing_support {
+
+/// The banner line that every run of the built program starts with.
+inline const std::string BANNER = "snapleaf -- " + std::string(album::BANNERNOTICE) + "\r\n";
 
 /// The built program's path.
 std::string PROGRAM();

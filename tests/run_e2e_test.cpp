@@ -13,8 +13,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string BANNER = "snapleaf -- Copyright (c) 2026 the snapleaf developers\r\n";
-
 std::string NUMBERED(int i) {
     char name[16];
     std::snprintf(name, sizeof name, "IMG%03d.JPG", i);

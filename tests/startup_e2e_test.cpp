@@ -14,7 +14,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::string BANNER = "snapleaf -- Copyright (c) 2026 the snapleaf developers\r\n";
 const std::string GUARD = "Missing.txt EXISTS -- Overwrite ([cr]=N) ";
 
 bool SAMEMODE(const termios &a, const termios &b) {
@@ -33,20 +32,20 @@ TEST_F(StartupE2E, WithoutArgumentShowsUsageAndTakesTheTypedRoot) {
     ASSERT_TRUE(run.WAITFOR("Root for file name ="));
     run.TYPE("albx\x7fum\r");
     EXPECT_EQ(run.FINISH(), 0);
-    const std::string expected = BANNER +
-                                 "This program was written by the snapleaf developers\r\n"
-                                 "     1 Example Road, Springfield\r\n"
-                                 "       snapleaf@example.org\r\n"
-                                 "\r\n"
-                                 "Usage:\r\n"
-                                 "     snapleaf myfile\r\n"
-                                 "creates HTML version of photo lists from file myfile.txt\r\n"
-                                 "  to the file myfile.htm\r\n"
-                                 "This version puts a maximum of 10 images in each HTML file\r\n"
-                                 "with a \"NEXT\" button on the HTML page.\r\n"
-                                 "\r\n"
-                                 "Root for file name =albx\b \bum\r\n"
-                                 "File : album.txt OPEN FOR INPUT\r\n";
+    const std::string expected =
+        BANNER + "This program was written by " + std::string(album::AUTHOR) + "\r\n     " +
+        std::string(album::POSTALADDRESS) + "\r\n       " + std::string(album::EMAIL) +
+        "\r\n"
+        "\r\n"
+        "Usage:\r\n"
+        "     snapleaf myfile\r\n"
+        "creates HTML version of photo lists from file myfile.txt\r\n"
+        "  to the file myfile.htm\r\n"
+        "This version puts a maximum of 10 images in each HTML file\r\n"
+        "with a \"NEXT\" button on the HTML page.\r\n"
+        "\r\n"
+        "Root for file name =albx\b \bum\r\n"
+        "File : album.txt OPEN FOR INPUT\r\n";
     EXPECT_EQ(run.SHOWN().substr(0, expected.size()), expected);
     EXPECT_TRUE(EXISTS("album.htm"));
 }
