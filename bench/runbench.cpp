@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -43,8 +43,8 @@ struct STAGETIMES {
 
 STAGETIMES STAGES(const std::string &dir) {
     STAGETIMES t{};
-    const std::string back = get_current_dir_name();
-    if (::chdir(dir.c_str()) != 0) return t;
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
     host::NULLCONSOLE con;
     host::USECONSOLE(&con);
     album::FNROOT = "bench";
@@ -53,34 +53,28 @@ STAGETIMES STAGES(const std::string &dir) {
     host::ASSIGN(album::IFL, "bench.txt");
     host::RESET(album::IFL);
 
-    double at = bench::NOW();
-    album::INVENTORY();
-    t.INVENTORY = bench::NOW() - at;
-    at = bench::NOW();
-    dirlist::SORTFILE(); // what the inventory's own sort cost: the same, already sorted, names
-    t.SORTED = bench::NOW() - at;
+    const auto timed = [](auto step) {
+        const double at = bench::NOW();
+        step();
+        return bench::NOW() - at;
+    };
+    t.INVENTORY = timed(album::INVENTORY);
+    // What the inventory's own sort cost: the same sort on the same, already sorted, names.
+    t.SORTED = timed(dirlist::SORTFILE);
     // The sort once more on the same names in the worst order, for its own figure.
     for (int i = 1, j = dirlist::NUMFILS; i < j; ++i, --j) {
         std::swap(dirlist::FNAMS[i], dirlist::FNAMS[j]);
         std::swap(dirlist::FATTR[i], dirlist::FATTR[j]);
         std::swap(dirlist::FLEN[i], dirlist::FLEN[j]);
     }
-    at = bench::NOW();
-    dirlist::SORTFILE();
-    t.REVERSED = bench::NOW() - at;
-    at = bench::NOW();
-    album::CAPTIONNAMES();
-    t.CAPTIONS = bench::NOW() - at;
-    at = bench::NOW();
-    album::RECONCILE();
-    t.RECONCILE = bench::NOW() - at;
-    at = bench::NOW();
-    album::ALBUMPASS();
-    t.PAGES = bench::NOW() - at;
+    t.REVERSED = timed(dirlist::SORTFILE);
+    t.CAPTIONS = timed(album::CAPTIONNAMES);
+    t.RECONCILE = timed(album::RECONCILE);
+    t.PAGES = timed(album::ALBUMPASS);
     host::CLOSE(album::MFL);
     host::IORESULT();
     host::USECONSOLE(nullptr);
-    if (::chdir(back.c_str()) != 0) std::perror("chdir");
+    std::filesystem::current_path(back);
     return t;
 }
 
