@@ -21,7 +21,7 @@ TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
     } catch (const host::PROGRAMEND &end) {
         EXPECT_EQ(end.STATUS, 5);
     }
-    EXPECT_TRUE(std::regex_match(con.SHOWN, std::regex("IO-Error 5 at 0x[0-9A-F]{8}\r\n")));
+    EXPECT_TRUE(std::regex_match(con.SHOWN, std::regex(testing_support::IOERRORLINE(5))));
     EXPECT_EQ(host::IORESULT(), 0);
 }
 

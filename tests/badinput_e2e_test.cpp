@@ -51,8 +51,7 @@ bool HAS(const std::string &text, const std::string &part) {
 }
 
 bool IOERROR(const std::string &shown, int n) {
-    return std::regex_search(
-        shown, std::regex("IO-Error " + std::to_string(n) + " at 0x[0-9A-F]{8}\r\n$"));
+    return std::regex_search(shown, std::regex(IOERRORLINE(n) + "$"));
 }
 
 std::string PAGES(int entries) {

@@ -85,6 +85,10 @@ SCRATCHDIR::~SCRATCHDIR() {
     std::filesystem::remove_all(DIR, ec);
 }
 
+std::string IOERRORLINE(int n) {
+    return "IO-Error " + std::to_string(n) + " at 0x[0-9A-F]{8}\r\n";
+}
+
 void PUTFILE(const std::string &name, std::string_view bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -65,6 +65,10 @@ class SCRATCHDIR {
     std::string BACK; // the current folder before
 };
 
+/// The I/O error report's line for error number n, as a regular expression: "IO-Error n at
+/// 0x", eight upper-case hexadecimal digits and CR LF.
+std::string IOERRORLINE(int n);
+
 /// Writes bytes to a file, replacing it.
 void PUTFILE(const std::string &name, std::string_view bytes);
 

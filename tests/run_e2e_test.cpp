@@ -163,8 +163,7 @@ TEST_P(PageFaultE2E, EndsWithTheErrorReportAndKeepsWhatIsDone) {
     GetParam().MAKE();
     PTYRUN run(DIR.PATH(), {"trip"});
     EXPECT_EQ(run.FINISH(), GetParam().STATUS);
-    const std::regex report("[\\s\\S]*trip2?\\.htm IO-Error " + std::to_string(GetParam().STATUS) +
-                            " at 0x[0-9A-F]{8}\r\n");
+    const std::regex report("[\\s\\S]*trip2?\\.htm " + IOERRORLINE(GetParam().STATUS));
     EXPECT_TRUE(std::regex_match(run.SHOWN(), report)) << run.SHOWN();
     EXPECT_TRUE(EXISTS("missing.txt"));
     const std::string first = GETFILE("trip.htm");

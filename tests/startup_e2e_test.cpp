@@ -146,8 +146,7 @@ TEST_F(StartupE2E, ReadOnlyReportIsAnIoErrorWithoutQuestion) {
     ::chmod("missing.txt", 0444);
     PTYRUN run(DIR.PATH(), {"trip"});
     EXPECT_EQ(run.FINISH(), 5);
-    EXPECT_TRUE(std::regex_match(run.SHOWN().substr(BANNER.size()),
-                                 std::regex("IO-Error 5 at 0x[0-9A-F]{8}\r\n")))
+    EXPECT_TRUE(std::regex_match(run.SHOWN().substr(BANNER.size()), std::regex(IOERRORLINE(5))))
         << run.SHOWN();
     EXPECT_EQ(GETFILE("missing.txt"), "kept\r\n");
 }
