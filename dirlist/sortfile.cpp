@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <ranges>
 
 namespace dirlist {
 
@@ -69,10 +68,16 @@ host::STRING spelling(int i) {
 }
 
 int findname(const host::STRING &upper) {
-    const auto positions = std::views::iota(1, NUMFILS + 1);
-    const auto at =
-        std::ranges::partition_point(positions, [&upper](int i) { return FNAMS[i] < upper; });
-    return at != positions.end() && FNAMS[*at] == upper ? *at : 0;
+    int low = 1;
+    int high = NUMFILS + 1; // the first entry not below upper lies in low..high
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (FNAMS[mid] < upper)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low <= NUMFILS && FNAMS[low] == upper ? low : 0;
 }
 
 host::STRING listedspelling(const host::STRING &name) {
