@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <numeric>
 
 namespace dirlist {
@@ -14,7 +15,7 @@ namespace {
 // Entry a sorts before entry b: by name, then by spelling; the listing order settles the
 // rest, so that the order never depends on the sorting algorithm.
 bool before(int a, int b) {
-    if (const auto c = FNAMS[a] <=> FNAMS[b]; c != 0) return c < 0;
+    if (const auto c = FNAMS[a] <=> FNAMS[b]; std::is_neq(c)) return std::is_lt(c);
     if (FLOWER[a] != FLOWER[b]) return spelling(a) < spelling(b);
     return a < b;
 }
