@@ -3,11 +3,13 @@
 #include "album/captionline.h"
 #include "album/globals.h"
 #include "album/settings.h"
+#include "dirlist/sortfile.h"
 #include "host/console.h"
 #include "host/ioresult.h"
 #include "htmlpage/frame.h"
 #include "util/blanks.h"
 #include "util/closefl.h"
+#include "util/urlescape.h"
 
 namespace album {
 
@@ -40,7 +42,8 @@ void PAGEBODY() {
             FOTON = IMAGENAME(LINE);
             WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\"");
             IOCHECK();
-            WRITELN(OFL, FOTON, "\"><BR>", LINE);
+            // The source names the file as it is spelt on disk; the caption stays as typed.
+            WRITELN(OFL, util::urlescape(dirlist::listedspelling(FOTON)), "\"><BR>", LINE);
             IOCHECK();
             break;
         case LINEKIND::CONTINUATION:
@@ -110,7 +113,7 @@ void ALBUMPASS() {
             IOCHECK();
         }
         OFN = PAGENAME(FCOUNT + 1);
-        htmlpage::HTMEND(OFL, OFN);
+        htmlpage::HTMEND(OFL, host::STRING(util::urlescape(OFN)));
         ++FCOUNT;
         const bool atend = host::ISEOF(IFL);
         IOCHECK();

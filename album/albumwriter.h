@@ -5,6 +5,8 @@ namespace album {
 
 /// Reads the caption file IFL again and writes the chain of album pages of at most FOTOPG
 /// items each, then the closing page, showing each album page's name on the console.
+/// Image sources take the listed spelling of a name given in another case (FNAMS must be
+/// sorted); sources and links are percent-escaped for the browser.
 /// An I/O failure ends the program with the error report; finished pages stay.
 void ALBUMPASS();
 

@@ -66,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         CAPTIONCASE{"NameAloneIsTheWholeLine",
                     "T\n\nIMG001.JPG\n\nimg002.jpg cap\n",
                     {"IMG001.JPG", "IMG002.JPG"}},
-        CAPTIONCASE{"LongNameIsCutToTwelve", "T\n\nIMG00001.JPEG x\n", {"IMG00001.JPE"}},
-        CAPTIONCASE{"TabIsNoSeparator", "T\n\nA.JPG\tcaption here\n", {"A.JPG\tCAPTIO"}},
+        CAPTIONCASE{"LongNameIsKeptWhole",
+                    "T\n\nIMG_20240101_123456.jpeg x\n",
+                    {"IMG_20240101_123456.JPEG"}},
+        CAPTIONCASE{"TabIsNoSeparator", "T\n\nA.JPG\tcaption here\n", {"A.JPG\tCAPTION"}},
         CAPTIONCASE{"OnlyAToZAreUpperCased", "T\n\n\xe9t\xe9-1_a.jpg x\n", {"\xe9T\xe9-1_A.JPG"}},
         CAPTIONCASE{"DuplicatesAreStoredTwice", "T\n\nA.JPG 1\n\nA.JPG 2\n", {"A.JPG", "A.JPG"}},
         CAPTIONCASE{"CtrlZAtLineStartEndsTheFile",
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         CAPTIONCASE{"SingleCharacterName", "T\n\nx\n", {"X"}},
         CAPTIONCASE{"LongLineIsCut",
                     "T\n\n" + std::string(300, 'n') + " cap\n\nB.JPG\n",
-                    {std::string(12, 'N'), "B.JPG"}}),
+                    {std::string(255, 'N'), "B.JPG"}}),
     [](const auto &info) { return std::string(info.param.NAME); });
 
 TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {

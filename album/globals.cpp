@@ -11,7 +11,7 @@ std::int16_t MCOUNT = 0;
 host::STRING OFN;
 host::TEXTFILE OFL;
 
-host::TABLE<host::STR12, MAXFN> FFNAMS;
+host::TABLE<host::STRING, MAXFN> FFNAMS;
 std::int16_t NFFILS = 0;
 long long NFEXTRA = 0;
 

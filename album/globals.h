@@ -14,15 +14,15 @@ inline constexpr int FOTOPG = 10;  ///< closed items on one album page
 
 extern host::STRING IFN;    ///< caption file name: the root name and ".txt"
 extern host::TEXTFILE IFL;  ///< the caption file, bound to IFN
-extern host::STR12 FNROOT;  ///< base of every page name: the root name's first 12 characters
+extern host::STR12 FNROOT;  ///< page-name base: the root's last component, <= 12 bytes
 extern host::STRING MFN;    ///< report file name, always "missing.txt"
 extern host::TEXTFILE MFL;  ///< the report file, open for writing from start-up to the end
 extern std::int16_t MCOUNT; ///< unmatched names in both directions, 0..2000
 extern host::STRING OFN;    ///< name of the page being written, empty before the first
 extern host::TEXTFILE OFL;  ///< the page being written; one page is open at a time
 
-extern host::TABLE<host::STR12, MAXFN> FFNAMS; ///< image names of the caption file, 1..NFFILS
-extern std::int16_t NFFILS;                    ///< entries of FFNAMS in use, 0..MAXFN
+extern host::TABLE<host::STRING, MAXFN> FFNAMS; ///< caption image names, upper-cased, 1..NFFILS
+extern std::int16_t NFFILS;                     ///< entries of FFNAMS in use, 0..MAXFN
 extern long long NFEXTRA; ///< name lines beyond MAXFN that found no room in FFNAMS, >= 0
 
 extern host::STRING ALINE; ///< the title line as read

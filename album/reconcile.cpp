@@ -2,8 +2,10 @@
 
 #include "album/globals.h"
 #include "dirlist/globals.h"
+#include "dirlist/sortfile.h"
 #include "host/console.h"
 #include "host/ioresult.h"
+#include "host/table.h"
 
 namespace album {
 
@@ -12,19 +14,13 @@ namespace {
 using host::IOCHECK;
 using host::WRITELN;
 
-template <typename TABLE> bool FOUNDIN(const host::STR12 &name, const TABLE &table, int count) {
-    for (int j = 1; j <= count; ++j)
-        if (table[j] == name) return true;
-    return false;
-}
-
-// Writes each name of from[1..nfrom] that is not in in[1..nin] to the report; the count.
-template <typename FROM, typename IN>
-int UNMATCHED(const FROM &from, int nfrom, const IN &in, int nin) {
+// Writes each name of names[1..count] whose flag is not set to the report; the count.
+template <typename NAMES, typename MARKS>
+int UNMATCHED(const NAMES &names, int count, const MARKS &matched) {
     int kk = 0;
-    for (int i = 1; i <= nfrom; ++i) {
-        TSTR = from[i];
-        if (!FOUNDIN(from[i], in, nin)) {
+    for (int i = 1; i <= count; ++i) {
+        TSTR = names[i];
+        if (!matched[i]) {
             WRITELN(MFL, TSTR, " Not found");
             IOCHECK();
             ++kk;
@@ -47,18 +43,29 @@ void TOTAL(int kk) {
 void RECONCILE() {
     using dirlist::FNAMS;
     using dirlist::NUMFILS;
+    // Each caption name is sought in the sorted directory names; a name found marks the
+    // whole run of equal directory names once, so both directions cost n log n.
+    host::TABLE<bool, dirlist::MAXFN> listed; // FNAMS entries that some caption names
+    host::TABLE<bool, MAXFN> present;         // FFNAMS entries that name a listed image
+    for (int i = 1; i <= NFFILS; ++i) {
+        const int first = dirlist::findname(FFNAMS[i]);
+        present[i] = first != 0;
+        if (first == 0 || listed[first]) continue;
+        for (int j = first; j <= NUMFILS && FNAMS[j] == FFNAMS[i]; ++j)
+            listed[j] = true;
+    }
     WRITELN(NUMFILS, " Image files in directory");
     IOCHECK();
     WRITELN(MFL, "Image files in directory but not in caption file:");
     IOCHECK();
-    const int lost = UNMATCHED(FNAMS, NUMFILS, FFNAMS, NFFILS);
+    const int lost = UNMATCHED(FNAMS, NUMFILS, listed);
     TOTAL(lost);
     WRITELN(MFL, "File names in caption file but not in directory:");
     IOCHECK();
     WRITELN(NFFILS, " File names in caption file");
     IOCHECK();
     MCOUNT = static_cast<std::int16_t>(lost);
-    const int missing = UNMATCHED(FFNAMS, NFFILS, FNAMS, NUMFILS);
+    const int missing = UNMATCHED(FFNAMS, NFFILS, present);
     TOTAL(missing);
     WRITELN();
     IOCHECK();

@@ -3,9 +3,10 @@
 
 namespace album {
 
-/// Compares FNAMS with FFNAMS in both directions, writes every unmatched name to the
-/// report MFL, shows the counts, sets MCOUNT and, when anything is unmatched, waits for
-/// Enter. An I/O failure ends the program with the error report.
+/// Compares FNAMS (sorted, as the inventory leaves it) with FFNAMS in both directions,
+/// writes every unmatched name to the report MFL in its table's order, shows the counts,
+/// sets MCOUNT and, when anything is unmatched, waits for Enter. An I/O failure ends the
+/// program with the error report.
 void RECONCILE();
 
 } // namespace album

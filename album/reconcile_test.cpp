@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace testing_support;
 
 namespace {
@@ -20,10 +23,10 @@ std::string RECONCILERUN(const TABLES &t, std::string *report, const std::string
     FAKECONSOLE con(typed);
     dirlist::NUMFILS = 0;
     for (const auto &n : t.DIRECTORY)
-        dirlist::FNAMS[++dirlist::NUMFILS] = host::STR12(n);
+        dirlist::FNAMS[++dirlist::NUMFILS] = host::STRING(n);
     album::NFFILS = 0;
     for (const auto &n : t.CAPTIONS)
-        album::FFNAMS[++album::NFFILS] = host::STR12(n);
+        album::FFNAMS[++album::NFFILS] = host::STRING(n);
     host::ASSIGN(album::MFL, "missing.txt");
     host::REWRITE(album::MFL);
     album::RECONCILE();
@@ -85,6 +88,51 @@ TEST_F(Reconcile, EdgeCasesOfTheMatch) {
                   6 + c.REPORTED.size())
             << c.NAME;
     }
+}
+
+TEST_F(Reconcile, WholeNamesAndCaseVariantsKeepEachReportInItsTablesOrder) {
+    RECONCILERUN(
+        {{"IMG_20240101_123456.JPG", "IMG_20240101_777777.JPG", "X.JPG", "X.JPG", "Y.JPG", "Y.JPG"},
+         {"IMG_20240101_999999.JPG", "X.JPG", "IMG_20240101_123456.JPG", "Z.JPG",
+          "IMG_20240101_999999.JPG", "X.JPG", "A.JPG"}},
+        &REPORT);
+    // Two files of the folder that differ only in case both match one caption name.
+    EXPECT_EQ(REPORT, "Image files in directory but not in caption file:\r\n"
+                      "IMG_20240101_777777.JPG Not found\r\n"
+                      "Y.JPG Not found\r\nY.JPG Not found\r\n"
+                      "   Total of 3 files not found\r\n\r\n"
+                      "File names in caption file but not in directory:\r\n"
+                      "IMG_20240101_999999.JPG Not found\r\nZ.JPG Not found\r\n"
+                      "IMG_20240101_999999.JPG Not found\r\nA.JPG Not found\r\n"
+                      "   Total of 4 files not found\r\n\r\n");
+    EXPECT_EQ(album::MCOUNT, 7);
+}
+
+// The largest tables, against a plain scan of every name for every name.
+TEST_F(Reconcile, TheLargestTablesGiveThePlainScansReport) {
+    TABLES t;
+    for (int i = 1; i <= 999; ++i)
+        t.DIRECTORY.push_back("IMG_" + std::to_string(i % 700) + ".JPG");
+    std::sort(t.DIRECTORY.begin(), t.DIRECTORY.end());
+    for (int i = 1; i <= 1000; ++i)
+        t.CAPTIONS.push_back("IMG_" + std::to_string((i * 7) % 1300) + ".JPG");
+    std::shuffle(t.CAPTIONS.begin(), t.CAPTIONS.end(), std::mt19937(3));
+    const auto unmatched = [](const std::vector<std::string> &from,
+                              const std::vector<std::string> &in) {
+        std::string lines;
+        int n = 0;
+        for (const auto &name : from)
+            if (std::find(in.begin(), in.end(), name) == in.end()) {
+                lines += name + " Not found\r\n";
+                ++n;
+            }
+        return lines + "   Total of " + std::to_string(n) + " files not found\r\n\r\n";
+    };
+    RECONCILERUN(t, &REPORT);
+    EXPECT_EQ(REPORT, "Image files in directory but not in caption file:\r\n" +
+                          unmatched(t.DIRECTORY, t.CAPTIONS) +
+                          "File names in caption file but not in directory:\r\n" +
+                          unmatched(t.CAPTIONS, t.DIRECTORY));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "util/blanks.h"
 #include "util/filexist.h"
 #include "util/quickyn.h"
+#include "util/utf8.h"
 
 namespace album {
 
@@ -43,6 +44,15 @@ void USAGE() {
     IOCHECK();
 }
 
+// The base of the page names: the root's last component, since the pages are written here
+// beside the images whatever folder the caption file lies in; a root that ends in "/"
+// gives the empty base, as an empty root does. At most 12 bytes, whole characters.
+host::STR12 pagebase(std::string_view root) {
+    if (const auto slash = root.rfind('/'); slash != std::string_view::npos)
+        root.remove_prefix(slash + 1);
+    return util::utf8prefix(root, 12);
+}
+
 } // namespace
 
 void STARTUP() {
@@ -61,7 +71,7 @@ void STARTUP() {
         IFN = host::PARAMSTR(1);
     }
     util::DEBLANK(IFN);
-    FNROOT = IFN;
+    FNROOT = pagebase(IFN);
     IFN = IFN + ".txt";
     MFN = "missing.txt";
 

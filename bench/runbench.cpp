@@ -64,6 +64,7 @@ STAGETIMES STAGES(const std::string &dir) {
     // The sort once more on the same names in the worst order, for its own figure.
     for (int i = 1, j = dirlist::NUMFILS; i < j; ++i, --j) {
         std::swap(dirlist::FNAMS[i], dirlist::FNAMS[j]);
+        std::swap(dirlist::FLOWER[i], dirlist::FLOWER[j]);
         std::swap(dirlist::FATTR[i], dirlist::FATTR[j]);
         std::swap(dirlist::FLEN[i], dirlist::FLEN[j]);
     }

@@ -19,7 +19,8 @@ inline constexpr int MAXBADCODES = 16;
 /// failure of the console ends it with the error report.
 void DIRGET(host::STRING path, std::uint16_t attr);
 
-/// Appends one entry: its name upper-cased and cut to 12, its attribute and size.
+/// Appends one entry: its name upper-cased, the letters it spelt in lower case, its
+/// attribute and size.
 void STUFFDIR(host::SEARCHREC r);
 
 } // namespace dirlist

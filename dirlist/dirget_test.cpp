@@ -1,6 +1,7 @@
 #include "dirlist/dirget.h"
 
 #include "dirlist/globals.h"
+#include "dirlist/sortfile.h"
 #include "host/program.h"
 #include "tests/fakes.h"
 
@@ -89,17 +90,24 @@ TEST_F(Dirget, LaterCodesShowALineOrPassSilentlyAndTheSearchGoesOn) {
     EXPECT_EQ(LASTDERR, 18);
 }
 
-TEST_F(Dirget, StoresNamesUpperCasedAndCutWithAttributeAndSize) {
+TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndSize) {
+    const std::string longest = std::string(251, 'x') + ".jpg";
     FAKEDIR dir({{0, "Summer holiday.jpg", host::ARCHIVE, 1234},
                  {0, "OLD.JPG", host::DIRECTORY, 0},
-                 {0, "\xe9t\xe9.jpg", host::HIDDEN | host::ARCHIVE, 7}});
+                 {0, "\xe9t\xe9.jpg", host::HIDDEN | host::ARCHIVE, 7},
+                 {0, longest}});
     DIRGET("/p/*.jpg", 63);
-    ASSERT_EQ(NUMFILS, 3);
-    EXPECT_EQ(FNAMS[1], std::string_view("SUMMER HOLID"));
+    ASSERT_EQ(NUMFILS, 4);
+    EXPECT_EQ(FNAMS[1], std::string_view("SUMMER HOLIDAY.JPG"));
+    EXPECT_EQ(spelling(1), std::string_view("Summer holiday.jpg"));
     EXPECT_EQ(FLEN[1], 1234);
     EXPECT_EQ(FATTR[2], host::DIRECTORY);
+    EXPECT_EQ(spelling(2), std::string_view("OLD.JPG"));
     EXPECT_EQ(FNAMS[3], std::string_view("\xe9T\xe9.JPG"));
+    EXPECT_EQ(spelling(3), std::string_view("\xe9t\xe9.jpg"));
     EXPECT_EQ(FATTR[3], host::HIDDEN | host::ARCHIVE);
+    EXPECT_EQ(FNAMS[4], std::string_view(std::string(251, 'X') + ".JPG"));
+    EXPECT_EQ(spelling(4), std::string_view(longest));
 }
 
 TEST_F(Dirget, LabelsAndLongNameEntries) {

@@ -3,7 +3,8 @@
 namespace dirlist {
 
 std::int16_t NUMFILS = 0;
-host::TABLE<host::STR12, MAXFN> FNAMS;
+host::TABLE<host::STRING, MAXFN> FNAMS;
+host::TABLE<LOWERBITS, MAXFN> FLOWER;
 host::TABLE<std::uint8_t, MAXFN> FATTR;
 host::TABLE<std::int32_t, MAXFN> FLEN;
 host::STR12 VNAME;

@@ -1,9 +1,13 @@
 #include "dirlist/sortfile.h"
 
+#include "dirlist/dirget.h"
 #include "dirlist/globals.h"
+#include "util/upper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,20 +15,29 @@ using namespace dirlist;
 
 namespace {
 
-std::vector<std::string> SORTED(const std::vector<std::string> &names) {
+using V = std::vector<std::string>;
+
+// Stores the names as the lister does, each with an attribute and a size made from it.
+void LIST(const V &names) {
     NUMFILS = 0;
     for (const auto &n : names) {
-        ++NUMFILS;
-        FNAMS[NUMFILS] = host::STR12(n);
-        FATTR[NUMFILS] = static_cast<std::uint8_t>(n.size());
-        FLEN[NUMFILS] = static_cast<std::int32_t>(n.size() * 100 + n.back());
+        host::SEARCHREC r;
+        r.NAME = host::STRING(n);
+        r.ATTR = static_cast<std::uint8_t>(n.size());
+        r.SIZE = static_cast<std::int32_t>(n.size() * 100 + n.back());
+        STUFFDIR(r);
     }
+}
+
+// The spellings after the sort, each checked to have kept its own attribute and size.
+V SORTED(const V &names) {
+    LIST(names);
     SORTFILE();
-    std::vector<std::string> out;
+    V out;
     for (int i = 1; i <= NUMFILS; ++i) {
-        const std::string n = FNAMS[i].STR();
-        EXPECT_EQ(FATTR[i], n.size()) << n; // attribute moved with it
-        EXPECT_EQ(FLEN[i], static_cast<std::int32_t>(n.size() * 100 + n.back())) << n; // and size
+        const std::string n = spelling(i).STR();
+        EXPECT_EQ(FATTR[i], n.size()) << n;
+        EXPECT_EQ(FLEN[i], static_cast<std::int32_t>(n.size() * 100 + n.back())) << n;
         out.push_back(n);
     }
     return out;
@@ -33,7 +46,6 @@ std::vector<std::string> SORTED(const std::vector<std::string> &names) {
 } // namespace
 
 TEST(Sortfile, OrdersByByteCodesMovingWholeEntries) {
-    using V = std::vector<std::string>;
     const struct {
         V IN, OUT;
     } cases[] = {
@@ -46,7 +58,56 @@ TEST(Sortfile, OrdersByByteCodesMovingWholeEntries) {
         {{"_.JPG", "Z.JPG", "1.JPG", "..JPG", "\xe9.JPG"},
          {"..JPG", "1.JPG", "Z.JPG", "_.JPG", "\xe9.JPG"}},
         {{"B.GIF", "A.JPG", "B.GIF", "A.JPG"}, {"A.JPG", "A.JPG", "B.GIF", "B.GIF"}},
+        // Whole names: what follows the 12th character decides.
+        {{"IMG_20240101_999999.jpg", "IMG_20240101_123456.jpg"},
+         {"IMG_20240101_123456.jpg", "IMG_20240101_999999.jpg"}},
+        // The upper-cased name first, then the spelling in byte order.
+        {{"b.jpg", "img_1.jpg", "IMG_1.jpg", "A.JPG", "Img_1.JPG", "IMG_1.JPG", "a.jpg"},
+         {"A.JPG", "a.jpg", "b.jpg", "IMG_1.JPG", "IMG_1.jpg", "Img_1.JPG", "img_1.jpg"}},
+        {{"_x.jpg", "Zx.jpg", "zx.jpg"}, {"Zx.jpg", "zx.jpg", "_x.jpg"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SORTED(c.IN), c.OUT);
+}
+
+TEST(Sortfile, AFullTableInAnyOrderEndsInOrderWithEveryEntryMovedWhole) {
+    // Many cycles of every length, case variants among them.
+    V names;
+    for (int i = 0; i < MAXFN - 1; ++i) {
+        std::string n = "Pic" + std::to_string(i % 400) + ".jpg";
+        if (i % 3 == 1) n[0] = 'p';
+        if (i % 5 == 2) n.back() = 'G';
+        names.push_back(n);
+    }
+    std::shuffle(names.begin(), names.end(), std::mt19937(7));
+    V expected = names;
+    std::sort(expected.begin(), expected.end(), [](const std::string &a, const std::string &b) {
+        host::STRING ua(a), ub(b);
+        util::UPPER(ua);
+        util::UPPER(ub);
+        return ua != ub ? ua < ub : a < b;
+    });
+    EXPECT_EQ(SORTED(names), expected);
+}
+
+TEST(Sortfile, ListedSpellingPrefersTheExactOneThenTheFirstCaseVariant) {
+    LIST({"photo.Jpg", "img_0002.jpg", "IMG_0001.JPG", "Img_0002.JPG", "IMG_0002.JPG"});
+    SORTFILE();
+    const struct {
+        const char *CAPTION, *SOURCE;
+    } cases[] = {
+        {"IMG_0001.JPG", "IMG_0001.JPG"}, {"img_0001.jpg", "IMG_0001.JPG"},
+        {"img_0002.jpg", "img_0002.jpg"}, {"Img_0002.JPG", "Img_0002.JPG"},
+        {"img_0002.JPG", "IMG_0002.JPG"}, {"PHOTO.JPG", "photo.Jpg"},
+        {"absent.jpg", "absent.jpg"},     {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(listedspelling(c.CAPTION), std::string_view(c.SOURCE)) << c.CAPTION;
+    EXPECT_EQ(findname("IMG_0002.JPG"), 2);
+    EXPECT_EQ(findname("IMG_0001.JPG"), 1);
+    EXPECT_EQ(findname("PHOTO.JPG"), 5);
+    EXPECT_EQ(findname("IMG_0003.JPG"), 0);
+    EXPECT_EQ(findname("img_0001.jpg"), 0); // upper-cased names only
+    NUMFILS = 0;
+    EXPECT_EQ(findname(""), 0);
 }

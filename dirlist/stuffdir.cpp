@@ -6,6 +6,10 @@ namespace dirlist {
 
 void STUFFDIR(host::SEARCHREC r) {
     ++NUMFILS;
+    LOWERBITS &lower = FLOWER[NUMFILS];
+    lower.reset();
+    for (int p = 1; p <= r.NAME.LENGTH(); ++p)
+        lower[p - 1] = r.NAME[p] != util::UPCASE(r.NAME[p]);
     util::UPPER(r.NAME);
     FNAMS[NUMFILS] = r.NAME;
     FATTR[NUMFILS] = r.ATTR;

@@ -3,16 +3,19 @@
 #include "album/albumwriter.h"
 #include "album/captionpass.h"
 #include "album/globals.h"
+#include "dirlist/globals.h"
 #include "host/ioresult.h"
 #include "tests/fakes.h"
 #include "util/upper.h"
 
+#include <cctype>
 #include <regex>
 
 namespace testing_support {
 
 namespace {
 void BIND(const std::string &captions, const std::string &root) {
+    dirlist::NUMFILS = 0; // the album pass looks names up in the listing: none here
     PUTFILE(root + ".txt", captions);
     album::FNROOT = host::STR12(root);
     album::IFN = host::STRING(root + ".txt");
@@ -41,6 +44,21 @@ std::string ALBUMRUN(const std::string &root, const std::string *captions) {
     return con.SHOWN;
 }
 
+std::string UNESCAPED(const std::string &s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> PAGEIMAGES(const std::string &root) {
     std::vector<std::string> names;
     std::string page = root + ".htm";
@@ -49,13 +67,13 @@ std::vector<std::string> PAGEIMAGES(const std::string &root) {
     for (int guard = 0; guard < 100000 && EXISTS(page); ++guard) {
         const std::string text = GETFILE(page);
         for (std::sregex_iterator it(text.begin(), text.end(), src), end; it != end; ++it) {
-            host::STR12 name((*it)[1].str());
+            host::STRING name(UNESCAPED((*it)[1].str()));
             util::UPPER(name);
             names.push_back(name.STR());
         }
         std::smatch m;
         if (!std::regex_search(text, m, next)) break;
-        page = m[1].str();
+        page = UNESCAPED(m[1].str());
     }
     return names;
 }

@@ -14,8 +14,12 @@ std::vector<std::string> CAPTIONRUN(const std::string &captions, const std::stri
 /// when given) and returns what it showed on the console.
 std::string ALBUMRUN(const std::string &root = "trip", const std::string *captions = nullptr);
 
-/// The image names of the album pages from ROOT.htm up the chain, upper-cased and cut to
-/// 12 as the caption name pass stores them.
+/// The image names of the album pages from ROOT.htm up the chain, as a browser reads the
+/// escaped sources and links, upper-cased as the caption name pass stores them.
 std::vector<std::string> PAGEIMAGES(const std::string &root = "trip");
+
+/// s with every % and two hexadecimal digits turned into the byte they stand for, as a
+/// browser reads a link.
+std::string UNESCAPED(const std::string &s);
 
 } // namespace testing_support

@@ -90,7 +90,7 @@ std::vector<ROW> ROWS() {
          0,
          [](const std::string &) {
              EXPECT_TRUE(HAS(GETFILE("trip.htm"),
-                             BYTES("\x01\x02\xfe\0b.jpg\"><BR>\x01\x02\xfe\0b.jpg \0cap\r\n")));
+                             BYTES("%01%02%FE%00b.jpg\"><BR>\x01\x02\xfe\0b.jpg \0cap\r\n")));
              EXPECT_TRUE(HAS(GETFILE("missing.txt"), BYTES("\x01\x02\xfe\0B.JPG Not found\r\n")));
          }},
         {"HighBytes",
@@ -100,7 +100,7 @@ std::vector<ROW> ROWS() {
          0,
          [](const std::string &) {
              EXPECT_TRUE(
-                 HAS(GETFILE("trip.htm"), "\xe9t\xe9.jpg\"><BR>\xe9t\xe9.jpg caf\xe9 \xff\r\n"));
+                 HAS(GETFILE("trip.htm"), "%E9t%E9.jpg\"><BR>\xe9t\xe9.jpg caf\xe9 \xff\r\n"));
              EXPECT_TRUE(HAS(GETFILE("missing.txt"), "\xe9T\xe9.JPG Not found"));
          }},
         {"LongLines",
@@ -235,7 +235,8 @@ std::vector<ROW> ROWS() {
          0,
          [](const std::string &shown) {
              EXPECT_TRUE(HAS(shown, "File : sub/trip.txt OPEN FOR INPUT"));
-             EXPECT_TRUE(EXISTS("sub/trip.htm") && EXISTS("sub/trip2.htm"));
+             EXPECT_TRUE(EXISTS("trip.htm") && EXISTS("trip2.htm"));
+             EXPECT_FALSE(EXISTS("sub/trip.htm"));
          }},
         {"PageBaseInAMissingFolder",
          [] { PUTFILE("longdirname/trip.txt", ""); },

@@ -65,7 +65,8 @@ TEST_F(RunE2E, TheReconciliationExamplePausesAndKeepsTheReport) {
               std::string::npos)
         << run.SHOWN();
     EXPECT_EQ(GETFILE("missing.txt"), GETFILE(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
-    EXPECT_NE(GETFILE("trip.htm").find("img002.jpg\"><BR>img002.jpg b"), std::string::npos);
+    // The page names the file as it is spelt on disk, the caption as it was typed.
+    EXPECT_NE(GETFILE("trip.htm").find("IMG002.JPG\"><BR>img002.jpg b"), std::string::npos);
 }
 
 TEST_F(RunE2E, NoImagesSaysSoAndStillWritesTheAlbum) {

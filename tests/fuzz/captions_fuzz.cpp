@@ -1,5 +1,5 @@
-// The caption name pass on arbitrary caption files: names within the table, at most 12
-// characters each, upper-cased, and every name line counted.
+// The caption name pass on arbitrary caption files: names within the table, whole and
+// upper-cased, and every name line counted.
 #include "album/captionpass.h"
 #include "album/globals.h"
 #include "host/console.h"
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (album::NFEXTRA > 0 && album::NFFILS != album::MAXFN) std::abort();
     for (int i = 1; i <= album::NFFILS; ++i) {
         const std::string_view name(album::FFNAMS[i]);
-        if (name.size() > 12) std::abort();
+        if (name.find(' ') != std::string_view::npos) std::abort(); // a name ends at a blank
         for (const char c : name)
             if (c >= 'a' && c <= 'z') std::abort();
     }

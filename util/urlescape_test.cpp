@@ -1,0 +1,27 @@
+#include "util/urlescape.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Urlescape, EscapesWhatABrowserReadsOtherwiseAndNothingElse) {
+    const struct {
+        std::string IN, OUT;
+    } cases[] = {
+        {"IMG_0001.JPG", "IMG_0001.JPG"},
+        {"party#1.jpg", "party%231.jpg"},
+        {"x%41.jpg", "x%2541.jpg"},
+        {"q?mark.jpg", "q%3Fmark.jpg"},
+        {"a&copy.jpg", "a%26copy.jpg"},
+        {"say\"hi\".jpg", "say%22hi%22.jpg"},
+        {"back\\slash.jpg", "back%5Cslash.jpg"},
+        {"my trip2.htm", "my%20trip2.htm"},
+        {"caf\xc3\xa9.jpg", "caf%C3%A9.jpg"},
+        {std::string("\0\t\x1f\x7f\xff", 5), "%00%09%1F%7F%FF"},
+        // Printable ASCII other than the six stays, the edges 33 and 126 included.
+        {"!$'()*+,-./:;<=>@[]^_`{|}~", "!$'()*+,-./:;<=>@[]^_`{|}~"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(util::urlescape(c.IN), c.OUT) << c.IN;
+}
