@@ -43,6 +43,24 @@ void USAGE() {
     IOCHECK();
 }
 
+// Creating the report would truncate a caption file that is the report itself: by name, by
+// a link or a second name of the same file, or by a link that only resolves once the report
+// has been created.
+void refuse_report_as_captions() {
+    if (!host::SAMEFILE(IFN, MFN)) return;
+    host::WRITELN(host::BELL, "ERROR -- ", IFN, " is the report file -- choose another root name");
+    host::IOCHECK();
+    host::HALT(0);
+}
+
+// Opening a pipe or socket waits for a partner that may never come, or fails.
+void refuse_pipe(const host::STRING &name) {
+    if (!host::is_pipe_or_socket(name)) return;
+    host::WRITELN(host::BELL, "ERROR -- ", name, " is a pipe or socket, not a file");
+    host::IOCHECK();
+    host::HALT(0);
+}
+
 } // namespace
 
 void STARTUP() {
@@ -65,12 +83,10 @@ void STARTUP() {
     IFN = IFN + ".txt";
     MFN = "missing.txt";
 
-    // Creating the report would truncate a caption file that is the report itself.
-    if (host::SAMEFILE(IFN, MFN)) {
-        WRITELN(BELL, "ERROR -- ", IFN, " is the report file -- choose another root name");
-        IOCHECK();
-        host::HALT(0);
-    }
+    refuse_report_as_captions();
+    // Before the question, so that neither file nor an old report is touched.
+    refuse_pipe(MFN);
+    refuse_pipe(IFN);
 
     if (util::FILEXIST(MFN)) {
         WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
@@ -85,6 +101,7 @@ void STARTUP() {
     host::ASSIGN(MFL, MFN);
     host::REWRITE(MFL);
     IOCHECK();
+    refuse_report_as_captions();
     MCOUNT = 0;
 
     if (!util::FILEXIST(IFN)) {
