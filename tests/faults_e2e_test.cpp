@@ -27,10 +27,12 @@ namespace {
 
 const std::string CAPTIONS = "Trip\r\n\r\nA.JPG the first\r\n";
 
+const std::string PAUSE = "Hit [Enter] to continue";
+
 struct ROW {
     const char *NAME;
     std::function<void()> SETUP;
-    std::string KEYS; // typed ahead: answers to any question or pause that may come
+    std::string KEYS; // "y" typed ahead for a question that must not come, or "\r" at the pause
     std::function<void(const std::string &shown)> AFTER;
 };
 
@@ -41,6 +43,15 @@ void PrintTo(const ROW &row, std::ostream *os) {
 bool ENDSWITH(const std::string &text, const std::string &end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The whole screen, but for the echo of a key typed ahead, which the terminal may show
+// anywhere until the program has switched its echo off.
+bool SCREENIS(const std::string &shown, const std::string &expected, const std::string &key) {
+    if (shown == expected) return true;
+    for (std::size_t at = 0; at <= expected.size(); ++at)
+        if (shown == expected.substr(0, at) + key + expected.substr(at)) return true;
+    return false;
 }
 
 bool ISFIFO(const char *name) {
@@ -81,8 +92,7 @@ std::vector<ROW> ROWS() {
          },
          "y",
          [reportlink](const std::string &shown) {
-             // Not even the overwrite question; the typed-ahead key may stand echoed before.
-             EXPECT_TRUE(ENDSWITH(shown, BANNER + reportlink)) << shown;
+             EXPECT_TRUE(SCREENIS(shown, BANNER + reportlink, "y")) << shown; // no question
              EXPECT_EQ(GETFILE("missing.txt"), CAPTIONS);
          }},
         {"CaptionFileLinkedToAReportNotYetThere", [] { ::symlink("missing.txt", "trip.txt"); }, "",
@@ -100,7 +110,7 @@ std::vector<ROW> ROWS() {
          },
          "\r",
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(shown, "Hit [Enter] to continue\r\n" +
+             EXPECT_TRUE(ENDSWITH(shown, PAUSE + "\r\n" +
                                              STOP("ERROR -- trip.htm is the caption file -- "
                                                   "page not written")))
                  << shown;
@@ -132,8 +142,8 @@ std::vector<ROW> ROWS() {
          },
          "y",
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(
-                 shown, BANNER + STOP("ERROR -- missing.txt is a pipe or socket, not a file")))
+             EXPECT_TRUE(SCREENIS(
+                 shown, BANNER + STOP("ERROR -- missing.txt is a pipe or socket, not a file"), "y"))
                  << shown;
              EXPECT_TRUE(ISFIFO("missing.txt"));
              EXPECT_FALSE(EXISTS("trip.htm"));
@@ -145,8 +155,8 @@ std::vector<ROW> ROWS() {
          },
          "y",
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(
-                 shown, BANNER + STOP("ERROR -- trip.txt is a pipe or socket, not a file")))
+             EXPECT_TRUE(SCREENIS(
+                 shown, BANNER + STOP("ERROR -- trip.txt is a pipe or socket, not a file"), "y"))
                  << shown;
              EXPECT_EQ(GETFILE("missing.txt"), "old report\r\n");
          }},
@@ -162,7 +172,7 @@ std::vector<ROW> ROWS() {
          },
          "\r",
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(shown, "Hit [Enter] to continue\r\ntrip.htm \r\n" +
+             EXPECT_TRUE(ENDSWITH(shown, PAUSE + "\r\ntrip.htm \r\n" +
                                              STOP("ERROR -- trip2.htm is a pipe or socket, not "
                                                   "a file")))
                  << shown;
@@ -189,6 +199,9 @@ TEST_P(FaultsE2E, StopsWithNothingLost) {
     const ROW &row = GetParam();
     row.SETUP();
     PTYRUN run(DIR.PATH(), {"trip"});
+    if (row.KEYS == "\r") {
+        ASSERT_TRUE(run.WAITFOR(PAUSE)) << run.SHOWN();
+    }
     run.TYPE(row.KEYS);
     EXPECT_EQ(run.FINISH(), 0) << run.SHOWN(); // -1 when the program hangs
     row.AFTER(run.SHOWN());
@@ -233,6 +246,7 @@ TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
         ::close_range(3, ~0U, 0);
         FAILCLOSE(4);
     });
+    ASSERT_TRUE(run.WAITFOR(PAUSE)) << run.SHOWN();
     run.TYPE("\r");
     EXPECT_EQ(run.FINISH(), 101);
     const std::string &shown = run.SHOWN();
