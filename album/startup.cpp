@@ -43,9 +43,9 @@ void USAGE() {
     IOCHECK();
 }
 
-// Creating the report would truncate a caption file that is the report itself: by name, by
-// a link or a second name of the same file, or by a link that only resolves once the report
-// has been created.
+// Creating the report would truncate a caption file that is the report itself (by name, by
+// a link or by a second name of the file), and reading one would take the report's own
+// lines for captions.
 void refuse_report_as_captions() {
     if (!host::SAMEFILE(IFN, MFN)) return;
     host::WRITELN(host::BELL, "ERROR -- ", IFN, " is the report file -- choose another root name");
@@ -101,6 +101,7 @@ void STARTUP() {
     host::ASSIGN(MFL, MFN);
     host::REWRITE(MFL);
     IOCHECK();
+    // Again: a link to a report that did not exist resolves only now; nothing is lost yet.
     refuse_report_as_captions();
     MCOUNT = 0;
 
