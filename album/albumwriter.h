@@ -5,7 +5,8 @@ namespace album {
 
 /// Reads the caption file IFL again and writes the chain of album pages of at most FOTOPG
 /// items each, then the closing page, showing each album page's name on the console.
-/// An I/O failure ends the program with the error report; finished pages stay.
+/// Ends the program (status 0) before creating a page that is the caption file, or a pipe
+/// or socket. An I/O failure ends the program with the error report; finished pages stay.
 void ALBUMPASS();
 
 /// Closes the caption file and the report, deletes the report when MCOUNT is 0, and ends
