@@ -127,7 +127,8 @@ void REWRITE(TEXTFILE &f) {
     if (PENDINGIO() != 0) return;
     const std::string path(f.NAME);
     if (READONLYFILE(path)) return SETIOERROR(5);
-    // Without O_NONBLOCK a pipe's open would wait for a reader; with it, it fails (ENXIO).
+    // Without O_NONBLOCK a pipe's open would wait for a reader; with it, a pipe without one
+    // fails at once (ENXIO).
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) return FAIL(errno, IOOP::CREATE, f);

@@ -205,10 +205,8 @@ TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
     EXPECT_EQ(host::IORESULT(), 2);
 }
 
-} // namespace
-
-// While it lives, an open or read that waits longer than a few seconds is interrupted
-// (EINTR) instead of hanging the tests.
+// While it lives, an open that waits longer than a few seconds is interrupted (EINTR) and
+// fails, instead of hanging the tests.
 class WATCHDOG {
   public:
     WATCHDOG() {
@@ -235,7 +233,7 @@ TEST_F(TextFile, PipesAndSocketsAreRefusedAtOnceAndGetNothing) {
     addr.sun_family = AF_UNIX;
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "sock");
     ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
-    const auto open = [](const char *name, bool write) {
+    const auto tryopen = [](const char *name, bool write) {
         const WATCHDOG dog;
         host::TEXTFILE f;
         host::ASSIGN(f, name);
@@ -246,13 +244,13 @@ TEST_F(TextFile, PipesAndSocketsAreRefusedAtOnceAndGetNothing) {
         EXPECT_EQ(f.MODE, host::FMODE::CLOSED) << name;
         return host::IORESULT();
     };
-    EXPECT_EQ(open("pipe", false), 152);
-    EXPECT_EQ(open("pipe", true), 152); // no reader
-    EXPECT_EQ(open("sock", false), 152);
-    EXPECT_EQ(open("sock", true), 152);
+    EXPECT_EQ(tryopen("pipe", false), 152);
+    EXPECT_EQ(tryopen("pipe", true), 152); // no reader
+    EXPECT_EQ(tryopen("sock", false), 152);
+    EXPECT_EQ(tryopen("sock", true), 152);
     // With a reader the open itself succeeds; the pipe is closed again without a byte.
     const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
-    EXPECT_EQ(open("pipe", true), 152);
+    EXPECT_EQ(tryopen("pipe", true), 152);
     char c = 0;
     EXPECT_EQ(::read(reader, &c, 1), 0);
     ::close(reader);
@@ -273,10 +271,12 @@ TEST_F(TextFile, ATerminalStillWaitsForItsLines) {
         EXPECT_EQ(::write(master, "line\n", 5), 5);
     });
     host::STRING line;
-    host::READLN(f, line); // a read that does not wait fails at once (EAGAIN)
+    host::READLN(f, line); // on a descriptor left non-blocking it fails at once (EAGAIN)
     typist.join();
     EXPECT_EQ(host::IORESULT(), 0);
     EXPECT_EQ(line, std::string_view("line"));
     host::CLOSE(f);
     ::close(master);
 }
+
+} // namespace
