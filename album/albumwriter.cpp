@@ -6,6 +6,8 @@
 #include "dirlist/sortfile.h"
 #include "host/console.h"
 #include "host/ioresult.h"
+#include "host/pathinfo.h"
+#include "host/program.h"
 #include "htmlpage/frame.h"
 #include "util/blanks.h"
 #include "util/closefl.h"
@@ -17,6 +19,22 @@ namespace {
 
 using host::IOCHECK;
 using host::WRITELN;
+
+// Creating a page replaces its file: one that is the caption file (through a link or a
+// second name) would lose the captions to HTML, and a pipe or socket would hold the open.
+void guard_page() {
+    const bool captions = host::SAMEFILE(OFN, IFN);
+    if (!captions && !host::is_pipe_or_socket(OFN)) return;
+    if (FCOUNT > 1 && (FCOUNT - 1) % 6 != 0) { // the progress line is still open
+        WRITELN();
+        IOCHECK();
+    }
+    WRITELN(host::BELL, "ERROR -- ", OFN,
+            captions ? " is the caption file -- page not written"
+                     : " is a pipe or socket, not a file");
+    IOCHECK();
+    host::HALT(0);
+}
 
 host::STRING PAGENAME(long long n) {
     TSTR = host::INTSTR(n);
@@ -67,6 +85,7 @@ void PAGEBODY() {
 void CLOSINGPAGE() {
     OFN = PAGENAME(FCOUNT);
     HSTRING = "last file";
+    guard_page();
     htmlpage::HTMTOP(OFL, OFN, HSTRING);
     WRITELN(OFL, "<H3>This photo collection displayed using</H3>");
     IOCHECK();
@@ -104,6 +123,7 @@ void ALBUMPASS() {
             OFN = PAGENAME(FCOUNT);
             HSTRING = HSAVE + "  part " + std::string_view(TSTR);
         }
+        guard_page();
         htmlpage::HTMTOP(OFL, OFN, HSTRING);
         PAGEBODY();
         host::WRITE(OFN, ' ');

@@ -53,6 +53,24 @@ host::STR12 pagebase(std::string_view root) {
     return util::utf8prefix(root, 12);
 }
 
+// Creating the report would truncate a caption file that is the report itself (by name, by
+// a link or by a second name of the file), and reading one would take the report's own
+// lines for captions.
+void refuse_report_as_captions() {
+    if (!host::SAMEFILE(IFN, MFN)) return;
+    host::WRITELN(host::BELL, "ERROR -- ", IFN, " is the report file -- choose another root name");
+    host::IOCHECK();
+    host::HALT(0);
+}
+
+// Opening a pipe or socket waits for a partner that may never come, or fails.
+void refuse_pipe(const host::STRING &name) {
+    if (!host::is_pipe_or_socket(name)) return;
+    host::WRITELN(host::BELL, "ERROR -- ", name, " is a pipe or socket, not a file");
+    host::IOCHECK();
+    host::HALT(0);
+}
+
 } // namespace
 
 void STARTUP() {
@@ -75,12 +93,10 @@ void STARTUP() {
     IFN = IFN + ".txt";
     MFN = "missing.txt";
 
-    // Creating the report would truncate a caption file that is the report itself.
-    if (host::SAMEFILE(IFN, MFN)) {
-        WRITELN(BELL, "ERROR -- ", IFN, " is the report file -- choose another root name");
-        IOCHECK();
-        host::HALT(0);
-    }
+    refuse_report_as_captions();
+    // Before the question, so that neither file nor an old report is touched.
+    refuse_pipe(MFN);
+    refuse_pipe(IFN);
 
     if (util::FILEXIST(MFN)) {
         WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
@@ -95,6 +111,8 @@ void STARTUP() {
     host::ASSIGN(MFL, MFN);
     host::REWRITE(MFL);
     IOCHECK();
+    // Again: a link to a report that did not exist resolves only now; nothing is lost yet.
+    refuse_report_as_captions();
     MCOUNT = 0;
 
     if (!util::FILEXIST(IFN)) {

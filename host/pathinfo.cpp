@@ -39,4 +39,13 @@ bool SAMEFILE(std::string_view a, std::string_view b) {
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool is_pipe_or_socket(const struct stat &st) {
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+bool is_pipe_or_socket(std::string_view name) {
+    struct stat st {};
+    return ::stat(std::string(name).c_str(), &st) == 0 && is_pipe_or_socket(st);
+}
+
 } // namespace host

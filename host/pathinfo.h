@@ -20,4 +20,11 @@ bool PARENTEXISTS(std::string_view name);
 /// True when the two names denote one file: the same absolute name, or the same inode.
 bool SAMEFILE(std::string_view a, std::string_view b);
 
+/// True for the status of a pipe or a socket: files whose open waits for a partner, or fails,
+/// instead of giving bytes.
+bool is_pipe_or_socket(const struct stat &st);
+
+/// The same test for a name, links followed; false when the name cannot be examined. No error.
+bool is_pipe_or_socket(std::string_view name);
+
 } // namespace host

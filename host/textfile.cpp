@@ -75,6 +75,21 @@ void OPENAS(TEXTFILE &f, FMODE mode, int fd) {
     f.DRAINED = false;
 }
 
+// Takes a descriptor opened without waiting after looking at what it is: a directory (5),
+// or a pipe or socket (152, what the system gives for a pipe without a reader), is closed
+// and refused; anything else, a terminal or other device too, gets blocking reads and
+// writes back.
+void take_opened(TEXTFILE &f, FMODE mode, int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || is_pipe_or_socket(st))) {
+        ::close(fd);
+        return SETIOERROR(S_ISDIR(st.st_mode) ? 5 : 152);
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    OPENAS(f, mode, fd);
+}
+
 } // namespace
 
 TEXTFILE::~TEXTFILE() {
@@ -100,14 +115,10 @@ void RESET(TEXTFILE &f) {
     CLOSE(f);
     if (PENDINGIO() != 0) return;
     const std::string path(f.NAME);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without O_NONBLOCK a pipe's open would wait for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return FAIL(errno, IOOP::OPEN, f);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return SETIOERROR(5);
-    }
-    OPENAS(f, FMODE::INPUT, fd);
+    take_opened(f, FMODE::INPUT, fd);
 }
 
 void REWRITE(TEXTFILE &f) {
@@ -116,9 +127,12 @@ void REWRITE(TEXTFILE &f) {
     if (PENDINGIO() != 0) return;
     const std::string path(f.NAME);
     if (READONLYFILE(path)) return SETIOERROR(5);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    // Without O_NONBLOCK a pipe's open would wait for a reader; with it, a pipe without one
+    // fails at once (ENXIO).
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) return FAIL(errno, IOOP::CREATE, f);
-    OPENAS(f, FMODE::OUTPUT, fd);
+    take_opened(f, FMODE::OUTPUT, fd);
 }
 
 bool ISEOF(TEXTFILE &f) {

@@ -33,12 +33,13 @@ class TEXTFILE {
 /// Binds f to name (relative to the current directory); opens nothing. No error.
 void ASSIGN(TEXTFILE &f, std::string_view name);
 
-/// Opens f's file for reading from its first line, closing it first when open.
-/// Leaves 2, 3, 4 or 5 (a directory) pending on failure.
+/// Opens f's file for reading from its first line, closing it first when open; never waits.
+/// Leaves 2, 3, 4, 5 (a directory) or 152 (a pipe or socket) pending on failure.
 void RESET(TEXTFILE &f);
 
-/// Creates f's file, or truncates it, for writing, closing it first when open. Leaves 3,
-/// 4 or 5 (a directory, or a file without write permission, even for root) pending.
+/// Creates f's file, or truncates it, for writing, closing it first when open; never waits.
+/// Leaves 3, 4, 5 (a directory, or a file without write permission, even for root) or 152
+/// (a pipe or socket) pending.
 void REWRITE(TEXTFILE &f);
 
 /// Reads the next line into line: up to LF, a CR just before it dropped, cut at 255 with

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -196,6 +203,80 @@ TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
     EXPECT_FALSE(EXISTS("gone.txt"));
     host::ERASE(f);
     EXPECT_EQ(host::IORESULT(), 2);
+}
+
+// While it lives, an open that waits longer than a few seconds is interrupted (EINTR) and
+// fails, instead of hanging the tests.
+class WATCHDOG {
+  public:
+    WATCHDOG() {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {};
+        ::sigaction(SIGALRM, &sa, &OLD); // no SA_RESTART: the waiting call fails
+        ::alarm(3);
+    }
+    ~WATCHDOG() {
+        ::alarm(0);
+        ::sigaction(SIGALRM, &OLD, nullptr);
+    }
+    WATCHDOG(const WATCHDOG &) = delete;
+    WATCHDOG &operator=(const WATCHDOG &) = delete;
+
+  private:
+    struct sigaction OLD {};
+};
+
+TEST_F(TextFile, PipesAndSocketsAreRefusedAtOnceAndGetNothing) {
+    ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "sock");
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+    const auto tryopen = [](const char *name, bool write) {
+        const WATCHDOG dog;
+        host::TEXTFILE f;
+        host::ASSIGN(f, name);
+        if (write)
+            host::REWRITE(f);
+        else
+            host::RESET(f);
+        EXPECT_EQ(f.MODE, host::FMODE::CLOSED) << name;
+        return host::IORESULT();
+    };
+    EXPECT_EQ(tryopen("pipe", false), 152);
+    EXPECT_EQ(tryopen("pipe", true), 152); // no reader
+    EXPECT_EQ(tryopen("sock", false), 152);
+    EXPECT_EQ(tryopen("sock", true), 152);
+    // With a reader the open itself succeeds; the pipe is closed again without a byte.
+    const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+    EXPECT_EQ(tryopen("pipe", true), 152);
+    char c = 0;
+    EXPECT_EQ(::read(reader, &c, 1), 0);
+    ::close(reader);
+    ::close(sock);
+}
+
+TEST_F(TextFile, ATerminalStillWaitsForItsLines) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    host::TEXTFILE f;
+    host::ASSIGN(f, ::ptsname(master));
+    host::RESET(f);
+    ASSERT_EQ(host::IORESULT(), 0);
+    std::thread typist([master] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(::write(master, "line\n", 5), 5);
+    });
+    host::STRING line;
+    host::READLN(f, line); // on a descriptor left non-blocking it fails at once (EAGAIN)
+    typist.join();
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(line, std::string_view("line"));
+    host::CLOSE(f);
+    ::close(master);
 }
 
 } // namespace

@@ -1,0 +1,260 @@
+// Files that are not what they seem: a page or report that is the caption file, pipes and
+// sockets in place of files, and a report whose close fails. Each row runs the real program
+// on "trip" in a fresh folder and says what must hold afterwards.
+#include "tests/fakes.h"
+#include "tests/ptydriver.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <regex>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+const std::string CAPTIONS = "Trip\r\n\r\nA.JPG the first\r\n";
+
+const std::string PAUSE = "Hit [Enter] to continue";
+
+struct ROW {
+    const char *NAME;
+    std::function<void()> SETUP;
+    std::string KEYS; // "y" typed ahead for a question that must not come, or "\r" at the pause
+    std::function<void(const std::string &shown)> AFTER;
+};
+
+void PrintTo(const ROW &row, std::ostream *os) {
+    *os << row.NAME;
+}
+
+bool ENDSWITH(const std::string &text, const std::string &end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The whole screen, but for the echo of a key typed ahead, which the terminal may show
+// anywhere until the program has switched its echo off.
+bool SCREENIS(const std::string &shown, const std::string &expected, const std::string &key) {
+    if (shown == expected) return true;
+    for (std::size_t at = 0; at <= expected.size(); ++at)
+        if (shown == expected.substr(0, at) + key + expected.substr(at)) return true;
+    return false;
+}
+
+bool ISFIFO(const char *name) {
+    struct stat st {};
+    return ::lstat(name, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+void MAKESOCKET(const char *name) {
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", name);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+    ::close(sock); // the socket's name stays in the folder
+}
+
+// Eleven entries: one full album page and one more.
+std::string ELEVEN() {
+    std::string s = "Trip\r\n\r\n";
+    for (int i = 1; i <= 11; ++i)
+        s += "P" + std::to_string(i) + ".JPG picture\r\n\r\n";
+    return s;
+}
+
+std::string STOP(const std::string &message) {
+    return "\a" + message + "\r\n";
+}
+
+std::vector<ROW> ROWS() {
+    const std::string reportlink = STOP("ERROR -- trip.txt is the report file -- choose another "
+                                        "root name");
+    return {
+        // The caption file is the report: creating the report would truncate the captions.
+        {"CaptionFileLinkedToTheReport",
+         [] {
+             PUTFILE("missing.txt", CAPTIONS);
+             ::symlink("missing.txt", "trip.txt");
+         },
+         "y",
+         [reportlink](const std::string &shown) {
+             EXPECT_TRUE(SCREENIS(shown, BANNER + reportlink, "y")) << shown; // no question
+             EXPECT_EQ(GETFILE("missing.txt"), CAPTIONS);
+         }},
+        {"CaptionFileLinkedToAReportNotYetThere", [] { ::symlink("missing.txt", "trip.txt"); }, "",
+         [reportlink](const std::string &shown) {
+             EXPECT_EQ(shown, BANNER + reportlink);
+             EXPECT_TRUE(EXISTS("missing.txt")); // created, and left empty as every stop leaves it
+             EXPECT_EQ(GETFILE("missing.txt"), "");
+             EXPECT_FALSE(EXISTS("trip.htm"));
+         }},
+        // A page is the caption file: creating the page would overwrite the captions.
+        {"FirstPageLinkedToTheCaptions",
+         [] {
+             PUTFILE("trip.txt", CAPTIONS);
+             ::symlink("trip.txt", "trip.htm");
+         },
+         "\r",
+         [](const std::string &shown) {
+             EXPECT_TRUE(ENDSWITH(shown, PAUSE + "\r\n" +
+                                             STOP("ERROR -- trip.htm is the caption file -- "
+                                                  "page not written")))
+                 << shown;
+             EXPECT_EQ(GETFILE("trip.txt"), CAPTIONS);
+             EXPECT_FALSE(EXISTS("trip2.htm"));
+             EXPECT_TRUE(EXISTS("missing.txt"));
+         }},
+        {"ClosingPageHardLinkedToTheCaptions",
+         [] {
+             PUTFILE("trip.txt", "Trip\r\n");
+             ::link("trip.txt", "trip2.htm");
+         },
+         "",
+         [](const std::string &shown) {
+             EXPECT_TRUE(ENDSWITH(shown, "filenames\r\ntrip.htm \r\n" +
+                                             STOP("ERROR -- trip2.htm is the caption file -- "
+                                                  "page not written")))
+                 << shown;
+             EXPECT_EQ(GETFILE("trip.txt"), "Trip\r\n");
+             EXPECT_TRUE(ENDSWITH(GETFILE("trip.htm"),
+                                  "trip2.htm\">Next file</A>\r\n"
+                                  "<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n"));
+         }},
+        // Pipes and sockets: an open would wait for a partner; nothing may change.
+        {"ReportIsAPipe",
+         [] {
+             PUTFILE("trip.txt", CAPTIONS);
+             ::mkfifo("missing.txt", 0644);
+         },
+         "y",
+         [](const std::string &shown) {
+             EXPECT_TRUE(SCREENIS(
+                 shown, BANNER + STOP("ERROR -- missing.txt is a pipe or socket, not a file"), "y"))
+                 << shown;
+             EXPECT_TRUE(ISFIFO("missing.txt"));
+             EXPECT_FALSE(EXISTS("trip.htm"));
+         }},
+        {"CaptionFileIsAPipe",
+         [] {
+             PUTFILE("missing.txt", "old report\r\n");
+             ::mkfifo("trip.txt", 0644);
+         },
+         "y",
+         [](const std::string &shown) {
+             EXPECT_TRUE(SCREENIS(
+                 shown, BANNER + STOP("ERROR -- trip.txt is a pipe or socket, not a file"), "y"))
+                 << shown;
+             EXPECT_EQ(GETFILE("missing.txt"), "old report\r\n");
+         }},
+        {"CaptionFileIsASocket", [] { MAKESOCKET("trip.txt"); }, "",
+         [](const std::string &shown) {
+             EXPECT_EQ(shown, BANNER + STOP("ERROR -- trip.txt is a pipe or socket, not a file"));
+             EXPECT_FALSE(EXISTS("missing.txt"));
+         }},
+        {"LaterPageIsAPipe",
+         [] {
+             PUTFILE("trip.txt", ELEVEN());
+             ::mkfifo("trip2.htm", 0644);
+         },
+         "\r",
+         [](const std::string &shown) {
+             EXPECT_TRUE(ENDSWITH(shown, PAUSE + "\r\ntrip.htm \r\n" +
+                                             STOP("ERROR -- trip2.htm is a pipe or socket, not "
+                                                  "a file")))
+                 << shown;
+             EXPECT_TRUE(ISFIFO("trip2.htm"));
+             EXPECT_TRUE(ENDSWITH(GETFILE("trip.htm"), "</HTML>\r\n"));
+             EXPECT_TRUE(GETFILE("missing.txt").find("P11.JPG Not found") != std::string::npos);
+         }},
+        // A device is no pipe: it serves as it always has.
+        {"CaptionFileIsTheNullDevice", [] { ::symlink("/dev/null", "trip.txt"); }, "",
+         [](const std::string &shown) {
+             EXPECT_TRUE(ENDSWITH(shown, "trip.htm ")) << shown;
+             EXPECT_TRUE(GETFILE("trip.htm").find("<H2></H2>") != std::string::npos);
+             EXPECT_TRUE(EXISTS("trip2.htm"));
+         }},
+    };
+}
+
+class FaultsE2E : public ::testing::TestWithParam<ROW> {
+  protected:
+    SCRATCHDIR DIR;
+};
+
+TEST_P(FaultsE2E, StopsWithNothingLost) {
+    const ROW &row = GetParam();
+    row.SETUP();
+    PTYRUN run(DIR.PATH(), {"trip"});
+    if (row.KEYS == "\r") {
+        ASSERT_TRUE(run.WAITFOR(PAUSE)) << run.SHOWN();
+    }
+    run.TYPE(row.KEYS);
+    EXPECT_EQ(run.FINISH(), 0) << run.SHOWN(); // -1 when the program hangs
+    row.AFTER(run.SHOWN());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FaultsE2E, ::testing::ValuesIn(ROWS()),
+                         [](const auto &info) { return std::string(info.param.NAME); });
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// From here on every close of descriptor fd fails with EIO, as a network file system reports
+// a write it could not complete at the close; the descriptor stays open.
+void FAILCLOSE(unsigned fd) {
+    constexpr unsigned arg =
+        offsetof(seccomp_data, args[0]) + (std::endian::native == std::endian::big ? 4 : 0);
+    sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arg),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fd, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog prog{static_cast<unsigned short>(std::size(code)), code};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) != 0)
+        ::_exit(125);
+}
+
+TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
+    if (SANITIZED) GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+    SCRATCHDIR dir;
+    PUTFILE("trip.txt", CAPTIONS);
+    // With only the standard streams left, the program's terminal is descriptor 3 and the
+    // report 4. The image is missing, so the report is flushed before the pause and only
+    // its close at the end can fail.
+    PTYRUN run(dir.PATH(), {"trip"}, [] {
+        ::close_range(3, ~0U, 0);
+        FAILCLOSE(4);
+    });
+    ASSERT_TRUE(run.WAITFOR(PAUSE)) << run.SHOWN();
+    run.TYPE("\r");
+    EXPECT_EQ(run.FINISH(), 101);
+    const std::string &shown = run.SHOWN();
+    EXPECT_TRUE(std::regex_search(
+        shown, std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm " + IOERRORLINE(101) + "$")))
+        << shown;
+    EXPECT_TRUE(ENDSWITH(GETFILE("trip2.htm"), "</HTML>\r\n")); // the closing page was written
+    EXPECT_TRUE(ENDSWITH(GETFILE("missing.txt"), "   Total of 1 files not found\r\n\r\n"));
+}
+
+} // namespace
