@@ -24,10 +24,10 @@ CONSOLEDEV *CURRENT = nullptr;              // the device in use; TERMINAL or a 
 std::array<unsigned char, AHEAD> READAHEAD; // bytes read but not yet decoded
 std::size_t AHEADLEN = 0;                   // bytes valid in READAHEAD, 0..AHEAD
 int PENDINGSCAN = -1;                       // scan code the next READKEY returns, -1 none
-bool after_cr = false;  // the last key was a CR: a LF or NUL next belongs to that Enter
-bool utf8 = false;      // typed text is UTF-8, so line input edits whole characters
-int column = 0;         // the cursor's column from 0, as far as the output moves it
-std::string gathered;   // output not yet passed to a device that is no terminal, < gather_limit
+bool after_cr = false; // the last key was a CR: a LF or NUL next belongs to that Enter
+bool utf8 = false;     // typed text is UTF-8, so line input edits whole characters
+int column = 0;        // the cursor's column from 0, as far as the output moves it
+std::string gathered;  // output not yet passed to a device that is no terminal, < gather_limit
 
 struct KEY {
     int CH;   // character, 0 for an extended key

@@ -140,7 +140,7 @@ TEST(Console, BackspaceRemovesAWholeCharacterInUtf8) {
         {"caf\xc3\xa9\x7f\r", true, "caf", "caf\xc3\xa9\b \b\r\n"},
         {"caf\xc3\xa9\x7f\r", false, "caf\xc3", "caf\xc3\xa9\b \b\r\n"},
         {"\xc3\xa9\xe2\x82\xac\x7f\x7f\r", true, "", "\xc3\xa9\xe2\x82\xac\b \b\b \b\r\n"},
-        {"a\xe9\x7f\r", true, "a", "a\xe9\b \b\r\n"},              // an invalid byte alone
+        {"a\xe9\x7f\r", true, "a", "a\xe9\b \b\r\n"},             // an invalid byte alone
         {"a\xc0\xaf\x7f\r", true, "a\xc0", "a\xc0\xaf\b \b\r\n"}, // overlong: byte by byte
         {"ab\x7f\x7f\x7f\r", true, "", "ab\b \b\b \b\r\n"},
     };

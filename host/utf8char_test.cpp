@@ -26,17 +26,17 @@ TEST(Utf8Char, TheLastCharacterIsAWholeValidSequenceOrOneByte) {
         {"", true, 0, -1},
         {"ab", true, 1, 'b'},
         {"caf\xc3\xa9", true, 2, 0xE9},
-        {"caf\xc3\xa9", false, 1, -1},             // another character set: bytes
-        {"\xe2\x82\xac", true, 3, 0x20AC},         // euro sign
-        {"a\xf0\x9f\x93\xb7", true, 4, 0x1F4F7},   // camera, beyond the basic plane
-        {"\xf4\x8f\xbf\xbf", true, 4, 0x10FFFF},   // the last code point
-        {"a\xe9", true, 1, -1},                    // a Latin-1 byte typed in UTF-8
-        {"\xe2\x82", true, 1, -1},                 // cut short
-        {"\xc0\xaf", true, 1, -1},                 // overlong "/"
-        {"\xe0\x80\xaf", true, 1, -1},             // overlong "/"
-        {"\xed\xa0\x80", true, 1, -1},             // a surrogate
-        {"\xf4\x90\x80\x80", true, 1, -1},         // above U+10FFFF
-        {"\xc3\xa9\xa9", true, 1, -1},             // one continuation byte too many
+        {"caf\xc3\xa9", false, 1, -1},           // another character set: bytes
+        {"\xe2\x82\xac", true, 3, 0x20AC},       // euro sign
+        {"a\xf0\x9f\x93\xb7", true, 4, 0x1F4F7}, // camera, beyond the basic plane
+        {"\xf4\x8f\xbf\xbf", true, 4, 0x10FFFF}, // the last code point
+        {"a\xe9", true, 1, -1},                  // a Latin-1 byte typed in UTF-8
+        {"\xe2\x82", true, 1, -1},               // cut short
+        {"\xc0\xaf", true, 1, -1},               // overlong "/"
+        {"\xe0\x80\xaf", true, 1, -1},           // overlong "/"
+        {"\xed\xa0\x80", true, 1, -1},           // a surrogate
+        {"\xf4\x90\x80\x80", true, 1, -1},       // above U+10FFFF
+        {"\xc3\xa9\xa9", true, 1, -1},           // one continuation byte too many
     };
     for (const auto &c : cases) {
         const host::LASTCHAR last = host::last_character(c.TEXT, c.UTF8);
