@@ -47,7 +47,7 @@ void settle() {
 // In the child: drops the controlling terminal, so that the program falls back to its
 // standard streams, then does the rest of the preparation. Standard input stays the
 // pseudo-terminal, so keys can still be typed.
-std::function<void()> withoutterminal(std::function<void()> then) {
+std::function<void()> withoutterminal(const std::function<void()> &then) {
     return [then] {
         std::signal(SIGHUP, SIG_IGN); // a session leader that lets go of its terminal gets one
         ::ioctl(0, TIOCNOTTY);
@@ -197,8 +197,9 @@ class BackspaceE2E : public ::testing::TestWithParam<LOCALEROW> {
 
 TEST_P(BackspaceE2E, RemovesTheCharacterTheLocaleSays) {
     const LOCALEROW &row = GetParam();
-    if (::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr) == nullptr)
-        GTEST_SKIP() << "no C.UTF-8 locale";
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (utf8 == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    ::freelocale(utf8);
     PUTFILE("trip.txt", "Trip\r\n");
     PTYRUN run(dir.PATH(), {}, [&row] {
         for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"})
