@@ -31,15 +31,16 @@ bool programmode(const termios &t) {
     return (t.c_lflag & (ICANON | ECHO)) == 0;
 }
 
-// Waits until the terminal is (or, with want false, is not) in the program's mode.
-bool waitmode(const PTYRUN &run, bool want, int timeout_ms) {
-    for (int waited = 0;; waited += 10) {
-        if (programmode(run.MODE()) == want) return true;
-        if (waited >= timeout_ms) return false;
+// Waits until the program has put the terminal in its mode; false after five seconds.
+bool waitforprogrammode(const PTYRUN &run) {
+    for (int waited = 0; waited < 5000; waited += 10) {
+        if (programmode(run.MODE())) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
 }
 
+// Time for a signal handler to have run, where nothing shows that it has.
 void settle() {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
@@ -116,6 +117,24 @@ class TerminalE2E : public ::testing::Test {
     SCRATCHDIR dir;
 };
 
+// The tables below: each row names its case, and each case runs in a fresh folder.
+template <typename R>
+requires requires(const R &r) {
+    r.name;
+}
+void PrintTo(const R &row, std::ostream *os) {
+    *os << row.name;
+}
+
+template <typename R> std::string rowname(const ::testing::TestParamInfo<R> &info) {
+    return info.param.name;
+}
+
+template <typename R> class TABLE : public ::testing::TestWithParam<R> {
+  protected:
+    SCRATCHDIR dir;
+};
+
 // Enter sent as CR LF or CR NUL is one Enter: the LF or NUL must not answer the guard, which
 // would overwrite the old report.
 struct ENTERROW {
@@ -124,14 +143,7 @@ struct ENTERROW {
     std::string enter;
 };
 
-void PrintTo(const ENTERROW &row, std::ostream *os) {
-    *os << row.name;
-}
-
-class EnterE2E : public ::testing::TestWithParam<ENTERROW> {
-  protected:
-    SCRATCHDIR dir;
-};
+using EnterE2E = TABLE<ENTERROW>;
 
 TEST_P(EnterE2E, TheSecondByteAnswersNothing) {
     const ENTERROW &row = GetParam();
@@ -161,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EnterE2E,
                                            ENTERROW{"CrNulAtATerminal", true, "\r\0"s},
                                            ENTERROW{"CrLfWithoutATerminal", false, "\r\n"},
                                            ENTERROW{"CrNulWithoutATerminal", false, "\r\0"s}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         rowname<ENTERROW>);
 
 TEST_F(TerminalE2E, ALateLfAfterCrIsStillPartOfTheEnter) {
     PUTFILE("missing.txt", "old report\r\n");
@@ -186,14 +198,7 @@ struct LOCALEROW {
     bool whole;
 };
 
-void PrintTo(const LOCALEROW &row, std::ostream *os) {
-    *os << row.name;
-}
-
-class BackspaceE2E : public ::testing::TestWithParam<LOCALEROW> {
-  protected:
-    SCRATCHDIR dir;
-};
+using BackspaceE2E = TABLE<LOCALEROW>;
 
 TEST_P(BackspaceE2E, RemovesTheCharacterTheLocaleSays) {
     const LOCALEROW &row = GetParam();
@@ -226,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LOCALEROW{"LcCtype", {{"LC_CTYPE", "C.UTF-8"}}, true},
                       LOCALEROW{"LcAllWins", {{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}, false},
                       LOCALEROW{"NoLocale", {}, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    rowname<LOCALEROW>);
 
 TEST_F(TerminalE2E, ADeathBySignalLeavesTheLineToTheShell) {
     PTYRUN run(dir.PATH(), {});
@@ -273,7 +278,7 @@ TEST_F(TerminalE2E, StoppedAndContinuedFromOutsideTakesTheTerminalAgain) {
     ASSERT_TRUE(shell.tell('m'));
     ASSERT_FALSE(programmode(run.MODE()));
     run.SIGNAL(SIGCONT);
-    ASSERT_TRUE(waitmode(run, true, 5000));
+    ASSERT_TRUE(waitforprogrammode(run));
     run.TYPE("y"); // one key, no Enter, no echo
     ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue")) << run.SHOWN();
     EXPECT_TRUE(run.SHOWN().find(guard + "File : trip.txt") != std::string::npos);
@@ -298,7 +303,7 @@ TEST_F(TerminalE2E, ContinuedInTheBackgroundLeavesTheTerminalAlone) {
     EXPECT_FALSE(programmode(run.MODE()));
     ASSERT_TRUE(shell.tell('f'));
     run.SIGNAL(SIGCONT);
-    ASSERT_TRUE(waitmode(run, true, 5000));
+    ASSERT_TRUE(waitforprogrammode(run));
     run.TYPE("y");
     ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue")) << run.SHOWN();
     run.TYPE("\r");
@@ -329,14 +334,7 @@ struct TERMROW {
     const char *term; // nullptr: TERM unset
 };
 
-void PrintTo(const TERMROW &row, std::ostream *os) {
-    *os << row.name;
-}
-
-class DumbTerminalE2E : public ::testing::TestWithParam<TERMROW> {
-  protected:
-    SCRATCHDIR dir;
-};
+using DumbTerminalE2E = TABLE<TERMROW>;
 
 TEST_P(DumbTerminalE2E, TheOverflowScreenMovesNoCursor) {
     const char *term = GetParam().term;
@@ -361,7 +359,7 @@ TEST_P(DumbTerminalE2E, TheOverflowScreenMovesNoCursor) {
 INSTANTIATE_TEST_SUITE_P(Table, DumbTerminalE2E,
                          ::testing::Values(TERMROW{"Dumb", "dumb"}, TERMROW{"Empty", ""},
                                            TERMROW{"Unset", nullptr}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         rowname<TERMROW>);
 
 // Without a terminal the console writes to standard output. Closed, it must not lend its
 // number to the report, which the next open would take: the console text would land in it.
@@ -379,28 +377,31 @@ TEST_F(TerminalE2E, ClosedStandardOutputWithoutATerminalKeepsTheReportClean) {
 }
 
 // Output to a file is gathered; a write that fails only when it is passed on still ends the
-// run with the error status, at the read it came before or at the end.
-TEST_F(TerminalE2E, AFailingStandardOutputFoundAtTheEndIsAnIoError) {
-    PUTFILE("A.JPG", "");
+// run with the error status: at the read it came before, or at the end of the run.
+struct FULLROW {
+    const char *name;
+    bool matched; // everything matches, so no pause reads input
+};
+
+using FullOutputE2E = TABLE<FULLROW>;
+
+TEST_P(FullOutputE2E, EndsAsAnIoError) {
+    const bool matched = GetParam().matched;
+    if (matched) PUTFILE("A.JPG", "");
     PUTFILE("trip.txt", "T\r\n\r\nA.JPG a\r\n");
     PTYRUN run(dir.PATH(), {"trip"}, withoutterminal([] {
                    const int full = ::open("/dev/full", O_WRONLY);
                    ::dup2(full, 1);
                }));
+    run.TYPE("\r"); // for the pause
     EXPECT_EQ(run.FINISH(), 101);
-    EXPECT_TRUE(EXISTS("trip2.htm")); // the whole run was done before the output failed
+    EXPECT_EQ(EXISTS("trip2.htm"), matched); // the whole run, or up to the pause
+    EXPECT_NE(EXISTS("missing.txt"), matched);
 }
 
-TEST_F(TerminalE2E, AFailingStandardOutputFoundBeforeAReadIsAnIoError) {
-    PUTFILE("trip.txt", "T\r\n\r\nA.JPG a\r\n");
-    PTYRUN run(dir.PATH(), {"trip"}, withoutterminal([] {
-                   const int full = ::open("/dev/full", O_WRONLY);
-                   ::dup2(full, 1);
-               }));
-    run.TYPE("\r");
-    EXPECT_EQ(run.FINISH(), 101);
-    EXPECT_FALSE(EXISTS("trip.htm")); // it ended at the pause
-    EXPECT_TRUE(EXISTS("missing.txt"));
-}
+INSTANTIATE_TEST_SUITE_P(Table, FullOutputE2E,
+                         ::testing::Values(FULLROW{"FoundAtTheEnd", true},
+                                           FULLROW{"FoundBeforeThePause", false}),
+                         rowname<FULLROW>);
 
 } // namespace
