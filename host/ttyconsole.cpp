@@ -34,8 +34,8 @@ class TTYCONSOLE final : public CONSOLEDEV {
         if (fd >= 0) {
             INFD = OUTFD = OWNFD = fd;
         }
-        SCREEN = ::isatty(OUTFD) == 1;
-        TERMINAL = SCREEN && !DUMBTERM();
+        screen = ::isatty(OUTFD) == 1;
+        TERMINAL = screen && !DUMBTERM();
         if (::isatty(INFD) == 1 && ::tcgetattr(INFD, &SAVED) == 0) {
             OURS = SAVED;
             // Key at a time without echo; Ctrl-C still interrupts. Enter arrives as 13 and
@@ -94,7 +94,7 @@ class TTYCONSOLE final : public CONSOLEDEV {
 
     bool ISTERMINAL() const override { return TERMINAL; }
 
-    bool visible_at_once() const override { return SCREEN; }
+    bool visible_at_once() const override { return screen; }
 
     void TONE(int hz) override {
         if (SPEAKERFD < 0) return;
@@ -112,7 +112,7 @@ class TTYCONSOLE final : public CONSOLEDEV {
     int INFD = 0;          // where keys come from
     int OUTFD = 1;         // where the screen text goes
     int OWNFD = -1;        // the opened /dev/tty, -1 when the standard streams serve
-    bool SCREEN = false;   // output goes to a terminal, where a person reads it at once
+    bool screen = false;   // output goes to a terminal, where a person reads it at once
     bool TERMINAL = false; // output understands cursor sequences
     bool ENDED = false;    // input has ended for good
 };
