@@ -265,66 +265,67 @@ TEST_F(TerminalE2E, AFileSizeLimitEndsWithTheErrorReport) {
     EXPECT_FALSE(EXISTS("trip2.htm"));
 }
 
-// Stopped from outside, the program cannot give the terminal back; the shell puts its own
-// mode in place, and on the continue the program must take the terminal again.
-TEST_F(TerminalE2E, StoppedAndContinuedFromOutsideTakesTheTerminalAgain) {
-    PUTFILE("missing.txt", "old");
-    PUTFILE("trip.txt", "Trip\r\n\r\nGONE.JPG x\r\n");
+// Runs that reach the guard question: answered "y", they go on to the pause and end.
+class JobControlE2E : public TerminalE2E {
+  protected:
+    void SetUp() override {
+        PUTFILE("missing.txt", "old");
+        PUTFILE("trip.txt", "Trip\r\n\r\nGONE.JPG x\r\n");
+    }
+    /// Stops the run from outside at the question; the shell then puts its own mode back,
+    /// as shells do for a stopped job.
+    void stopattheguard(PTYRUN &run) {
+        shell.started();
+        ASSERT_TRUE(run.WAITFOR(guard));
+        run.SIGNAL(SIGSTOP);
+        ASSERT_TRUE(shell.tell('m'));
+        ASSERT_FALSE(programmode(run.MODE()));
+    }
+    /// The answer must be taken as one key, without Enter and without echo.
+    static void answertheguard(PTYRUN &run) {
+        ASSERT_TRUE(waitforprogrammode(run));
+        run.TYPE("y");
+        ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue")) << run.SHOWN();
+        EXPECT_NE(run.SHOWN().find(guard + "File : trip.txt"), std::string::npos);
+        run.TYPE("\r");
+        EXPECT_EQ(run.FINISH(), 0);
+    }
     JOBSHELL shell;
+};
+
+// Stopped from outside, the program cannot give the terminal back: on the continue it must
+// take the terminal again.
+TEST_F(JobControlE2E, StoppedAndContinuedFromOutsideTakesTheTerminalAgain) {
     PTYRUN run(dir.PATH(), {"trip"}, shell.prepare());
-    shell.started();
-    ASSERT_TRUE(run.WAITFOR(guard));
-    run.SIGNAL(SIGSTOP);
-    ASSERT_TRUE(shell.tell('m'));
-    ASSERT_FALSE(programmode(run.MODE()));
+    stopattheguard(run);
     run.SIGNAL(SIGCONT);
-    ASSERT_TRUE(waitforprogrammode(run));
-    run.TYPE("y"); // one key, no Enter, no echo
-    ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue")) << run.SHOWN();
-    EXPECT_TRUE(run.SHOWN().find(guard + "File : trip.txt") != std::string::npos);
-    run.TYPE("\r");
-    EXPECT_EQ(run.FINISH(), 0);
+    answertheguard(run);
 }
 
 // Continued in the background (as by "bg"), the terminal belongs to the foreground job: the
 // program leaves it alone, and takes it once it is continued in the foreground again.
-TEST_F(TerminalE2E, ContinuedInTheBackgroundLeavesTheTerminalAlone) {
-    PUTFILE("missing.txt", "old");
-    PUTFILE("trip.txt", "Trip\r\n\r\nGONE.JPG x\r\n");
-    JOBSHELL shell;
+TEST_F(JobControlE2E, ContinuedInTheBackgroundLeavesTheTerminalAlone) {
     PTYRUN run(dir.PATH(), {"trip"}, shell.prepare());
-    shell.started();
-    ASSERT_TRUE(run.WAITFOR(guard));
-    run.SIGNAL(SIGSTOP);
-    ASSERT_TRUE(shell.tell('m'));
+    stopattheguard(run);
     ASSERT_TRUE(shell.tell('b'));
     run.SIGNAL(SIGCONT);
     settle();
     EXPECT_FALSE(programmode(run.MODE()));
     ASSERT_TRUE(shell.tell('f'));
     run.SIGNAL(SIGCONT);
-    ASSERT_TRUE(waitforprogrammode(run));
-    run.TYPE("y");
-    ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue")) << run.SHOWN();
-    run.TYPE("\r");
-    EXPECT_EQ(run.FINISH(), 0);
+    answertheguard(run);
 }
 
 // Ctrl-Z where no shell can continue the program (its process group is orphaned, as here
 // and under some session managers): the stop is not carried out, and the program must hold
 // the terminal again at once.
-TEST_F(TerminalE2E, CtrlZThatCannotStopGivesTheTerminalBackToTheProgram) {
-    PUTFILE("missing.txt", "old");
-    PUTFILE("trip.txt", "Trip\r\n\r\nGONE.JPG x\r\n");
+TEST_F(JobControlE2E, CtrlZThatCannotStopGivesTheTerminalBackToTheProgram) {
     PTYRUN run(dir.PATH(), {"trip"});
     ASSERT_TRUE(run.WAITFOR(guard));
     run.TYPE("\x1a");
     settle();
     EXPECT_TRUE(programmode(run.MODE()));
-    run.TYPE("y");
-    ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue")) << run.SHOWN();
-    run.TYPE("\r");
-    EXPECT_EQ(run.FINISH(), 0);
+    answertheguard(run);
 }
 
 // A terminal that is dumb, or not named, gets no cursor sequences: the overflow screen is
