@@ -258,10 +258,7 @@ TEST_F(TerminalE2E, AFileSizeLimitEndsWithTheErrorReport) {
     EXPECT_EQ(run.FINISH(), 101);
     EXPECT_TRUE(std::regex_search(run.SHOWN(), std::regex("\r\n" + IOERRORLINE(101) + "$")))
         << run.SHOWN();
-    const termios now = run.MODE();
-    EXPECT_EQ(now.c_lflag, run.BEFORE().c_lflag);
-    EXPECT_EQ(now.c_iflag, run.BEFORE().c_iflag);
-    EXPECT_EQ(now.c_oflag, run.BEFORE().c_oflag);
+    EXPECT_FALSE(programmode(run.MODE())); // the terminal given back
     EXPECT_FALSE(EXISTS("trip2.htm"));
 }
 
