@@ -66,8 +66,8 @@ class JOBSHELL {
         if (::pipe(orders) != 0 || ::pipe(done) != 0) throw std::runtime_error("pipe failed");
     }
     ~JOBSHELL() {
-        for (const int fd : {orders[1], done[0]})
-            ::close(fd);
+        for (const int fd : {orders[0], orders[1], done[0], done[1]})
+            if (fd >= 0) ::close(fd);
     }
     JOBSHELL(const JOBSHELL &) = delete;
     JOBSHELL &operator=(const JOBSHELL &) = delete;
@@ -79,6 +79,8 @@ class JOBSHELL {
             termios shellmode{};
             ::tcgetattr(0, &shellmode);
             if (::fork() == 0) {
+                for (const int fd : {orders[1], done[0]}) // the test's ends: end of orders seen
+                    ::close(fd);
                 ::setpgid(0, 0);
                 std::signal(SIGTTOU, SIG_IGN); // it acts on the terminal from the background
                 char order = 0;
@@ -96,8 +98,10 @@ class JOBSHELL {
     }
     /// Once the run has started: the parent's copies of the shell's ends go.
     void started() {
-        for (const int fd : {orders[0], done[1]})
-            ::close(fd);
+        for (int *fd : {&orders[0], &done[1]}) {
+            ::close(*fd);
+            *fd = -1;
+        }
     }
     /// 'm' the shell's mode back, 'b' the foreground to the shell, 'f' back to the program;
     /// returns once done.
