@@ -3,8 +3,10 @@
 #include "host/ioresult.h"
 #include "host/keydecode.h"
 #include "host/ttyconsole.h"
+#include "host/utf8char.h"
 
 #include <array>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -13,14 +15,19 @@ namespace host {
 namespace {
 
 constexpr int ESCWAIT_MS = 40;    // a lone Esc is told from a sequence by this much silence
-constexpr int LINEMAX = 254;      // the longest line that line input takes
+constexpr int LINEMAX = 254;      // the longest line, in bytes, that line input takes
 constexpr std::size_t AHEAD = 16; // room for the longest key sequence read ahead
+constexpr std::size_t gather_limit = 4096; // gathered output is passed on at this size
 
 std::unique_ptr<CONSOLEDEV> TERMINAL;       // the terminal, opened at the first console use
 CONSOLEDEV *CURRENT = nullptr;              // the device in use; TERMINAL or a test double
 std::array<unsigned char, AHEAD> READAHEAD; // bytes read but not yet decoded
 std::size_t AHEADLEN = 0;                   // bytes valid in READAHEAD, 0..AHEAD
 int PENDINGSCAN = -1;                       // scan code the next READKEY returns, -1 none
+bool after_cr = false; // the last key was a CR: a LF or NUL next belongs to that Enter
+bool utf8 = false;     // typed text is UTF-8, so line input edits whole characters
+int column = 0;        // the cursor's column from 0, as far as the output moves it
+std::string gathered;  // output not yet passed to a device that is no terminal, < gather_limit
 
 struct KEY {
     int CH;   // character, 0 for an extended key
@@ -28,26 +35,68 @@ struct KEY {
     bool END; // the input has ended
 };
 
+// Output that waits for the device would show after the text typed next: pass it on first.
+int readbyte(CONSOLEDEV &dev, int timeout_ms) {
+    flush_console();
+    return dev.READBYTE(timeout_ms);
+}
+
 // The next whole key from the device, its escape sequence consumed.
 KEY NEXTKEY() {
     CONSOLEDEV &dev = CONSOLE();
     for (;;) {
         if (AHEADLEN == 0) {
-            const int b = dev.READBYTE(-1);
+            const int b = readbyte(dev, -1);
             if (b < 0) return {13, 0, true};
             READAHEAD[AHEADLEN++] = static_cast<unsigned char>(b);
         }
-        KEYCODE k = DECODEKEY({READAHEAD.data(), AHEADLEN}, AHEADLEN == AHEAD);
-        while (k.USED == 0) {
-            const int b = dev.READBYTE(ESCWAIT_MS);
-            if (b >= 0) READAHEAD[AHEADLEN++] = static_cast<unsigned char>(b);
-            k = DECODEKEY({READAHEAD.data(), AHEADLEN}, b < 0 || AHEADLEN == AHEAD);
+        // Serial lines, telnet and some paste paths send Enter as CR LF or CR NUL. The byte
+        // right after a CR is taken as part of it however late it comes, so that it can
+        // never answer the next question.
+        const bool pairs = after_cr && (READAHEAD[0] == '\n' || READAHEAD[0] == 0);
+        after_cr = false;
+        KEYCODE k{1, NOKEY, 0};
+        if (!pairs) {
+            k = DECODEKEY({READAHEAD.data(), AHEADLEN}, AHEADLEN == AHEAD);
+            while (k.USED == 0) {
+                const int b = readbyte(dev, ESCWAIT_MS);
+                if (b >= 0) READAHEAD[AHEADLEN++] = static_cast<unsigned char>(b);
+                k = DECODEKEY({READAHEAD.data(), AHEADLEN}, b < 0 || AHEADLEN == AHEAD);
+            }
         }
         std::copy(READAHEAD.begin() + k.USED, READAHEAD.begin() + static_cast<long>(AHEADLEN),
                   READAHEAD.begin());
         AHEADLEN -= static_cast<std::size_t>(k.USED);
-        if (k.CH != NOKEY) return {k.CH, k.SCAN, false};
+        if (k.CH != NOKEY) {
+            after_cr = k.CH == 13;
+            return {k.CH, k.SCAN, false};
+        }
     }
+}
+
+// Where the cursor stands after bytes are shown from column col: only as precise as the
+// line-start rules need (no wrapping; GOTOXY and CLREOL set it after their sequences).
+int advance(int col, std::string_view bytes) {
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '\r') {
+            col = 0;
+        } else if (b == '\b') {
+            col = col > 0 ? col - 1 : 0;
+        } else if (b == '\t') {
+            col = (col / 8 + 1) * 8;
+        } else if (b >= 32 && b != 127 && !(utf8 && utf8_continuation(b))) {
+            ++col;
+        }
+    }
+    return col;
+}
+
+// The columns a removed character took on the screen, moved back over by Backspace.
+int width(const LASTCHAR &c) {
+    if (!utf8 || c.BYTES == 1) return 1;
+    const int w = ::wcwidth(static_cast<wchar_t>(c.CODEPOINT));
+    return w < 0 ? 1 : w;
 }
 
 } // namespace
@@ -64,37 +113,77 @@ void USECONSOLE(CONSOLEDEV *dev) {
     CURRENT = dev;
     AHEADLEN = 0;
     PENDINGSCAN = -1;
+    after_cr = false;
+    column = 0;
+    gathered.clear();
 }
 
 void RELEASECONSOLE() {
-    if (CURRENT == TERMINAL.get()) CURRENT = nullptr;
+    if (CURRENT == TERMINAL.get()) USECONSOLE(nullptr);
     TERMINAL.reset();
+}
+
+void use_utf8(bool on) {
+    utf8 = on;
 }
 
 void CONSOLEWRITE(std::string_view bytes) {
     if (PENDINGIO() != 0 || bytes.empty()) return;
-    if (const int code = CONSOLE().WRITEBYTES(bytes); code != 0) SETIOERROR(code);
+    column = advance(column, bytes);
+    CONSOLEDEV &dev = CONSOLE();
+    if (!dev.visible_at_once()) {
+        gathered.append(bytes);
+        if (gathered.size() >= gather_limit) flush_console();
+    } else if (const int code = dev.WRITEBYTES(bytes); code != 0) {
+        SETIOERROR(code);
+    }
+}
+
+void end_line() {
+    if (column != 0) CONSOLEWRITE(CRLF);
+}
+
+void flush_console() {
+    if (gathered.empty()) return;
+    const int code = CONSOLE().WRITEBYTES(gathered);
+    gathered.clear();
+    if (code != 0) SETIOERROR(code);
 }
 
 void READLN(STRING &line) {
     std::string typed;
+    flush_console();
     if (PENDINGIO() != 0) {
         line = STRING();
         return;
     }
+    int refused = 0; // continuation bytes still to come of a character refused for room
     for (;;) {
         const KEY k = NEXTKEY();
         if (k.END || k.CH == 13 || k.CH == 10) break;
         if (k.CH == 0 || k.CH == 27) continue; // cursor keys and Esc do not edit here
-        if (k.CH == 8) {
+        const auto b = static_cast<unsigned char>(k.CH);
+        if (refused > 0 && utf8_continuation(b)) {
+            --refused;
+            continue;
+        }
+        refused = 0;
+        if (b == 8) {
             if (!typed.empty()) {
-                typed.pop_back();
-                CONSOLEWRITE("\b \b");
+                const LASTCHAR c = last_character(typed, utf8);
+                typed.resize(typed.size() - static_cast<std::size_t>(c.BYTES));
+                for (int i = width(c); i > 0; --i)
+                    CONSOLEWRITE("\b \b");
             }
-        } else if (static_cast<int>(typed.size()) < LINEMAX) {
-            typed.push_back(static_cast<char>(k.CH));
+            continue;
+        }
+        // A character whose bytes do not all fit is refused whole, with one bell.
+        const int need = utf8 ? utf8_length(b) : 1;
+        if (static_cast<int>(typed.size()) + need <= LINEMAX) {
+            typed.push_back(static_cast<char>(b));
             CONSOLEWRITE(std::string_view(&typed.back(), 1));
         } else {
+            refused = need - 1;
             CONSOLEWRITE(std::string_view(&BELL, 1));
         }
     }
@@ -121,21 +210,27 @@ unsigned char READKEY() {
 void GOTOXY(int x, int y) {
     if (x < 1 || y < 1 || !CONSOLE().ISTERMINAL()) return;
     CONSOLEWRITE(TEXTOF("\x1b[", y, ';', x, 'H'));
+    column = x - 1;
 }
 
 void CLREOL() {
-    if (CONSOLE().ISTERMINAL()) CONSOLEWRITE("\x1b[K");
+    if (!CONSOLE().ISTERMINAL()) return;
+    const int at = column; // the sequence does not move the cursor
+    CONSOLEWRITE("\x1b[K");
+    column = at;
 }
 
 void SOUND(int hz) {
+    flush_console();
     CONSOLE().TONE(hz < 0 ? 0 : hz);
 }
 
 void NOSOUND() {
-    CONSOLE().TONE(0);
+    SOUND(0);
 }
 
 void DELAY(int ms) {
+    flush_console();
     if (ms > 0) CONSOLE().PAUSE(ms);
 }
 

@@ -15,14 +15,20 @@ inline constexpr char BELL = 7; ///< sounds the console bell, shows nothing
 CONSOLEDEV &CONSOLE();
 
 /// Routes the console to dev (a test double), or back to the terminal when dev is null;
-/// also forgets a pending scan code and input that was read ahead.
+/// also forgets a pending scan code, input that was read ahead and output not yet passed on,
+/// and takes the cursor to be at a line start.
 void USECONSOLE(CONSOLEDEV *dev);
 
 /// Gives the terminal back as it was found and silences the speaker.
 void RELEASECONSOLE();
 
-/// Writes bytes to the screen at once; does nothing while an I/O error is pending,
-/// and leaves the device's error number pending when the write fails.
+/// Sets whether typed text is UTF-8 (from the locale's character set, once at start): line
+/// input then edits and limits whole characters instead of bytes. No error.
+void use_utf8(bool on);
+
+/// Writes bytes to the screen, at once on a terminal, else gathered for the next flush; does
+/// nothing while an I/O error is pending, and leaves the device's error number pending when
+/// a write fails.
 void CONSOLEWRITE(std::string_view bytes);
 
 /// Writes the pieces (texts, characters, numbers) without a line end; may leave an error.
@@ -35,30 +41,41 @@ template <typename... A> void WRITELN(const A &...a) {
     CONSOLEWRITE(TEXTOF(a..., CRLF));
 }
 
-/// Reads one line with echo and Backspace, at most 254 characters, and moves to the next
-/// row; at the end of input the line is what was typed so far, usually empty. No error.
+/// Writes a line end unless the cursor is at the start of a line already; may leave an
+/// error pending.
+void end_line();
+
+/// Passes gathered output on to the device; leaves the device's error number pending when
+/// that write fails.
+void flush_console();
+
+/// Reads one line with echo and Backspace, at most 254 bytes, and moves to the next row;
+/// Enter is CR, LF, or CR followed by LF or NUL. At the end of input the line is what was
+/// typed so far, usually empty. May leave the error of passing on earlier output pending.
 void READLN(STRING &line);
 
-/// Waits for one line and discards it. No error.
+/// Waits for one line and discards it. May leave an error pending, as READLN.
 void READLN();
 
 /// Reads one key without echo: its character, or 0 for a cursor or function key, whose
-/// scan code the next call returns; Enter (13) at the end of input. No error.
+/// scan code the next call returns; Enter (13) at the end of input. A LF or NUL right
+/// after a CR is part of that Enter. May leave an error pending, as READLN.
 unsigned char READKEY();
 
-/// Moves the cursor to column x, row y (both from 1), only on a terminal. No error.
+/// Moves the cursor to column x, row y (both from 1), only on a terminal; may leave an error.
 void GOTOXY(int x, int y);
 
-/// Clears from the cursor to the end of the line, only on a terminal. No error.
+/// Clears from the cursor to the end of the line, only on a terminal; may leave an error.
 void CLREOL();
 
-/// Starts a tone of hz hertz where the speaker can be reached; 0 silences it.
+/// Starts a tone of hz hertz where the speaker can be reached; 0 silences it. Passes on
+/// gathered output first and may leave its error pending.
 void SOUND(int hz);
 
-/// Silences the speaker.
+/// Silences the speaker; may leave an error pending, as SOUND.
 void NOSOUND();
 
-/// Waits ms milliseconds.
+/// Waits ms milliseconds; may leave an error pending, as SOUND.
 void DELAY(int ms);
 
 } // namespace host

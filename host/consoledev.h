@@ -19,6 +19,9 @@ class CONSOLEDEV {
     virtual int WRITEBYTES(std::string_view bytes) = 0;
     /// True when the output understands cursor movement and line clearing.
     virtual bool ISTERMINAL() const = 0;
+    /// True when text written must show at once (a terminal); otherwise the console gathers
+    /// its output and passes it on before every read, pause or tone and at the end of the run.
+    virtual bool visible_at_once() const = 0;
     /// Starts a tone of hz hertz on the speaker, or stops it when hz is 0.
     virtual void TONE(int hz) = 0;
     /// Waits ms milliseconds.

@@ -49,6 +49,7 @@ void IOCHECK(const char *file, unsigned line) {
     if (code == 0) return;
     char id[9];
     std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(STATEMENTID(file, line)));
+    end_line(); // the report starts a line of its own, as after "trip.htm " or a prompt
     WRITELN("IO-Error ", code, " at 0x", std::string_view(id, 8));
     IORESULT(); // a console that failed too must not change the status reported
     HALT(EXITSTATUS(code));

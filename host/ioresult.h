@@ -15,8 +15,8 @@ int PENDINGIO();
 int IORESULT();
 
 /// The error test: when an error is pending, clears it, writes "IO-Error N at 0x" and the
-/// eight-digit id of the calling statement (its file and line, filled in at the call) as one
-/// console line, and ends the program with status N (255 when N does not fit a status).
+/// eight-digit id of the calling statement (its file and line, filled in at the call) as a
+/// console line of its own, and ends the program with status N (255 when N does not fit).
 void IOCHECK(const char *file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 /// The id written by the error test for the statement at file and line: stable across runs.

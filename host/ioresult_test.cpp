@@ -1,5 +1,6 @@
 #include "host/ioresult.h"
 
+#include "host/console.h"
 #include "host/program.h"
 #include "tests/fakes.h"
 
@@ -23,6 +24,18 @@ TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
     }
     EXPECT_TRUE(std::regex_match(con.SHOWN, std::regex(testing_support::IOERRORLINE(5))));
     EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST(IoResult, TheReportStartsALineOfItsOwnAndAddsNoBlankOne) {
+    for (const std::string before : {"trip.htm ", "trip.htm\r\n"}) {
+        FAKECONSOLE con;
+        host::WRITE(before);
+        host::SETIOERROR(101);
+        EXPECT_THROW(host::IOCHECK(), host::PROGRAMEND);
+        EXPECT_TRUE(std::regex_match(
+            con.SHOWN, std::regex("trip\\.htm ?\r\n" + testing_support::IOERRORLINE(101))))
+            << con.SHOWN;
+    }
 }
 
 TEST(IoResult, StatementsHaveDistinctStableIds) {

@@ -11,6 +11,7 @@ class NULLCONSOLE final : public CONSOLEDEV {
     int READBYTE(int) override { return ENDOFINPUT; }
     int WRITEBYTES(std::string_view) override { return 0; }
     bool ISTERMINAL() const override { return false; }
+    bool visible_at_once() const override { return true; } // nothing to gather
     void TONE(int) override {}
     void PAUSE(int) override {}
 };

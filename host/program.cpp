@@ -1,10 +1,14 @@
 #include "host/program.h"
 
 #include "host/console.h"
+#include "host/ioresult.h"
 #include "host/signals.h"
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <span>
 #include <unistd.h>
 
@@ -27,6 +31,31 @@ void KEEPSTANDARDSTREAMS() {
     }
 }
 
+// Only the character set is taken from the locale: it decides what Backspace removes, and
+// nothing else of the locale may change what the program writes.
+void takecharset() {
+    std::setlocale(LC_CTYPE, "");
+    use_utf8(std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0);
+}
+
+// The exit status of body: 0, or the status of a HALT or an I/O error report.
+int run(void (*body)()) {
+    try {
+        body();
+    } catch (const PROGRAMEND &end) {
+        return end.STATUS;
+    }
+    return 0;
+}
+
+// The last console line is ended, and output gathered for a file or pipe is passed on:
+// a console that fails only here still ends the run with the I/O error report.
+void endofrun() {
+    end_line();
+    flush_console();
+    IOCHECK();
+}
+
 } // namespace
 
 void HALT(int status) {
@@ -44,14 +73,14 @@ STRING PARAMSTR(int i) {
 
 int RUNPROGRAM(int argc, char **argv, void (*body)()) {
     KEEPSTANDARDSTREAMS();
+    takecharset();
     ARGS = std::span<char *>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0);
     INSTALLSIGNALS();
-    int status = 0;
-    try {
-        body();
-    } catch (const PROGRAMEND &end) {
-        status = end.STATUS;
-    }
+    int status = run(body);
+    // After an I/O error the report has ended its line, and that first error stands.
+    if (status == 0) status = run(endofrun);
+    flush_console(); // the report of a failure at the end
+    IORESULT();      // nothing is left to report a console that failed again
     RELEASECONSOLE();
     return status;
 }

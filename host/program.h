@@ -19,8 +19,10 @@ int PARAMCOUNT();
 /// Argument i (1 = the first), cut to 255 characters; empty when there is no such argument.
 STRING PARAMSTR(int i);
 
-/// Keeps the command line, takes over the console and runs body; returns the exit status
-/// to give back to the system, also after a HALT or an I/O error report.
+/// Keeps the command line, takes the character set from the locale, takes over the console
+/// and runs body; then ends the last console line and passes on gathered output (an I/O
+/// error report when that fails). Returns the exit status to give back to the system, also
+/// after a HALT or an I/O error report.
 int RUNPROGRAM(int argc, char **argv, void (*body)());
 
 } // namespace host

@@ -4,7 +4,9 @@
 namespace host {
 
 /// Installs handlers that restore the terminal and the speaker before a fatal or stopping
-/// signal takes effect; SIGPIPE is ignored so that a closed pipe is an ordinary write error.
+/// signal takes effect and take the terminal again when the program is continued; SIGPIPE
+/// and SIGXFSZ are ignored, so that a closed pipe or a file-size limit is an ordinary write
+/// error.
 void INSTALLSIGNALS();
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "host/ttyconsole.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -33,7 +34,8 @@ class TTYCONSOLE final : public CONSOLEDEV {
         if (fd >= 0) {
             INFD = OUTFD = OWNFD = fd;
         }
-        TERMINAL = ::isatty(OUTFD) == 1 && !DUMBTERM();
+        screen = ::isatty(OUTFD) == 1;
+        TERMINAL = screen && !DUMBTERM();
         if (::isatty(INFD) == 1 && ::tcgetattr(INFD, &SAVED) == 0) {
             OURS = SAVED;
             // Key at a time without echo; Ctrl-C still interrupts. Enter arrives as 13 and
@@ -92,6 +94,8 @@ class TTYCONSOLE final : public CONSOLEDEV {
 
     bool ISTERMINAL() const override { return TERMINAL; }
 
+    bool visible_at_once() const override { return screen; }
+
     void TONE(int hz) override {
         if (SPEAKERFD < 0) return;
         const int divisor = hz == 0 ? 0 : (hz < 19 ? 0xFFFF : 1193180 / hz);
@@ -108,6 +112,7 @@ class TTYCONSOLE final : public CONSOLEDEV {
     int INFD = 0;          // where keys come from
     int OUTFD = 1;         // where the screen text goes
     int OWNFD = -1;        // the opened /dev/tty, -1 when the standard streams serve
+    bool screen = false;   // output goes to a terminal, where a person reads it at once
     bool TERMINAL = false; // output understands cursor sequences
     bool ENDED = false;    // input has ended for good
 };
@@ -126,8 +131,20 @@ void TERMRESTORE() noexcept {
 }
 
 void TERMREAPPLY() noexcept {
+    const int fd = MODEFD;
+    if (fd < 0) return;
     const int saved_errno = errno;
-    if (MODEFD >= 0) ::tcsetattr(MODEFD, TCSANOW, &OURS);
+    // Continued in the background, the terminal belongs to the foreground job, and setting
+    // it would raise SIGTTOU and stop the program again: it is set at the next continue in
+    // the foreground instead. SIGTTOU stays blocked meanwhile, in case the program is sent
+    // to the background between the test and the setting.
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+    if (::tcgetpgrp(fd) == ::getpgrp()) ::tcsetattr(fd, TCSANOW, &OURS);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     errno = saved_errno;
 }
 

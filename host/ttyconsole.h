@@ -14,7 +14,8 @@ std::unique_ptr<CONSOLEDEV> OPENTERMINAL();
 /// Puts the terminal back as it was found and silences the speaker; async-signal-safe.
 void TERMRESTORE() noexcept;
 
-/// Takes the terminal over again after the program was stopped and continued.
+/// Takes the terminal over again after the program was stopped and continued, when it is
+/// in the foreground; async-signal-safe.
 void TERMREAPPLY() noexcept;
 
 } // namespace host

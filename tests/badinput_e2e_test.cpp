@@ -199,7 +199,7 @@ std::vector<ROW> ROWS() {
          "",
          0,
          [](const std::string &shown) {
-             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist");
+             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
              EXPECT_EQ(GETFILE("missing.txt"), "");
          }},
         {"RootLongerThan255",
@@ -208,7 +208,7 @@ std::vector<ROW> ROWS() {
          "",
          0,
          [](const std::string &shown) {
-             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist");
+             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
          }},
         {"BlanksAroundAndInside",
          [] { PUTFILE("my trip.txt", "T\n"); },
@@ -222,7 +222,7 @@ std::vector<ROW> ROWS() {
          "",
          0,
          [](const std::string &shown) {
-             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist");
+             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
              EXPECT_TRUE(EXISTS("missing.txt"));
          }},
         {"ExistingDirectoryPart",
@@ -244,7 +244,7 @@ std::vector<ROW> ROWS() {
          "",
          0,
          [](const std::string &shown) {
-             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist");
+             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
          }},
         {"OddNamesInTheFolder",
          [] {

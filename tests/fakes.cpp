@@ -19,18 +19,25 @@ FAKECONSOLE::~FAKECONSOLE() {
     host::USECONSOLE(nullptr);
 }
 
+void FAKECONSOLE::after_a_pause(std::string_view bytes) {
+    pauses.push_back(taken + TYPED.size());
+    TYPED.append(bytes);
+}
+
 int FAKECONSOLE::READBYTE(int timeout_ms) {
-    // A NUL byte in the script stands for a pause in the typing.
-    while (!TYPED.empty()) {
-        const unsigned char c = static_cast<unsigned char>(TYPED.front());
-        TYPED.erase(0, 1);
-        if (c != 0) return c;
-        if (timeout_ms >= 0) return host::NOBYTE;
+    while (!pauses.empty() && pauses.front() == taken) {
+        pauses.pop_front();
+        if (timeout_ms >= 0) return host::NOBYTE; // a read that waits for ever sees no pause
     }
-    return host::ENDOFINPUT;
+    if (TYPED.empty()) return host::ENDOFINPUT;
+    const auto c = static_cast<unsigned char>(TYPED.front());
+    TYPED.erase(0, 1);
+    ++taken;
+    return c;
 }
 
 int FAKECONSOLE::WRITEBYTES(std::string_view bytes) {
+    ++writes;
     if (WRITEERROR != 0) return WRITEERROR;
     SHOWN.append(bytes);
     return 0;

@@ -10,14 +10,19 @@
 
 namespace testing_support {
 
-/// A console that types the given bytes and records what the program shows and plays.
+/// A console that types the given bytes (any byte, NUL included) and records what the
+/// program shows and plays.
 class FAKECONSOLE final : public host::CONSOLEDEV {
   public:
     explicit FAKECONSOLE(std::string typed = {}, bool terminal = true);
     ~FAKECONSOLE() override;
+    /// Types the bytes after a pause in the typing: a read that waits for a while gets
+    /// nothing first.
+    void after_a_pause(std::string_view bytes);
     int READBYTE(int timeout_ms) override;
     int WRITEBYTES(std::string_view bytes) override;
     bool ISTERMINAL() const override { return TERMINAL; }
+    bool visible_at_once() const override { return screen; }
     void TONE(int hz) override { EVENTS.push_back("tone " + std::to_string(hz)); }
     void PAUSE(int ms) override { EVENTS.push_back("pause " + std::to_string(ms)); }
 
@@ -26,6 +31,12 @@ class FAKECONSOLE final : public host::CONSOLEDEV {
     std::vector<std::string> EVENTS; // tones and pauses in order
     bool TERMINAL;                   // whether cursor sequences are allowed
     int WRITEERROR = 0;              // error number every write fails with, 0 none
+    bool screen = true;              // false: output goes to a file, so the console gathers it
+    int writes = 0;                  // device writes made
+
+  private:
+    std::size_t taken = 0;          // bytes typed so far
+    std::deque<std::size_t> pauses; // how many bytes are typed before each pause, in order
 };
 
 /// One scripted answer of a directory search: a code, and an entry when the code is 0.

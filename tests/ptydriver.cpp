@@ -33,7 +33,6 @@ int DECODE(int status) {
     for (auto &a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::setenv("TERM", "xterm", 1);
     ::execv(prog.c_str(), argv.data());
     ::_exit(127);
 }
@@ -55,6 +54,7 @@ PTYRUN::PTYRUN(const std::string &dir, const std::vector<std::string> &args,
     PID = ::forkpty(&MASTER, nullptr, nullptr, &ws);
     if (PID < 0) throw std::runtime_error("forkpty failed");
     if (PID == 0) {
+        ::setenv("TERM", "xterm", 1); // before prepare, which may change it
         if (prepare) prepare();
         EXECPROGRAM(dir, args);
     }
@@ -145,6 +145,7 @@ PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
         for (const int fd : {in[0], in[1], out[0], out[1]})
             ::close(fd);
         if (closed) ::close(0);
+        ::setenv("TERM", "xterm", 1);
         EXECPROGRAM(dir, args);
     }
     ::close(in[0]);

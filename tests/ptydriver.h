@@ -19,10 +19,10 @@ inline const std::string BANNER = "snapleaf -- " + std::string(album::BANNERNOTI
 std::string PROGRAM();
 
 /// One run of the program in folder dir with the given arguments, its controlling terminal
-/// a fresh pseudo-terminal of 80 by 25.
+/// a fresh pseudo-terminal of 80 by 25, TERM=xterm.
 class PTYRUN {
   public:
-    /// prepare runs in the child just before the program starts (limits, another user).
+    /// prepare runs in the child just before the program starts (limits, another user, TERM).
     PTYRUN(const std::string &dir, const std::vector<std::string> &args,
            const std::function<void()> &prepare = {});
     ~PTYRUN();

@@ -41,7 +41,7 @@ TEST_F(RunE2E, ATypicalRunWithEverythingMatched) {
                                     "   Total of 0 files not found\r\n"
                                     "\r\n"
                                     "Total of 0 unreconciled filenames\r\n"
-                                    "trip.htm trip2.htm ");
+                                    "trip.htm trip2.htm \r\n");
     EXPECT_FALSE(EXISTS("missing.txt"));
     EXPECT_TRUE(EXISTS("trip2.htm"));
     EXPECT_NE(GETFILE("trip3.htm").find("<H2>last file</H2>"), std::string::npos);
@@ -164,7 +164,7 @@ TEST_P(PageFaultE2E, EndsWithTheErrorReportAndKeepsWhatIsDone) {
     GetParam().MAKE();
     PTYRUN run(DIR.PATH(), {"trip"});
     EXPECT_EQ(run.FINISH(), GetParam().STATUS);
-    const std::regex report("[\\s\\S]*trip2?\\.htm " + IOERRORLINE(GetParam().STATUS));
+    const std::regex report("[\\s\\S]*trip2?\\.htm \r\n" + IOERRORLINE(GetParam().STATUS));
     EXPECT_TRUE(std::regex_match(run.SHOWN(), report)) << run.SHOWN();
     EXPECT_TRUE(EXISTS("missing.txt"));
     const std::string first = GETFILE("trip.htm");

@@ -124,10 +124,10 @@ TEST_F(StartupE2E, TheTerminalServesEvenWhenTheStandardStreamsAreRedirected) {
     EXPECT_TRUE(EXISTS("album.htm"));
 }
 
-TEST_F(StartupE2E, MissingCaptionFileLeavesEmptyReportAndCursorAfterMessage) {
+TEST_F(StartupE2E, MissingCaptionFileLeavesEmptyReportAndEndsTheLine) {
     PTYRUN run(DIR.PATH(), {"nothere"});
     EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_EQ(run.SHOWN(), BANNER + "\aERROR -- file does not exist");
+    EXPECT_EQ(run.SHOWN(), BANNER + "\aERROR -- file does not exist\r\n");
     EXPECT_TRUE(EXISTS("missing.txt"));
     EXPECT_EQ(GETFILE("missing.txt"), "");
 }
@@ -137,7 +137,7 @@ TEST_F(StartupE2E, ReadOnlyCaptionFileCountsAsMissing) {
     ::chmod("trip.txt", 0444);
     PTYRUN run(DIR.PATH(), {"trip"});
     EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_EQ(run.SHOWN(), BANNER + "\aERROR -- file does not exist");
+    EXPECT_EQ(run.SHOWN(), BANNER + "\aERROR -- file does not exist\r\n");
 }
 
 TEST_F(StartupE2E, ReadOnlyReportIsAnIoErrorWithoutQuestion) {

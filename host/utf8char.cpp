@@ -1,0 +1,47 @@
+#include "host/utf8char.h"
+
+namespace host {
+
+int utf8_length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
+}
+
+namespace {
+
+// The code point of the n-byte sequence at s, or -1 when it is not one valid character.
+long decode(std::string_view s) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    if (utf8_length(lead) != static_cast<int>(s.size())) return -1;
+    const auto second = static_cast<unsigned char>(s[1]);
+    // The second byte's narrower ranges rule out overlong forms, surrogates and
+    // code points above U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+        return -1;
+    long cp = lead & (0x7F >> s.size());
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (!utf8_continuation(b)) return -1;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return cp;
+}
+
+} // namespace
+
+LASTCHAR last_character(std::string_view text, bool utf8) {
+    if (text.empty()) return {0, -1};
+    if (utf8) {
+        for (std::size_t n = 2; n <= 4 && n <= text.size(); ++n) {
+            const long cp = decode(text.substr(text.size() - n));
+            if (cp >= 0) return {static_cast<int>(n), cp};
+        }
+    }
+    const auto last = static_cast<unsigned char>(text.back());
+    return {1, last < 0x80 ? static_cast<long>(last) : -1};
+}
+
+} // namespace host

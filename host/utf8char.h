@@ -1,0 +1,29 @@
+// Characters of UTF-8 text, for the line editor: how long a typed character is, and what the
+// last character of a line is.
+#pragma once
+
+#include <string_view>
+
+namespace host {
+
+/// The number of bytes of the UTF-8 character that lead starts: 2 to 4 for a lead byte, 1 for
+/// ASCII and for every byte that starts no longer character.
+int utf8_length(unsigned char lead);
+
+/// True for a byte that continues a UTF-8 character (10xxxxxx).
+constexpr bool utf8_continuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+/// The last character of some text: its bytes at the end, and its code point.
+struct LASTCHAR {
+    int BYTES;      // 0 for empty text, else 1 to 4
+    long CODEPOINT; // its code point; -1 for a byte that is no whole character, or above 127
+                    // where the text is not UTF-8
+};
+
+/// The last character of text: the whole UTF-8 sequence it ends with when utf8 is true and the
+/// sequence is valid (shortest form, no surrogate, at most U+10FFFF), else its last byte alone.
+LASTCHAR last_character(std::string_view text, bool utf8);
+
+} // namespace host
