@@ -25,10 +25,8 @@ using host::WRITELN;
 void guard_page() {
     const bool captions = host::SAMEFILE(OFN, IFN);
     if (!captions && !host::is_pipe_or_socket(OFN)) return;
-    if (FCOUNT > 1 && (FCOUNT - 1) % 6 != 0) { // the progress line is still open
-        WRITELN();
-        IOCHECK();
-    }
+    host::end_line(); // the progress line may still be open
+    IOCHECK();
     WRITELN(host::BELL, "ERROR -- ", OFN,
             captions ? " is the caption file -- page not written"
                      : " is a pipe or socket, not a file");

@@ -9,24 +9,32 @@ int utf8_length(unsigned char lead) {
     return 1;
 }
 
-namespace {
-
-// The code point of the n-byte sequence at s, or -1 when it is not one valid character.
-long decode(std::string_view s) {
+int utf8_whole(std::string_view s) {
+    if (s.empty()) return 0;
     const auto lead = static_cast<unsigned char>(s[0]);
-    if (utf8_length(lead) != static_cast<int>(s.size())) return -1;
+    if (lead < 0x80) return 1;
+    const int n = utf8_length(lead);
+    if (n == 1 || s.size() < static_cast<std::size_t>(n)) return 0;
     const auto second = static_cast<unsigned char>(s[1]);
     // The second byte's narrower ranges rule out overlong forms, surrogates and
     // code points above U+10FFFF.
     if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
         (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-        return -1;
-    long cp = lead & (0x7F >> s.size());
-    for (std::size_t i = 1; i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (!utf8_continuation(b)) return -1;
-        cp = (cp << 6) | (b & 0x3F);
-    }
+        return 0;
+    for (int i = 1; i < n; ++i)
+        if (!utf8_continuation(static_cast<unsigned char>(s[static_cast<std::size_t>(i)])))
+            return 0;
+    return n;
+}
+
+namespace {
+
+// The code point of s when it is exactly one valid character, else -1.
+long decode(std::string_view s) {
+    if (utf8_whole(s) != static_cast<int>(s.size())) return -1;
+    long cp = static_cast<unsigned char>(s[0]) & (0x7F >> s.size());
+    for (std::size_t i = 1; i < s.size(); ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     return cp;
 }
 

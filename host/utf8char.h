@@ -15,6 +15,11 @@ constexpr bool utf8_continuation(unsigned char b) {
     return (b & 0xC0) == 0x80;
 }
 
+/// The length of the well-formed UTF-8 character that s starts with (1 for ASCII), 0 when s
+/// starts with none: a stray continuation byte, a cut sequence, an overlong form, a surrogate
+/// or a code point above U+10FFFF.
+int utf8_whole(std::string_view s);
+
 /// The last character of some text: its bytes at the end, and its code point.
 struct LASTCHAR {
     int BYTES;      // 0 for empty text, else 1 to 4

@@ -183,7 +183,7 @@ std::vector<ROW> ROWS() {
         // A device is no pipe: it serves as it always has.
         {"CaptionFileIsTheNullDevice", [] { ::symlink("/dev/null", "trip.txt"); }, "",
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(shown, "trip.htm ")) << shown;
+             EXPECT_TRUE(ENDSWITH(shown, "trip.htm \r\n")) << shown;
              EXPECT_TRUE(GETFILE("trip.htm").find("<H2></H2>") != std::string::npos);
              EXPECT_TRUE(EXISTS("trip2.htm"));
          }},
@@ -251,7 +251,8 @@ TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
     EXPECT_EQ(run.FINISH(), 101);
     const std::string &shown = run.SHOWN();
     EXPECT_TRUE(std::regex_search(
-        shown, std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm " + IOERRORLINE(101) + "$")))
+        shown,
+        std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" + IOERRORLINE(101) + "$")))
         << shown;
     EXPECT_TRUE(ENDSWITH(GETFILE("trip2.htm"), "</HTML>\r\n")); // the closing page was written
     EXPECT_TRUE(ENDSWITH(GETFILE("missing.txt"), "   Total of 1 files not found\r\n\r\n"));
