@@ -1,0 +1,160 @@
+// The program against the floor (bench/floor.cpp) and against ls -f, paired in one run:
+//  - the 999-image album (every name matched, 100 pages and the closing page), replacing
+//    its pages as a user's rerun does and writing them into a folder without pages, each
+//    as the median of runs that alternate with the floor's, and the median of the ratios;
+//  - the system calls of one rerun, counted from strace -f's trace (the console writes are
+//    the writes to descriptor 1, here /dev/null, since the run has no terminal);
+//  - a folder of 100,000 images: the run up to and through the overflow screen against
+//    ls -f of that folder, and its peak memory.
+// Every run is a process of its own without a terminal. Before each run the file system's
+// unwritten data goes to the disk (bench::SETTLE), as it has by the time a user reruns.
+// SNAPLEAF_BENCH_EXE names another build of the program to measure in place of this one.
+#include "bench/benchutil.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int ROUNDS = 21;   // paired runs of the 999-image album, each way
+constexpr int BIGROUNDS = 7; // paired runs on the 100,000-file folder
+
+std::string IMAGE(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "IMG%04d.JPG", i);
+    return name;
+}
+
+// 999 images and a caption file that names each of them once.
+void MAKEALBUM(const std::string &dir) {
+    std::string text = "Benchmark album\r\n\r\n";
+    for (int i = 1; i <= 999; ++i) {
+        bench::PUT(dir + "/" + IMAGE(i), "");
+        text += IMAGE(i) + " Picture number " + std::to_string(i) + "\r\n\r\n";
+    }
+    bench::PUT(dir + "/bench.txt", text);
+}
+
+bool SAMEPAGES(const std::string &a, const std::string &b) {
+    const auto [bytes, count] = bench::FILESWITH(a, ".htm");
+    if (bench::FILESWITH(b, ".htm") != std::pair{bytes, count}) return false;
+    std::ostringstream pa;
+    std::ostringstream pb;
+    for (int page = 1; page <= count; ++page) {
+        const std::string name = page == 1 ? "bench.htm" : "bench" + std::to_string(page) + ".htm";
+        pa << std::ifstream(a + "/" + name, std::ios::binary).rdbuf();
+        pb << std::ifstream(b + "/" + name, std::ios::binary).rdbuf();
+    }
+    return pa.str() == pb.str();
+}
+
+struct CALLS {
+    long TOTAL = 0;
+    long CONSOLEWRITES = 0;
+    std::map<std::string, long> BYNAME;
+};
+
+// The system calls of a trace written by strace -f -qq -o.
+CALLS COUNTCALLS(const std::string &trace) {
+    CALLS c;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::size_t at = line.find_first_not_of("0123456789 ");
+        if (at == std::string::npos || line.compare(at, 4, "<...") == 0) continue;
+        const std::size_t paren = line.find('(', at);
+        if (paren == std::string::npos || line.compare(at, 3, "---") == 0 ||
+            line.compare(at, 3, "+++") == 0)
+            continue;
+        const std::string name = line.substr(at, paren - at);
+        ++c.TOTAL;
+        ++c.BYNAME[name];
+        if (line.compare(at, 8, "write(1,") == 0) ++c.CONSOLEWRITES;
+    }
+    return c;
+}
+
+void PRINTCALLS(const char *who, const std::string &dir, const std::vector<std::string> &argv,
+                const std::string &trace) {
+    std::vector<std::string> traced{"strace", "-f", "-qq", "-o", trace};
+    traced.insert(traced.end(), argv.begin(), argv.end());
+    bench::SETTLE(dir);
+    const bench::RUNFIGURES run = bench::RUN(dir, traced);
+    if (run.STATUS != 0) {
+        std::printf("system calls of one rerun, %s: strace failed (status %d)\n", who, run.STATUS);
+        return;
+    }
+    const CALLS c = COUNTCALLS(trace);
+    std::printf("system calls of one rerun, %s: %ld (console writes %ld)\n ", who, c.TOTAL,
+                c.CONSOLEWRITES);
+    for (const auto &[name, n] : c.BYNAME)
+        std::printf(" %s %ld", name.c_str(), n);
+    std::printf("\n");
+}
+
+void ALBUM(const std::string &root) {
+    const std::string prog = root + "/program";
+    const std::string floor = root + "/floor";
+    const std::string recipe = root + "/recipe";
+    for (const auto &d : {prog, floor}) {
+        ::mkdir(d.c_str(), 0755);
+        MAKEALBUM(d);
+    }
+    bench::RUNPROGRAM(prog, "bench");
+    bench::WRITERECIPE(prog, recipe);
+    const std::vector<std::string> floorrun{SNAPLEAF_FLOOR, "bench.txt", recipe};
+    bench::RUN(floor, floorrun);
+    std::printf("999-image album, %d paired runs each (medians); the floor writes the same "
+                "bytes: %s\n",
+                ROUNDS, SAMEPAGES(prog, floor) ? "yes" : "NO");
+    const bench::PAIRED rerun = bench::PAIR(ROUNDS, prog, floor, floorrun, bench::SETTLE);
+    bench::PRINTPAIR("  rerun, replacing the pages", "floor", rerun, 1.25);
+    const bench::PAIRED fresh =
+        bench::PAIR(ROUNDS, prog, floor, floorrun, [](const std::string &dir) {
+            bench::REMOVEWITH(dir, ".htm");
+            bench::SETTLE(dir);
+        });
+    bench::PRINTPAIR("  fresh run, no pages there", "floor", fresh, 1.5);
+    std::printf("  peak memory %ld KiB\n", std::max(rerun.PEAKKIB, fresh.PEAKKIB));
+    PRINTCALLS("program", prog, {bench::PROGRAM(), "bench"}, root + "/trace");
+    PRINTCALLS("floor", floor, floorrun, root + "/trace");
+}
+
+void HUGEFOLDER(const std::string &root) {
+    constexpr int FILES = 100000;
+    const std::string dir = root + "/huge";
+    ::mkdir(dir.c_str(), 0755);
+    for (int i = 1; i <= FILES; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/IMG%06d.JPG", i);
+        const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+    }
+    bench::PUT(dir + "/bench.txt", "Benchmark album\r\n");
+    // The overflow screen leaves the report behind, and a report there makes the next run ask.
+    const auto prepare = [](const std::string &d) { ::unlink((d + "/missing.txt").c_str()); };
+    prepare(dir);
+    bench::RUNPROGRAM(dir, "bench"); // the folder's entries in the kernel's caches
+    const bench::PAIRED m = bench::PAIR(BIGROUNDS, dir, dir, {"ls", "-f", dir}, prepare);
+    std::printf("100,000 images in the folder, %d paired runs each (medians):\n", BIGROUNDS);
+    bench::PRINTPAIR("  overflow screen", "ls -f", m, 2.0);
+    std::printf("  peak memory %ld KiB (target under 4096)%s\n", m.PEAKKIB,
+                m.PEAKKIB < 4096 ? "" : "  MISSED");
+}
+
+} // namespace
+
+int main() {
+    const std::string root = bench::FRESHDIR("floor");
+    ALBUM(root);
+    HUGEFOLDER(root);
+    bench::REMOVE(root);
+    return 0;
+}
