@@ -64,11 +64,9 @@ wanted make_wanted(std::string_view pattern) {
 }
 
 // Opens a folder for reading however long its name: a name longer than the system takes
-// whole is opened a stretch of components at a time. -1 with errno on failure.
-int open_folder(const std::string &folder) {
-    constexpr int reading = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    const int fd = ::open(folder.c_str(), reading);
-    if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+// whole is opened a stretch of components at a time. Null with errno on failure.
+DIR *open_folder(const std::string &folder) {
+    if (folder.size() < PATH_MAX) return ::opendir(folder.c_str());
     int at = AT_FDCWD;
     std::string_view rest(folder);
     while (rest.size() >= PATH_MAX) {
@@ -81,16 +79,21 @@ int open_folder(const std::string &folder) {
         if (at != AT_FDCWD) ::close(at);
         if (next < 0) {
             errno = err;
-            return -1;
+            return nullptr;
         }
         at = next;
         rest.remove_prefix(cut + 1);
     }
-    const int last = ::openat(at, std::string(rest).c_str(), reading);
-    const int err = errno;
-    if (at != AT_FDCWD) ::close(at);
+    const int fd = ::openat(at, std::string(rest).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int err = errno;
+    ::close(at);
+    DIR *d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (fd >= 0 && d == nullptr) {
+        err = errno;
+        ::close(fd);
+    }
     errno = err;
-    return last;
+    return d;
 }
 
 int OPENCODE(int err) {
@@ -148,14 +151,8 @@ void keep(listing &l, std::size_t k, std::string_view name, std::uint8_t attr) {
 // Reads one folder for the patterns here (indices into l.patterns); 0, or the code of a
 // folder that cannot be opened or read.
 int read_folder(listing &l, const std::string &folder, const std::vector<std::size_t> &here) {
-    const int fd = open_folder(folder);
-    if (fd < 0) return OPENCODE(errno);
-    DIR *d = ::fdopendir(fd);
-    if (d == nullptr) {
-        const int err = errno;
-        ::close(fd);
-        return OPENCODE(err);
-    }
+    DIR *d = open_folder(folder);
+    if (d == nullptr) return OPENCODE(errno);
     int code = 0;
     for (;;) {
         errno = 0;
