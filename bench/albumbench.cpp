@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int ROUNDS = 5; // paired runs of each size
+constexpr int rounds = 5; // paired runs of each size
 
-void MAKECAPTIONS(const std::string &dir, int entries) {
+void make_captions(const std::string &dir, int entries) {
     // Streamed to the file: a text held here would count in the run's peak memory, since
     // the forked child has this process's pages until it execs.
     std::ofstream out(dir + "/bench.txt", std::ios::binary);
@@ -25,10 +25,10 @@ void MAKECAPTIONS(const std::string &dir, int entries) {
 }
 
 // No pages and no report: a report left by the last run would make the next one ask.
-void CLEAR(const std::string &dir) {
-    bench::REMOVEWITH(dir, ".htm");
+void clear_pages(const std::string &dir) {
+    bench::remove_with(dir, ".htm");
     ::unlink((dir + "/missing.txt").c_str());
-    bench::SETTLE(dir);
+    bench::settle(dir);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ void CLEAR(const std::string &dir) {
 int main() {
     std::printf("caption entries written into a folder without pages, %d paired runs each "
                 "(medians):\n",
-                ROUNDS);
+                rounds);
     long first_peak = 0;
     for (const int entries : {1000, 10000, 100000}) {
         const std::string root = bench::FRESHDIR("album");
@@ -44,19 +44,19 @@ int main() {
         const std::string floor = root + "/floor";
         for (const auto &d : {prog, floor}) {
             ::mkdir(d.c_str(), 0755);
-            MAKECAPTIONS(d, entries);
+            make_captions(d, entries);
         }
         bench::RUNPROGRAM(prog, "bench");
         const auto [bytes, pages] = bench::FILESWITH(prog, ".htm");
-        bench::WRITERECIPE(prog, root + "/recipe");
-        const bench::PAIRED m = bench::PAIR(ROUNDS, prog, floor,
-                                            {SNAPLEAF_FLOOR, "bench.txt", root + "/recipe"}, CLEAR);
+        bench::write_recipe(prog, root + "/recipe");
+        const bench::paired m = bench::pair_runs(
+            rounds, prog, floor, {SNAPLEAF_FLOOR, "bench.txt", root + "/recipe"}, clear_pages);
         const std::string what =
             "  " + std::to_string(entries) + " entries, " + std::to_string(pages) + " pages";
-        bench::PRINTPAIR(what.c_str(), "floor", m, 1.2);
-        if (entries == 1000) first_peak = m.PEAKKIB;
-        std::printf("%-34s %9lld page bytes, peak %ld KiB (%+ld KiB over 1,000 entries)\n", "",
-                    bytes, m.PEAKKIB, m.PEAKKIB - first_peak);
+        bench::print_pair(what.c_str(), "floor", m, 1.2);
+        if (entries == 1000) first_peak = m.peak_kib;
+        std::printf("%-36s %9lld page bytes, peak %ld KiB (%+ld KiB over 1,000 entries)\n", "",
+                    bytes, m.peak_kib, m.peak_kib - first_peak);
         bench::REMOVE(root);
     }
     return 0;

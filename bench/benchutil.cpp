@@ -16,16 +16,16 @@ namespace bench {
 
 namespace {
 
-bool ENDSWITH(const std::string &name, const std::string &suffix) {
+bool ends_with(const std::string &name, const std::string &suffix) {
     return name.size() >= suffix.size() &&
            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // The names in dir ending in suffix, in byte order.
-std::vector<std::filesystem::path> NAMESWITH(const std::string &dir, const std::string &suffix) {
+std::vector<std::filesystem::path> names_with(const std::string &dir, const std::string &suffix) {
     std::vector<std::filesystem::path> names;
     for (const auto &e : std::filesystem::directory_iterator(dir))
-        if (ENDSWITH(e.path().filename().string(), suffix)) names.push_back(e.path());
+        if (ends_with(e.path().filename().string(), suffix)) names.push_back(e.path());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -55,12 +55,12 @@ void PUT(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string PROGRAM() {
+std::string program_path() {
     const char *other = std::getenv("SNAPLEAF_BENCH_EXE");
     return other != nullptr && *other != '\0' ? other : SNAPLEAF_EXE;
 }
 
-RUNFIGURES RUN(const std::string &dir, const std::vector<std::string> &argv) {
+RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv) {
     std::vector<char *> args;
     std::vector<std::string> copies(argv);
     for (auto &a : copies)
@@ -91,10 +91,10 @@ RUNFIGURES RUN(const std::string &dir, const std::vector<std::string> &argv) {
 }
 
 RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root) {
-    return RUN(dir, {PROGRAM(), root});
+    return run(dir, {program_path(), root});
 }
 
-void SETTLE(const std::string &dir) {
+void settle(const std::string &dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::syncfs(fd);
@@ -111,7 +111,7 @@ std::pair<long long, long> FILESWITH(const std::string &dir, const std::string &
     long long bytes = 0;
     long count = 0;
     for (const auto &e : std::filesystem::directory_iterator(dir)) {
-        if (ENDSWITH(e.path().filename().string(), suffix)) {
+        if (ends_with(e.path().filename().string(), suffix)) {
             bytes += static_cast<long long>(e.file_size());
             ++count;
         }
@@ -119,13 +119,13 @@ std::pair<long long, long> FILESWITH(const std::string &dir, const std::string &
     return {bytes, count};
 }
 
-void REMOVEWITH(const std::string &dir, const std::string &suffix) {
-    for (const auto &p : NAMESWITH(dir, suffix))
+void remove_with(const std::string &dir, const std::string &suffix) {
+    for (const auto &p : names_with(dir, suffix))
         std::filesystem::remove(p);
 }
 
-void WRITERECIPE(const std::string &dir, const std::string &recipe) {
-    const auto pages = NAMESWITH(dir, ".htm");
+void write_recipe(const std::string &dir, const std::string &recipe) {
+    const auto pages = names_with(dir, ".htm");
     std::ofstream out(recipe, std::ios::binary);
     for (const auto &p : pages)
         out << p.filename().string() << ' ' << std::filesystem::file_size(p) << '\n';
@@ -134,9 +134,9 @@ void WRITERECIPE(const std::string &dir, const std::string &recipe) {
         out << std::ifstream(p, std::ios::binary).rdbuf();
 }
 
-PAIRED PAIR(int rounds, const std::string &progdir, const std::string &otherdir,
-            const std::vector<std::string> &other,
-            const std::function<void(const std::string &)> &prepare) {
+paired pair_runs(int rounds, const std::string &progdir, const std::string &otherdir,
+                 const std::vector<std::string> &other,
+                 const std::function<void(const std::string &)> &prepare) {
     std::vector<double> prog, oth, ratio, progcpu, othcpu;
     long peak = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -148,7 +148,7 @@ PAIRED PAIR(int rounds, const std::string &progdir, const std::string &otherdir,
                 p = RUNPROGRAM(progdir, "bench");
             } else {
                 prepare(otherdir);
-                o = RUN(otherdir, other);
+                o = run(otherdir, other);
             }
         }
         if (p.STATUS != 0 || o.STATUS != 0)
@@ -161,18 +161,19 @@ PAIRED PAIR(int rounds, const std::string &progdir, const std::string &otherdir,
         othcpu.push_back(o.CPUSECONDS);
         peak = std::max(peak, p.MAXRSSKIB);
     }
-    return {MEDIAN(prog), MEDIAN(oth), MEDIAN(ratio), MEDIAN(progcpu), MEDIAN(othcpu), peak};
+    return {median(prog), median(oth), median(ratio), median(progcpu), median(othcpu), peak};
 }
 
-void PRINTPAIR(const char *what, const char *other, const PAIRED &m, double target) {
-    std::printf("%-34s %9.3f ms  %-6s %9.3f ms  ratio %5.2f (target %.2f)%s\n", what,
-                m.PROGRAM * 1e3, other, m.OTHER * 1e3, m.RATIO, target,
-                m.RATIO <= target ? "" : "  MISSED");
-    std::printf("%-34s %9.3f ms  %-6s %9.3f ms  processor time\n", "", m.PROGRAMCPU * 1e3, "",
-                m.OTHERCPU * 1e3);
+void print_pair(const char *what, const char *other, const paired &m, double target) {
+    std::printf("%-36s %9.3f ms  %-6s %9.3f ms  ratio %5.2f", what, m.program * 1e3, other,
+                m.other * 1e3, m.ratio);
+    if (target > 0) std::printf(" (target %.2f)%s", target, m.ratio <= target ? "" : "  MISSED");
+    std::printf("\n");
+    std::printf("%-36s %9.3f ms  %-6s %9.3f ms  processor time\n", "", m.program_cpu * 1e3, "",
+                m.other_cpu * 1e3);
 }
 
-double MEDIAN(std::vector<double> v) {
+double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];

@@ -23,7 +23,7 @@ void PUT(const std::string &path, const std::string &bytes);
 
 /// The program under measurement: $SNAPLEAF_BENCH_EXE when set (an older build, to compare),
 /// else the one built with the benchmark.
-std::string PROGRAM();
+std::string program_path();
 
 /// One run of a program: wall time, processor time and peak resident memory. The peak
 /// includes what the benchmark held when it forked, so the benchmarks fork while small.
@@ -36,7 +36,7 @@ struct RUNFIGURES {
 
 /// Runs argv (argv[0] the program's path) in dir, in a session of its own without a
 /// terminal, every standard stream on /dev/null.
-RUNFIGURES RUN(const std::string &dir, const std::vector<std::string> &argv);
+RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv);
 
 /// Runs the program under measurement in dir with the given root name.
 RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root);
@@ -44,7 +44,7 @@ RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root);
 /// Passes the file system's unwritten data to the disk, as the time between a run and its
 /// rerun does for a user: a rerun then truncates pages that are on the disk, not pages that
 /// the kernel still holds back, whose truncation waits for the disk.
-void SETTLE(const std::string &dir);
+void settle(const std::string &dir);
 
 /// Seconds that a shell command takes.
 double TIMESHELL(const std::string &command);
@@ -53,32 +53,33 @@ double TIMESHELL(const std::string &command);
 std::pair<long long, long> FILESWITH(const std::string &dir, const std::string &suffix);
 
 /// Removes the files of dir whose names end in suffix.
-void REMOVEWITH(const std::string &dir, const std::string &suffix);
+void remove_with(const std::string &dir, const std::string &suffix);
 
 /// Writes the floor's recipe from the pages (*.htm) that a run left in dir: one line
 /// "NAME SIZE" a page, an empty line, then the pages' bytes in the same order.
-void WRITERECIPE(const std::string &dir, const std::string &recipe);
+void write_recipe(const std::string &dir, const std::string &recipe);
 
 /// The middle value (the upper one of an even count); 0 for none.
-double MEDIAN(std::vector<double> v);
+double median(std::vector<double> v);
 
 /// Medians of paired runs of the program and another command.
-struct PAIRED {
-    double PROGRAM;    // the program's wall time, seconds
-    double OTHER;      // the other command's
-    double RATIO;      // of the two, pair by pair
-    double PROGRAMCPU; // the program's processor time
-    double OTHERCPU;   // the other command's
-    long PEAKKIB;      // the program's largest peak memory
+struct paired {
+    double program;     // the program's wall time, seconds
+    double other;       // the other command's
+    double ratio;       // of the two, pair by pair
+    double program_cpu; // the program's processor time
+    double other_cpu;   // the other command's
+    long peak_kib;      // the program's largest peak memory
 };
 
 /// Runs the program (root name "bench") in progdir and other in otherdir in turn, rounds
 /// times, the program first in even rounds; prepare(folder) runs before each run, untimed.
-PAIRED PAIR(int rounds, const std::string &progdir, const std::string &otherdir,
-            const std::vector<std::string> &other,
-            const std::function<void(const std::string &)> &prepare);
+paired pair_runs(int rounds, const std::string &progdir, const std::string &otherdir,
+                 const std::vector<std::string> &other,
+                 const std::function<void(const std::string &)> &prepare);
 
-/// Prints one paired figure and its target: wall times with the ratio, then processor times.
-void PRINTPAIR(const char *what, const char *other, const PAIRED &m, double target);
+/// Prints one paired figure and its target (none when 0): wall times with the ratio, then
+/// processor times.
+void print_pair(const char *what, const char *other, const paired &m, double target);
 
 } // namespace bench

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool IMAGENAME(std::string_view name) {
+bool image_name(std::string_view name) {
     if (name.size() < 4) return false;
     char ext[4];
     for (int i = 0; i < 4; ++i) {
@@ -30,18 +30,18 @@ bool IMAGENAME(std::string_view name) {
 }
 
 // The images of the current folder, from the entries' names alone.
-long LISTFOLDER() {
+long list_folder() {
     DIR *d = ::opendir(".");
     if (d == nullptr) return -1;
     long images = 0;
     while (const dirent *e = ::readdir(d))
-        images += IMAGENAME(e->d_name) ? 1 : 0;
+        images += image_name(e->d_name) ? 1 : 0;
     ::closedir(d);
     return images;
 }
 
 // The lines of the caption file, read once through one buffer.
-long READCAPTIONS(const char *name) {
+long read_captions(const char *name) {
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
     static char buf[65536];
@@ -54,7 +54,7 @@ long READCAPTIONS(const char *name) {
 }
 
 // The whole recipe in a buffer of its own, NUL-terminated; null when it cannot be read.
-char *READRECIPE(const char *name, std::size_t &size) {
+char *read_recipe(const char *name, std::size_t &size) {
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) return nullptr;
@@ -72,7 +72,7 @@ char *READRECIPE(const char *name, std::size_t &size) {
     return bytes;
 }
 
-bool WRITEPAGE(const char *name, const char *bytes, std::size_t size) {
+bool write_page(const char *name, const char *bytes, std::size_t size) {
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     const bool whole = ::write(fd, bytes, size) == static_cast<ssize_t>(size);
@@ -82,9 +82,9 @@ bool WRITEPAGE(const char *name, const char *bytes, std::size_t size) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3 || LISTFOLDER() < 0 || READCAPTIONS(argv[1]) < 0) return 1;
+    if (argc != 3 || list_folder() < 0 || read_captions(argv[1]) < 0) return 1;
     std::size_t size = 0;
-    char *recipe = READRECIPE(argv[2], size);
+    char *recipe = read_recipe(argv[2], size);
     if (recipe == nullptr) return 1;
     char *body = std::strstr(recipe, "\n\n");
     if (body == nullptr) return 1;
@@ -97,7 +97,8 @@ int main(int argc, char **argv) {
         *blank = '\0';
         char *next = nullptr;
         const std::size_t bytes = std::strtoul(blank + 1, &next, 10);
-        if (bytes > static_cast<std::size_t>(end - body) || !WRITEPAGE(line, body, bytes)) return 1;
+        if (bytes > static_cast<std::size_t>(end - body) || !write_page(line, body, bytes))
+            return 1;
         body += bytes;
         line = *next == '\n' ? next + 1 : next;
     }

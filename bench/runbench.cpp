@@ -100,7 +100,7 @@ void REPORTSTAGES(const std::string &dir) {
     std::vector<STAGETIMES> runs;
     runs.reserve(RERUNS);
     for (int r = 0; r < RERUNS; ++r) {
-        bench::SETTLE(dir); // the last run's pages on the disk, as a user's rerun finds them
+        bench::settle(dir); // the last run's pages on the disk, as a user's rerun finds them
         runs.push_back(STAGES(dir));
     }
     const auto median = [&runs](double STAGETIMES::*field) {
