@@ -62,6 +62,7 @@ std::string program_path() {
 
 RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv) {
     std::vector<char *> args;
+    args.reserve(argv.size() + 1);
     std::vector<std::string> copies(argv);
     for (auto &a : copies)
         args.push_back(a.data());

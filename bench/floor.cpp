@@ -56,8 +56,12 @@ long read_captions(const char *name) {
 // The whole recipe in a buffer of its own, NUL-terminated; null when it cannot be read.
 char *read_recipe(const char *name, std::size_t &size) {
     const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) return nullptr;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
     size = static_cast<std::size_t>(st.st_size);
     char *bytes = static_cast<char *>(std::malloc(size + 1));
     std::size_t have = 0;
@@ -67,8 +71,11 @@ char *read_recipe(const char *name, std::size_t &size) {
         have += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    if (bytes == nullptr || have != size) return nullptr;
-    bytes[size] = '\0';
+    if (bytes != nullptr && have != size) {
+        std::free(bytes);
+        return nullptr;
+    }
+    if (bytes != nullptr) bytes[size] = '\0';
     return bytes;
 }
 
@@ -79,28 +86,34 @@ bool write_page(const char *name, const char *bytes, std::size_t size) {
     return ::close(fd) == 0 && whole;
 }
 
+// Writes every page of the recipe (which it changes in place); false when one fails.
+bool write_pages(char *recipe, std::size_t size) {
+    char *body = std::strstr(recipe, "\n\n");
+    if (body == nullptr) return false;
+    *body = '\0';
+    body += 2;
+    const char *end = recipe + size;
+    for (char *line = recipe; *line != '\0';) {
+        char *blank = std::strchr(line, ' ');
+        if (blank == nullptr) return false;
+        *blank = '\0';
+        char *next = nullptr;
+        const std::size_t bytes = std::strtoul(blank + 1, &next, 10);
+        if (bytes > static_cast<std::size_t>(end - body) || !write_page(line, body, bytes))
+            return false;
+        body += bytes;
+        line = *next == '\n' ? next + 1 : next;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc != 3 || list_folder() < 0 || read_captions(argv[1]) < 0) return 1;
     std::size_t size = 0;
     char *recipe = read_recipe(argv[2], size);
-    if (recipe == nullptr) return 1;
-    char *body = std::strstr(recipe, "\n\n");
-    if (body == nullptr) return 1;
-    *body = '\0';
-    body += 2;
-    const char *end = recipe + size;
-    for (char *line = recipe; *line != '\0';) {
-        char *blank = std::strchr(line, ' ');
-        if (blank == nullptr) return 1;
-        *blank = '\0';
-        char *next = nullptr;
-        const std::size_t bytes = std::strtoul(blank + 1, &next, 10);
-        if (bytes > static_cast<std::size_t>(end - body) || !write_page(line, body, bytes))
-            return 1;
-        body += bytes;
-        line = *next == '\n' ? next + 1 : next;
-    }
-    return 0;
+    const bool written = recipe != nullptr && write_pages(recipe, size);
+    std::free(recipe);
+    return written ? 0 : 1;
 }

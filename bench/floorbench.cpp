@@ -52,8 +52,8 @@ bool same_pages(const std::string &a, const std::string &b) {
     std::ostringstream pb;
     for (int page = 1; page <= count; ++page) {
         const std::string name = page == 1 ? "bench.htm" : "bench" + std::to_string(page) + ".htm";
-        pa << std::ifstream(a + "/" + name, std::ios::binary).rdbuf();
-        pb << std::ifstream(b + "/" + name, std::ios::binary).rdbuf();
+        pa << std::ifstream(std::string(a).append("/").append(name), std::ios::binary).rdbuf();
+        pb << std::ifstream(std::string(b).append("/").append(name), std::ios::binary).rdbuf();
     }
     return pa.str() == pb.str();
 }
