@@ -40,7 +40,7 @@ struct wanted {
     std::string folder;      // its directory part
     std::string wild;        // its last component
     int code = 0;            // FINDFIRST's code once the folder is read: 0, 18 or an error
-    std::vector<ENTRY> kept; // matches within the room: a heap by name until sorted
+    std::vector<ENTRY> kept; // matches within the room; a heap by name once the room is full
     bool served = false;     // FINDFIRST has been asked for it
 };
 
@@ -50,6 +50,7 @@ struct listing {
     std::uint16_t attr = 0;       // the mask of every pattern
     std::size_t room = 0;         // most entries kept over all patterns
     std::size_t kept = 0;         // entries kept now over all patterns
+    bool full = false;            // the room has been full: the matches are heaps
     bool read = false;            // its folders have been read
 };
 
@@ -130,21 +131,27 @@ std::optional<std::uint8_t> attributes(int dirfd, const dirent &e) {
 
 // Adds a match of pattern k while keeping only the first room entries of the listing's
 // delivery order, whose last one is the greatest name of the last pattern that keeps any.
+// Until the room is full the matches are only gathered.
 void keep(listing &l, std::size_t k, std::string_view name, std::uint8_t attr) {
     if (l.kept == l.room) {
+        if (!l.full) {
+            for (wanted &w : l.patterns)
+                std::make_heap(w.kept.begin(), w.kept.end(), by_name);
+            l.full = true;
+        }
         std::size_t last = l.patterns.size(); // one past the last pattern that keeps any
         while (last > 0 && l.patterns[last - 1].kept.empty())
             --last;
         if (last == 0 || k + 1 > last) return;
-        std::vector<ENTRY> &full = l.patterns[last - 1].kept;
-        if (k + 1 == last && name >= std::string_view(full.front().NAME)) return;
-        std::pop_heap(full.begin(), full.end(), by_name);
-        full.pop_back();
+        std::vector<ENTRY> &tail = l.patterns[last - 1].kept;
+        if (k + 1 == last && name >= std::string_view(tail.front().NAME)) return;
+        std::pop_heap(tail.begin(), tail.end(), by_name);
+        tail.pop_back();
         --l.kept;
     }
-    std::vector<ENTRY> &heap = l.patterns[k].kept;
-    heap.push_back({std::string(name), attr});
-    std::push_heap(heap.begin(), heap.end(), by_name);
+    std::vector<ENTRY> &found = l.patterns[k].kept;
+    found.push_back({std::string(name), attr});
+    if (l.full) std::push_heap(found.begin(), found.end(), by_name);
     ++l.kept;
 }
 
@@ -191,7 +198,7 @@ void read_listing(listing &l) {
             l.patterns[k].code = code;
     }
     for (wanted &w : l.patterns) {
-        std::sort_heap(w.kept.begin(), w.kept.end(), by_name);
+        std::sort(w.kept.begin(), w.kept.end(), by_name);
         if (w.code == 0 && w.kept.empty()) w.code = 18;
     }
 }
