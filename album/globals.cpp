@@ -28,6 +28,6 @@ host::STRING HSTRING;
 host::STRING TSTR;
 
 std::uint16_t FWORD = 0;
-host::STRING DMASK;
+std::string DMASK;
 
 } // namespace album

@@ -6,6 +6,7 @@
 #include "host/textfile.h"
 
 #include <cstdint>
+#include <string>
 
 namespace album {
 
@@ -38,6 +39,6 @@ extern host::STRING HSTRING; ///< heading of the page being started
 extern host::STRING TSTR;    ///< a page number in decimal, or the name being sought
 
 extern std::uint16_t FWORD; ///< attribute mask of every listing: 63
-extern host::STRING DMASK;  ///< full search pattern of the listing under way
+extern std::string DMASK;   ///< full search pattern of the listing under way, any length
 
 } // namespace album

@@ -9,6 +9,7 @@
 #include "host/ioresult.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace album {
@@ -37,11 +38,16 @@ void INVENTORY() {
     LONGNAMS = 0;
     FWORD = host::ANYFILE;
     WPATH = ".\\";
-    for (const IMAGEKIND &kind : KINDS) {
-        DMASK = host::FEXPAND(WPATH + kind.PATTERN);
+    // The three patterns announced first, so that the folder is read once for all of them.
+    std::array<std::string, KINDS.size()> masks;
+    for (std::size_t k = 0; k < KINDS.size(); ++k)
+        masks[k] = host::FEXPAND(WPATH + KINDS[k].PATTERN);
+    host::plan_listing(masks, FWORD, MAXFN - NUMFILS);
+    for (std::size_t k = 0; k < KINDS.size(); ++k) {
+        DMASK = masks[k];
         const int before = NUMFILS;
         DIRGET(DMASK, FWORD);
-        WRITELN(NUMFILS - before, kind.TEXT);
+        WRITELN(NUMFILS - before, KINDS[k].TEXT);
         IOCHECK();
     }
     if (NUMFILS > 0 && LASTDERR == 18) LASTDERR = 0;

@@ -36,6 +36,11 @@ TEST_P(Inventory, CountsEachKindJudgesTheLastCodeAndSorts) {
     ASSERT_EQ(dir.PATTERNS.size(), 3u);
     EXPECT_EQ(dir.PATTERNS[0], cwd + "/*.jpg");
     EXPECT_EQ(dir.PATTERNS[2], cwd + "/*.bmp");
+    // The listing announced before its first search: all three patterns, the tables' room.
+    EXPECT_EQ(dir.planned, dir.PATTERNS);
+    EXPECT_EQ(dir.planned_attr, host::ANYFILE);
+    EXPECT_EQ(dir.planned_room, dirlist::MAXFN);
+    EXPECT_EQ(dir.calls_before_plan, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,42 +1,63 @@
-// Writes albums from generated caption files of 1,000, 10,000 and 100,000 entries and prints,
-// for each, the run time, peak memory, bytes and pages written, and the time to copy the
-// produced pages with cp -r as the floor.
+// Albums from generated caption files of 1,000, 10,000 and 100,000 entries, written into a
+// folder without pages, against the floor (bench/floor.cpp) writing the same pages: paired
+// medians of wall time and the ratio, the program's peak memory, and the pages' bytes.
+// SNAPLEAF_BENCH_EXE names another build of the program to measure in place of this one.
 #include "bench/benchutil.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int rounds = 5; // paired runs of each size
+
+void make_captions(const std::string &dir, int entries) {
+    // Streamed to the file: a text held here would count in the run's peak memory, since
+    // the forked child has this process's pages until it execs.
+    std::ofstream out(dir + "/bench.txt", std::ios::binary);
+    out << "Benchmark album\r\n\r\n";
+    for (int i = 1; i <= entries; ++i)
+        out << "IMG" << i << ".JPG Picture number " << i
+            << " of the benchmark album\r\nwith a second caption line\r\n\r\n";
+}
+
+// No pages and no report: a report left by the last run would make the next one ask.
+void clear_pages(const std::string &dir) {
+    bench::remove_with(dir, ".htm");
+    ::unlink((dir + "/missing.txt").c_str());
+    bench::settle(dir);
+}
+
+} // namespace
 
 int main() {
-    std::printf("%9s %10s %10s %12s %7s %10s %8s %10s\n", "entries", "run s", "peak KiB",
-                "page bytes", "pages", "cp -r s", "run/cp", "+KiB");
-    long base_rss = 0;
+    std::printf("caption entries written into a folder without pages, %d paired runs each "
+                "(medians):\n",
+                rounds);
+    long first_peak = 0;
     for (const int entries : {1000, 10000, 100000}) {
-        const std::string dir = bench::FRESHDIR("album");
-        {
-            // Streamed to the file: a text held here would count in the run's peak memory,
-            // since the forked child has this process's pages until it execs.
-            std::ofstream out(dir + "/bench.txt", std::ios::binary);
-            out << "Benchmark album\r\n\r\n";
-            for (int i = 1; i <= entries; ++i)
-                out << "IMG" << i << ".JPG Picture number " << i
-                    << " of the benchmark album\r\nwith a second caption line\r\n\r\n";
+        const std::string root = bench::FRESHDIR("album");
+        const std::string prog = root + "/program";
+        const std::string floor = root + "/floor";
+        for (const auto &d : {prog, floor}) {
+            ::mkdir(d.c_str(), 0755);
+            make_captions(d, entries);
         }
-        const bench::RUNFIGURES run = bench::RUNPROGRAM(dir, "bench");
-        const std::string pages = dir + "/pages";
-        const std::string copy = dir + "/copy";
-        std::string move = "mkdir " + pages;
-        move.append(" && mv ").append(dir).append("/*.htm ").append(pages);
-        if (std::system(move.c_str()) != 0) return 1;
-        const auto [bytes, count] = bench::FILESWITH(pages, ".htm");
-        const double cp =
-            bench::TIMESHELL(std::string("cp -r ").append(pages).append(" ").append(copy));
-        if (entries == 1000) base_rss = run.MAXRSSKIB;
-        std::printf("%9d %10.3f %10ld %12lld %7ld %10.3f %8.2f %10ld%s\n", entries, run.SECONDS,
-                    run.MAXRSSKIB, bytes, count, cp, run.SECONDS / cp, run.MAXRSSKIB - base_rss,
-                    run.STATUS == 0 ? "" : "  (run failed)");
-        bench::REMOVE(dir);
+        bench::RUNPROGRAM(prog, "bench");
+        const auto [bytes, pages] = bench::FILESWITH(prog, ".htm");
+        bench::write_recipe(prog, root + "/recipe");
+        const bench::paired m = bench::pair_runs(
+            rounds, prog, floor, {SNAPLEAF_FLOOR, "bench.txt", root + "/recipe"}, clear_pages);
+        const std::string what =
+            "  " + std::to_string(entries) + " entries, " + std::to_string(pages) + " pages";
+        bench::print_pair(what.c_str(), "floor", m, 1.2);
+        if (entries == 1000) first_peak = m.peak_kib;
+        std::printf("%-36s %9lld page bytes, peak %ld KiB (%+ld KiB over 1,000 entries)\n", "",
+                    bytes, m.peak_kib, m.peak_kib - first_peak);
+        bench::REMOVE(root);
     }
-    std::printf("peak memory above the 1,000-entry run is in the last column\n");
     return 0;
 }

@@ -1,15 +1,36 @@
 #include "bench/benchutil.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
+
+namespace {
+
+bool ends_with(const std::string &name, const std::string &suffix) {
+    return name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The names in dir ending in suffix, in byte order.
+std::vector<std::filesystem::path> names_with(const std::string &dir, const std::string &suffix) {
+    std::vector<std::filesystem::path> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        if (ends_with(e.path().filename().string(), suffix)) names.push_back(e.path());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
 
 double NOW() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -19,7 +40,11 @@ double NOW() {
 std::string FRESHDIR(const std::string &tag) {
     std::string tmpl =
         (std::filesystem::temp_directory_path() / ("snapleaf-bench-" + tag + "-XXXXXX")).string();
-    return ::mkdtemp(tmpl.data());
+    if (::mkdtemp(tmpl.data()) == nullptr) {
+        std::perror("snapleaf benchmark: mkdtemp");
+        std::exit(1);
+    }
+    return tmpl;
 }
 
 void REMOVE(const std::string &dir) {
@@ -30,7 +55,19 @@ void PUT(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root) {
+std::string program_path() {
+    const char *other = std::getenv("SNAPLEAF_BENCH_EXE");
+    return other != nullptr && *other != '\0' ? other : SNAPLEAF_EXE;
+}
+
+RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv) {
+    std::vector<char *> args;
+    args.reserve(argv.size() + 1);
+    std::vector<std::string> copies(argv);
+    for (auto &a : copies)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    ::malloc_trim(0); // the child's peak counts this process's pages until it execs
     const double start = NOW();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -40,13 +77,29 @@ RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root) {
         ::dup2(null, 1);
         ::dup2(null, 2);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        ::execl(SNAPLEAF_EXE, SNAPLEAF_EXE, root.c_str(), static_cast<char *>(nullptr));
+        ::execvp(args[0], args.data());
         ::_exit(127);
     }
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    return {NOW() - start, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    const double seconds = NOW() - start;
+    const auto cpu = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+    };
+    return {seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss,
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root) {
+    return run(dir, {program_path(), root});
+}
+
+void settle(const std::string &dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
 }
 
 double TIMESHELL(const std::string &command) {
@@ -59,14 +112,72 @@ std::pair<long long, long> FILESWITH(const std::string &dir, const std::string &
     long long bytes = 0;
     long count = 0;
     for (const auto &e : std::filesystem::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (name.size() >= suffix.size() &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (ends_with(e.path().filename().string(), suffix)) {
             bytes += static_cast<long long>(e.file_size());
             ++count;
         }
     }
     return {bytes, count};
+}
+
+void remove_with(const std::string &dir, const std::string &suffix) {
+    for (const auto &p : names_with(dir, suffix))
+        std::filesystem::remove(p);
+}
+
+void write_recipe(const std::string &dir, const std::string &recipe) {
+    const auto pages = names_with(dir, ".htm");
+    std::ofstream out(recipe, std::ios::binary);
+    for (const auto &p : pages)
+        out << p.filename().string() << ' ' << std::filesystem::file_size(p) << '\n';
+    out << '\n';
+    for (const auto &p : pages)
+        out << std::ifstream(p, std::ios::binary).rdbuf();
+}
+
+paired pair_runs(int rounds, const std::string &progdir, const std::string &otherdir,
+                 const std::vector<std::string> &other,
+                 const std::function<void(const std::string &)> &prepare) {
+    std::vector<double> prog, oth, ratio, progcpu, othcpu;
+    long peak = 0;
+    for (int r = 0; r < rounds; ++r) {
+        RUNFIGURES p{};
+        RUNFIGURES o{};
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == (r % 2 == 0)) {
+                prepare(progdir);
+                p = RUNPROGRAM(progdir, "bench");
+            } else {
+                prepare(otherdir);
+                o = run(otherdir, other);
+            }
+        }
+        if (p.STATUS != 0 || o.STATUS != 0)
+            std::printf("  (round %d: program status %d, other status %d)\n", r, p.STATUS,
+                        o.STATUS);
+        prog.push_back(p.SECONDS);
+        oth.push_back(o.SECONDS);
+        ratio.push_back(p.SECONDS / o.SECONDS);
+        progcpu.push_back(p.CPUSECONDS);
+        othcpu.push_back(o.CPUSECONDS);
+        peak = std::max(peak, p.MAXRSSKIB);
+    }
+    return {median(prog), median(oth), median(ratio), median(progcpu), median(othcpu), peak};
+}
+
+void print_pair(const char *what, const char *other, const paired &m, double target) {
+    std::printf("%-36s %9.3f ms  %-6s %9.3f ms  ratio %5.2f", what, m.program * 1e3, other,
+                m.other * 1e3, m.ratio);
+    if (target > 0) std::printf(" (target %.2f)%s", target, m.ratio <= target ? "" : "  MISSED");
+    std::printf("\n");
+    std::printf("%-36s %9.3f ms  %-6s %9.3f ms  processor time\n", "", m.program_cpu * 1e3, "",
+                m.other_cpu * 1e3);
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace bench

@@ -94,14 +94,16 @@ void PRINT(const char *what, const STAGETIMES &t) {
 }
 
 // The first run writes the pages into a fresh folder; the reruns replace them, as a user's
-// second run does.
+// second run does, each after the pages before it have reached the disk.
 void REPORTSTAGES(const std::string &dir) {
     constexpr int RERUNS = 9;
     PRINT("stages of the large run, fresh folder", STAGES(dir));
     std::vector<STAGETIMES> runs;
     runs.reserve(RERUNS);
-    for (int r = 0; r < RERUNS; ++r)
+    for (int r = 0; r < RERUNS; ++r) {
+        bench::settle(dir); // the last run's pages on the disk, as a user's rerun finds them
         runs.push_back(STAGES(dir));
+    }
     const auto median = [&runs](double STAGETIMES::*field) {
         std::vector<double> v;
         v.reserve(runs.size());

@@ -60,7 +60,7 @@ void CLASSIFY(const host::SEARCHREC &r, bool first) {
 
 } // namespace
 
-void DIRGET(host::STRING path, std::uint16_t attr) {
+void DIRGET(std::string_view path, std::uint16_t attr) {
     host::SEARCHREC r;
     host::FINDFIRST(path, attr, r);
     LASTDERR = host::DOSERROR;

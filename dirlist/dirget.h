@@ -5,6 +5,7 @@
 #include "host/shortstr.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace dirlist {
 
@@ -12,12 +13,12 @@ namespace dirlist {
 /// search as ended.
 inline constexpr int MAXBADCODES = 16;
 
-/// Appends every entry that matches path (a directory part and a wildcard name) under the
-/// mask attr to the tables, keeps the volume label in VNAME and counts long-name entries.
-/// Shows its own screens for a missing directory, an unknown code and a second label;
-/// ends the program (status 0) on a drive that is not ready or a full table. An I/O
-/// failure of the console ends it with the error report.
-void DIRGET(host::STRING path, std::uint16_t attr);
+/// Appends every entry that matches path (a directory part of any length and a wildcard name) under
+/// the mask attr to the tables, keeps the volume label in VNAME and counts long-name entries. Shows
+/// its own screens for a missing directory, an unknown code and a second label; ends the program
+/// (status 0) on a drive that is not ready or a full table. An I/O failure of the console ends it
+/// with the error report.
+void DIRGET(std::string_view path, std::uint16_t attr);
 
 /// Appends one entry: its name upper-cased, the letters it spelt in lower case, its
 /// attribute and size.

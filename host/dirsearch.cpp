@@ -14,6 +14,10 @@ void USEDIRSOURCE(DIRSOURCE *src) {
     SOURCE = src;
 }
 
+void plan_listing(std::span<const std::string> patterns, std::uint16_t attr, int room) {
+    (SOURCE ? *SOURCE : FILESYSTEMSOURCE()).plan(patterns, attr, room);
+}
+
 void FINDFIRST(std::string_view pattern, std::uint16_t attr, SEARCHREC &r) {
     DOSERROR =
         static_cast<std::int16_t>((SOURCE ? *SOURCE : FILESYSTEMSOURCE()).FIRST(pattern, attr, r));

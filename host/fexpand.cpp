@@ -1,16 +1,18 @@
 #include "host/fexpand.h"
 
 #include <algorithm>
-#include <string>
+#include <cerrno>
 #include <unistd.h>
 #include <vector>
 
 namespace host {
 
 std::string EXPANDPATH(std::string_view name, std::string_view cwd) {
-    std::string full(name);
-    std::replace(full.begin(), full.end(), '\\', '/');
-    if (full.empty() || full.front() != '/') full = std::string(cwd) + "/" + full;
+    const bool absolute = !name.empty() && name.front() == '/';
+    std::string full;
+    if (!absolute && !cwd.empty()) full.append(cwd).append(1, '/');
+    full.append(name);
+    const bool rooted = !full.empty() && full.front() == '/';
     const bool trailing = full.size() > 1 && full.back() == '/';
     std::vector<std::string_view> parts;
     std::string_view rest(full);
@@ -19,26 +21,39 @@ std::string EXPANDPATH(std::string_view name, std::string_view cwd) {
         const std::string_view part = rest.substr(0, slash);
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
         if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+        // Above the root is the root; above an unknown folder is its parent, named "..".
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
             continue;
         }
+        if (part == ".." && rooted) continue;
         parts.push_back(part);
     }
     std::string out;
-    for (const auto part : parts)
-        out.append("/").append(part);
-    if (out.empty() || trailing) out.push_back('/');
+    for (const auto part : parts) {
+        if (rooted || !out.empty()) out.push_back('/');
+        out.append(part);
+    }
+    if (out.empty()) out.push_back(rooted ? '/' : '.');
+    if (trailing && out.back() != '/') out.push_back('/');
     return out;
 }
 
-STRING FEXPAND(std::string_view name) {
+std::string current_folder() {
+    // A folder deeper than PATH_MAX has a longer name: grow the buffer until it fits.
     std::string cwd(4096, '\0');
-    if (::getcwd(cwd.data(), cwd.size()) == nullptr)
-        cwd.assign(1, '/');
-    else
-        cwd.resize(cwd.find('\0'));
-    return STRING(EXPANDPATH(name, cwd));
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        if (errno != ERANGE) return {};
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(cwd.find('\0'));
+    return cwd.front() == '/' ? cwd : std::string();
+}
+
+std::string FEXPAND(std::string_view name) {
+    std::string own(name);
+    std::replace(own.begin(), own.end(), '\\', '/');
+    return EXPANDPATH(own, current_folder());
 }
 
 } // namespace host

@@ -5,26 +5,42 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
-TEST(Fexpand, ResolvesDotsSeparatorsAndRelativeNames) {
+TEST(Fexpand, ResolvesDotsAndSeparatorsOnTheText) {
     const struct {
         const char *NAME;
+        const char *CWD; // empty: the current folder's name is unknown
         const char *EXPECTED;
     } cases[] = {
-        {".\\*.jpg", "/home/u/*.jpg"},
-        {"*.jpg", "/home/u/*.jpg"},
-        {"..\\x\\*.gif", "/home/x/*.gif"},
-        {"/a//b/./c", "/a/b/c"},
-        {"../../../..", "/"},
-        {"sub/", "/home/u/sub/"},
-        {"Mixed/Case.JPG", "/home/u/Mixed/Case.JPG"},
+        {"./*.jpg", "/home/u", "/home/u/*.jpg"},
+        {"*.jpg", "/home/u", "/home/u/*.jpg"},
+        {"../x/*.gif", "/home/u", "/home/x/*.gif"},
+        {"/a//b/./c", "/home/u", "/a/b/c"},
+        {"../../../..", "/home/u", "/"},
+        {"sub/", "/home/u", "/home/u/sub/"},
+        {"Mixed/Case.JPG", "/home/u", "/home/u/Mixed/Case.JPG"},
+        {"a\\b.txt", "/home/u", "/home/u/a\\b.txt"}, // "\" is a character of Linux names
+        {"./*.jpg", "", "*.jpg"},
+        {".", "", "."},
+        {"x/../../y/./z", "", "../y/z"},
+        {"/a/../b", "", "/b"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::EXPANDPATH(c.NAME, "/home/u"), c.EXPECTED) << c.NAME;
+        EXPECT_EQ(host::EXPANDPATH(c.NAME, c.CWD), c.EXPECTED) << c.NAME << " in " << c.CWD;
 }
 
-TEST(Fexpand, UsesTheCurrentDirectory) {
+TEST(Fexpand, TurnsTheProgramsBackslashesOnlyAndCutsNothing) {
     testing_support::SCRATCHDIR dir;
-    const std::string cwd = std::filesystem::current_path().string();
-    EXPECT_EQ(host::FEXPAND(".\\*.bmp"), std::string_view(cwd + "/*.bmp"));
+    const std::string base = std::filesystem::current_path().string();
+    const std::string name(250, 'p');
+    ASSERT_EQ(::mkdir("Photos\\2019", 0755), 0);
+    ASSERT_EQ(::chdir("Photos\\2019"), 0);
+    ASSERT_EQ(::mkdir(name.c_str(), 0755), 0);
+    ASSERT_EQ(::chdir(name.c_str()), 0);
+    const std::string cwd = base + "/Photos\\2019/" + name;
+    EXPECT_EQ(host::current_folder(), cwd);
+    EXPECT_EQ(host::FEXPAND(".\\*.bmp"), cwd + "/*.bmp");
+    EXPECT_EQ(host::FEXPAND("..\\x"), base + "/Photos\\2019/x");
 }

@@ -32,7 +32,9 @@ bool PARENTEXISTS(std::string_view name) {
 }
 
 bool SAMEFILE(std::string_view a, std::string_view b) {
-    if (FEXPAND(a) == FEXPAND(b)) return true;
+    // The names as the opens take them ("\" is no separator), whole, at any depth.
+    const std::string cwd = current_folder();
+    if (EXPANDPATH(a, cwd) == EXPANDPATH(b, cwd)) return true;
     struct stat sa {};
     struct stat sb {};
     return ::stat(std::string(a).c_str(), &sa) == 0 && ::stat(std::string(b).c_str(), &sb) == 0 &&

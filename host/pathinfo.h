@@ -17,7 +17,8 @@ bool READONLYAT(int dirfd, const char *name, const struct stat &st);
 /// True when the directory part of the name ("." when it has none) is an existing directory.
 bool PARENTEXISTS(std::string_view name);
 
-/// True when the two names denote one file: the same absolute name, or the same inode.
+/// True when the two names denote one file: the same absolute name (resolved on the text,
+/// however long), or the same inode.
 bool SAMEFILE(std::string_view a, std::string_view b);
 
 /// True for the status of a pipe or a socket: files whose open waits for a partner, or fails,

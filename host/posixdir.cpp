@@ -1,87 +1,241 @@
 #include "host/posixdir.h"
 
-#include "host/pathinfo.h"
 #include "host/wildmatch.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace host {
 
 namespace {
 
-// The attribute byte of an entry from its name and mode bits.
-std::uint8_t ATTRIBUTES(std::string_view name, unsigned mode, bool readonly) {
-    std::uint8_t a = 0;
-    if (readonly) a |= READONLY;
-    if (!name.empty() && name.front() == '.') a |= HIDDEN;
-    if (S_ISDIR(mode))
-        a |= DIRECTORY;
-    else if (S_ISREG(mode))
-        a |= ARCHIVE;
-    else
-        a |= SYSFILE;
-    return a;
-}
-
 struct ENTRY {
     std::string NAME;
     std::uint8_t ATTR;
-    std::int32_t SIZE;
 };
+
+bool by_name(const ENTRY &a, const ENTRY &b) {
+    return a.NAME < b.NAME;
+}
 
 struct SEARCH {
     std::vector<ENTRY> ENTRIES; // what matched, in name order
     std::size_t NEXT = 0;       // the entry the next call delivers
 };
 
+// One pattern of a listing: where it looks, what it matches and what it found.
+struct wanted {
+    std::string pattern;     // as FINDFIRST is asked for it
+    std::string folder;      // its directory part
+    std::string wild;        // its last component
+    int code = 0;            // FINDFIRST's code once the folder is read: 0, 18 or an error
+    std::vector<ENTRY> kept; // matches within the room; a heap by name once the room is full
+    bool served = false;     // FINDFIRST has been asked for it
+};
+
+// A listing announced by plan_listing, or one search on its own.
+struct listing {
+    std::vector<wanted> patterns; // in the order of asking
+    std::uint16_t attr = 0;       // the mask of every pattern
+    std::size_t room = 0;         // most entries kept over all patterns
+    std::size_t kept = 0;         // entries kept now over all patterns
+    bool full = false;            // the room has been full: the matches are heaps
+    bool read = false;            // its folders have been read
+};
+
+wanted make_wanted(std::string_view pattern) {
+    wanted w;
+    w.pattern = pattern;
+    const auto slash = pattern.find_last_of('/');
+    w.folder = slash == std::string_view::npos ? "." : std::string(pattern.substr(0, slash));
+    if (w.folder.empty()) w.folder.assign(1, '/');
+    w.wild = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+    return w;
+}
+
+// Opens a folder for reading however long its name: a name longer than the system takes
+// whole is opened a stretch of components at a time. Null with errno on failure.
+DIR *open_folder(const std::string &folder) {
+    if (folder.size() < PATH_MAX) return ::opendir(folder.c_str());
+    int at = AT_FDCWD;
+    std::string_view rest(folder);
+    while (rest.size() >= PATH_MAX) {
+        const auto cut = rest.rfind('/', PATH_MAX - 1);
+        const int next = cut == std::string_view::npos || cut == 0
+                             ? -1
+                             : ::openat(at, std::string(rest.substr(0, cut)).c_str(),
+                                        O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int err = cut == std::string_view::npos || cut == 0 ? ENAMETOOLONG : errno;
+        if (at != AT_FDCWD) ::close(at);
+        if (next < 0) {
+            errno = err;
+            return nullptr;
+        }
+        at = next;
+        rest.remove_prefix(cut + 1);
+    }
+    const int fd = ::openat(at, std::string(rest).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int err = errno;
+    ::close(at);
+    DIR *d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (fd >= 0 && d == nullptr) {
+        err = errno;
+        ::close(fd);
+    }
+    errno = err;
+    return d;
+}
+
+int OPENCODE(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return 5;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+        return 152;
+    default:
+        return 3;
+    }
+}
+
+// The attribute byte of an entry from its name and the type the folder records; a link is
+// followed, and an entry of unknown type examined. None when the entry cannot be examined.
+std::optional<std::uint8_t> attributes(int dirfd, const dirent &e) {
+    unsigned type = e.d_type;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+        struct stat st {};
+        if (::fstatat(dirfd, e.d_name, &st, 0) != 0) return std::nullopt;
+        type = IFTODT(st.st_mode);
+    }
+    std::uint8_t a = e.d_name[0] == '.' ? HIDDEN : 0;
+    a |= type == DT_DIR ? DIRECTORY : type == DT_REG ? ARCHIVE : SYSFILE;
+    return a;
+}
+
+// Adds a match of pattern k while keeping only the first room entries of the listing's
+// delivery order, whose last one is the greatest name of the last pattern that keeps any.
+// Until the room is full the matches are only gathered.
+void keep(listing &l, std::size_t k, std::string_view name, std::uint8_t attr) {
+    if (l.kept == l.room) {
+        if (!l.full) {
+            for (wanted &w : l.patterns)
+                std::make_heap(w.kept.begin(), w.kept.end(), by_name);
+            l.full = true;
+        }
+        std::size_t last = l.patterns.size(); // one past the last pattern that keeps any
+        while (last > 0 && l.patterns[last - 1].kept.empty())
+            --last;
+        if (last == 0 || k + 1 > last) return;
+        std::vector<ENTRY> &tail = l.patterns[last - 1].kept;
+        if (k + 1 == last && name >= std::string_view(tail.front().NAME)) return;
+        std::pop_heap(tail.begin(), tail.end(), by_name);
+        tail.pop_back();
+        --l.kept;
+    }
+    std::vector<ENTRY> &found = l.patterns[k].kept;
+    found.push_back({std::string(name), attr});
+    if (l.full) std::push_heap(found.begin(), found.end(), by_name);
+    ++l.kept;
+}
+
+// Reads one folder for the patterns here (indices into l.patterns); 0, or the code of a
+// folder that cannot be opened or read.
+int read_folder(listing &l, const std::string &folder, const std::vector<std::size_t> &here) {
+    DIR *d = open_folder(folder);
+    if (d == nullptr) return OPENCODE(errno);
+    int code = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *e = ::readdir(d);
+        if (e == nullptr) {
+            if (errno != 0) code = 152;
+            break;
+        }
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..") continue;
+        std::optional<std::uint8_t> attr; // judged at the first pattern that it matches
+        for (const std::size_t k : here) {
+            if (!WILDMATCH(l.patterns[k].wild, name)) continue;
+            if (!attr) attr = attributes(::dirfd(d), *e);
+            if (!attr || (*attr & ~(l.attr | READONLY | ARCHIVE)) != 0) break;
+            keep(l, k, name, *attr);
+        }
+    }
+    ::closedir(d);
+    return code;
+}
+
+// Reads every folder of the listing once, with all the patterns that look in it.
+void read_listing(listing &l) {
+    l.read = true;
+    for (std::size_t i = 0; i < l.patterns.size(); ++i) {
+        const std::string &folder = l.patterns[i].folder;
+        const auto same = [&folder](const wanted &w) { return w.folder == folder; };
+        if (std::any_of(l.patterns.begin(), l.patterns.begin() + static_cast<long>(i), same))
+            continue;
+        std::vector<std::size_t> here;
+        for (std::size_t k = i; k < l.patterns.size(); ++k)
+            if (same(l.patterns[k])) here.push_back(k);
+        const int code = read_folder(l, folder, here);
+        for (const std::size_t k : here)
+            l.patterns[k].code = code;
+    }
+    for (wanted &w : l.patterns) {
+        std::sort(w.kept.begin(), w.kept.end(), by_name);
+        if (w.code == 0 && w.kept.empty()) w.code = 18;
+    }
+}
+
 class POSIXSOURCE final : public DIRSOURCE {
   public:
+    void plan(std::span<const std::string> patterns, std::uint16_t attr, int room) override {
+        PLANNED = listing{};
+        for (const std::string &p : patterns)
+            PLANNED.patterns.push_back(make_wanted(p));
+        PLANNED.attr = attr;
+        PLANNED.room = static_cast<std::size_t>(std::max(room, 0));
+    }
+
     int FIRST(std::string_view pattern, std::uint16_t attr, SEARCHREC &r) override {
-        std::string full(pattern);
-        std::replace(full.begin(), full.end(), '\\', '/');
-        if (full.empty()) return 3;
-        const auto slash = full.find_last_of('/');
-        std::string dir = slash == std::string::npos ? "." : full.substr(0, slash);
-        if (dir.empty()) dir.assign(1, '/');
-        const std::string wild = slash == std::string::npos ? full : full.substr(slash + 1);
+        if (pattern.empty()) return 3;
         STAMP(r, 0);
         if ((attr & ~READONLY & ~ARCHIVE) == VOLUMEID) return 18; // Linux keeps no labels
 
-        DIR *d = ::opendir(dir.c_str());
-        if (d == nullptr) return OPENCODE(errno);
-        SEARCH s;
-        int code = 0;
-        for (;;) {
-            errno = 0;
-            const dirent *e = ::readdir(d);
-            if (e == nullptr) {
-                if (errno != 0) code = 152;
-                break;
-            }
-            const std::string_view name(e->d_name);
-            if (name == "." || name == ".." || !WILDMATCH(wild, name)) continue;
-            struct stat st {};
-            if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
-            const std::uint8_t a =
-                ATTRIBUTES(name, st.st_mode, READONLYAT(::dirfd(d), e->d_name, st));
-            if ((a & ~(attr | READONLY | ARCHIVE)) != 0) continue;
-            const auto size = S_ISDIR(st.st_mode) ? 0 : std::min<off_t>(st.st_size, INT32_MAX);
-            s.ENTRIES.push_back({std::string(name), a, static_cast<std::int32_t>(size)});
+        listing single;
+        wanted *w = planned(pattern, attr);
+        if (w == nullptr) {
+            single.patterns.push_back(make_wanted(pattern));
+            single.attr = attr;
+            single.room = SIZE_MAX;
+            read_listing(single);
+            w = &single.patterns.front();
+        } else if (!PLANNED.read) {
+            read_listing(PLANNED);
         }
-        ::closedir(d);
+        w->served = true;
+        const int code = w->code;
+        SEARCH s{std::move(w->kept), 0};
+        if (std::all_of(PLANNED.patterns.begin(), PLANNED.patterns.end(),
+                        [](const wanted &p) { return p.served; }))
+            PLANNED = listing{};
         if (code != 0) return code;
-        std::sort(s.ENTRIES.begin(), s.ENTRIES.end(),
-                  [](const ENTRY &a, const ENTRY &b) { return a.NAME < b.NAME; });
-        if (s.ENTRIES.empty()) return 18;
         const std::uint32_t id = ++LASTID;
         SEARCHES[id] = std::move(s);
         STAMP(r, id);
@@ -101,7 +255,7 @@ class POSIXSOURCE final : public DIRSOURCE {
         const ENTRY &e = s.ENTRIES[s.NEXT++];
         r.NAME = STRING(e.NAME);
         r.ATTR = e.ATTR;
-        r.SIZE = e.SIZE;
+        r.SIZE = 0;
         r.TIME = 0;
         return 0;
     }
@@ -112,24 +266,16 @@ class POSIXSOURCE final : public DIRSOURCE {
         std::memcpy(r.FILL.data(), &id, sizeof id);
     }
 
-    static int OPENCODE(int err) {
-        switch (err) {
-        case EACCES:
-        case EPERM:
-            return 5;
-        case EMFILE:
-        case ENFILE:
-            return 4;
-        case EIO:
-        case ENXIO:
-        case ENODEV:
-        case ENOMEDIUM:
-            return 152;
-        default:
-            return 3;
-        }
+    // The planned pattern that FINDFIRST asks for now, if it is one not yet served.
+    wanted *planned(std::string_view pattern, std::uint16_t attr) {
+        if (attr != PLANNED.attr) return nullptr;
+        const auto it =
+            std::find_if(PLANNED.patterns.begin(), PLANNED.patterns.end(),
+                         [pattern](const wanted &w) { return !w.served && w.pattern == pattern; });
+        return it == PLANNED.patterns.end() ? nullptr : &*it;
     }
 
+    listing PLANNED;                          // the listing announced, until all is served
     std::map<std::uint32_t, SEARCH> SEARCHES; // searches still delivering, by id in FILL
     std::uint32_t LASTID = 0;                 // id of the newest search; 0 is no search
 };

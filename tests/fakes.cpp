@@ -75,6 +75,13 @@ int FAKEDIR::NEXT(host::SEARCHREC &r) {
     return ANSWER(*this, r);
 }
 
+void FAKEDIR::plan(std::span<const std::string> patterns, std::uint16_t attr, int room) {
+    planned.assign(patterns.begin(), patterns.end());
+    planned_attr = attr;
+    planned_room = room;
+    calls_before_plan = CALLS;
+}
+
 SCRATCHDIR::SCRATCHDIR() {
     BACK = std::filesystem::current_path();
     std::string tmpl = (std::filesystem::temp_directory_path() / "snapleaf-XXXXXX").string();

@@ -48,18 +48,24 @@ struct FAKEHIT {
 };
 
 /// A directory search that answers FINDFIRST and FINDNEXT calls from a script; once the
-/// script is used up every call answers 18. Records the patterns it was asked for.
+/// script is used up every call answers 18. Records the patterns it was asked for, and the
+/// listing last announced.
 class FAKEDIR final : public host::DIRSOURCE {
   public:
     explicit FAKEDIR(std::deque<FAKEHIT> script);
     ~FAKEDIR() override;
     int FIRST(std::string_view pattern, std::uint16_t attr, host::SEARCHREC &r) override;
     int NEXT(host::SEARCHREC &r) override;
+    void plan(std::span<const std::string> patterns, std::uint16_t attr, int room) override;
 
     std::deque<FAKEHIT> SCRIPT;        // answers still to give, in order
     std::vector<std::string> PATTERNS; // what each FINDFIRST asked for
     int CALLS = 0;                     // FINDFIRST and FINDNEXT calls made
     int FOREVER = -1;                  // when not -1, the code given once the script is used up
+    std::vector<std::string> planned;  // patterns of the listing last announced
+    std::uint16_t planned_attr = 0;    // its mask
+    int planned_room = -1;             // its room, -1 while none was announced
+    int calls_before_plan = -1;        // CALLS made before it was announced
 };
 
 /// A fresh folder under the system's temporary folder, made the current one while it lives.
