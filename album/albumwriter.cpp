@@ -23,7 +23,7 @@ using host::WRITELN;
 // Creating a page replaces its file: one that is the caption file (through a link or a
 // second name) would lose the captions to HTML, and a pipe or socket would hold the open.
 void guard_page() {
-    const bool captions = host::SAMEFILE(OFN, IFN);
+    const bool captions = host::is_open_as(IFL, OFN);
     if (!captions && !host::is_pipe_or_socket(OFN)) return;
     host::end_line(); // the progress line may still be open
     IOCHECK();

@@ -6,7 +6,10 @@
 #include "host/utf8char.h"
 
 #include <array>
+#include <clocale>
+#include <cstring>
 #include <cwchar>
+#include <langinfo.h>
 #include <memory>
 #include <string>
 
@@ -24,10 +27,11 @@ CONSOLEDEV *CURRENT = nullptr;              // the device in use; TERMINAL or a 
 std::array<unsigned char, AHEAD> READAHEAD; // bytes read but not yet decoded
 std::size_t AHEADLEN = 0;                   // bytes valid in READAHEAD, 0..AHEAD
 int PENDINGSCAN = -1;                       // scan code the next READKEY returns, -1 none
-bool after_cr = false; // the last key was a CR: a LF or NUL next belongs to that Enter
-bool utf8 = false;     // typed text is UTF-8, so line input edits whole characters
-int column = 0;        // the cursor's column from 0, as far as the output moves it
-std::string gathered;  // output not yet passed to a device that is no terminal, < gather_limit
+bool after_cr = false;      // the last key was a CR: a LF or NUL next belongs to that Enter
+bool utf8 = false;          // typed text is UTF-8, so line input edits whole characters
+bool charset_known = false; // utf8 has been taken from the locale or set
+int column = 0;             // the cursor's column from 0, as far as the output moves it
+std::string gathered;       // output not yet passed to a device that is no terminal, < gather_limit
 
 struct KEY {
     int CH;   // character, 0 for an extended key
@@ -125,6 +129,7 @@ void RELEASECONSOLE() {
 
 void use_utf8(bool on) {
     utf8 = on;
+    charset_known = true;
 }
 
 void CONSOLEWRITE(std::string_view bytes) {
@@ -151,6 +156,13 @@ void flush_console() {
 }
 
 void READLN(STRING &line) {
+    // Only the character set is taken from the locale: it decides what Backspace removes,
+    // and nothing else of the locale may change what the program writes. Runs that never
+    // read a line never load it.
+    if (!charset_known) {
+        std::setlocale(LC_CTYPE, "");
+        use_utf8(std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0);
+    }
     std::string typed;
     flush_console();
     if (PENDINGIO() != 0) {

@@ -22,8 +22,9 @@ void USECONSOLE(CONSOLEDEV *dev);
 /// Gives the terminal back as it was found and silences the speaker.
 void RELEASECONSOLE();
 
-/// Sets whether typed text is UTF-8 (from the locale's character set, once at start): line
-/// input then edits and limits whole characters instead of bytes. No error.
+/// Sets whether typed text is UTF-8: line input then edits and limits whole characters
+/// instead of bytes. Unless set, the first line input takes it from the locale's character
+/// set. No error.
 void use_utf8(bool on);
 
 /// Writes bytes to the screen, at once on a terminal, else gathered for the next flush; does

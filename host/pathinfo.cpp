@@ -9,18 +9,57 @@
 
 namespace host {
 
+namespace {
+
+// The last look: a page's guard and the creation of that page ask about one name in a row,
+// and the answer cannot have changed by anything the program did in between.
+struct LOOK {
+    bool VALID = false; // a look is kept
+    std::string NAME;   // the name looked at
+    bool FOUND = false; // its status could be had
+    struct stat STATUS {};
+};
+LOOK last; // the kept look; forgotten by every file operation that may change names
+
+bool absolute(std::string_view name) {
+    return !name.empty() && name.front() == '/';
+}
+
+bool climbs(std::string_view resolved) {
+    return resolved == ".." || resolved.substr(0, 3) == "../";
+}
+
+} // namespace
+
+bool look_at(std::string_view name, struct stat &st) {
+    if (!last.VALID || last.NAME != name) {
+        last.NAME.assign(name);
+        last.FOUND = ::stat(last.NAME.c_str(), &last.STATUS) == 0;
+        last.VALID = true;
+    }
+    st = last.STATUS;
+    return last.FOUND;
+}
+
+void forget_look() {
+    last.VALID = false;
+}
+
+bool no_write_bits(const struct stat &st) {
+    return !S_ISDIR(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool READONLYAT(int dirfd, const char *name, const struct stat &st) {
     if (S_ISDIR(st.st_mode)) return false;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    if (no_write_bits(st)) return true;
     // Permission bits do not bind root; for anyone else the kernel has the last word.
     static const bool root = ::geteuid() == 0;
     return !root && ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0;
 }
 
 bool READONLYFILE(std::string_view name) {
-    const std::string path(name);
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && READONLYAT(AT_FDCWD, path.c_str(), st);
+    return look_at(name, st) && READONLYAT(AT_FDCWD, std::string(name).c_str(), st);
 }
 
 bool PARENTEXISTS(std::string_view name) {
@@ -31,14 +70,24 @@ bool PARENTEXISTS(std::string_view name) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool SAMEFILE(std::string_view a, std::string_view b) {
-    // The names as the opens take them ("\" is no separator), whole, at any depth.
+bool same_name(std::string_view a, std::string_view b) {
+    // The names as the opens take them ("\" is no separator), whole, at any depth. Two
+    // relative names that stay below the current folder need no name of it to be compared.
+    if (absolute(a) == absolute(b)) {
+        const std::string ra = EXPANDPATH(a, "");
+        const std::string rb = EXPANDPATH(b, "");
+        if (!climbs(ra) && !climbs(rb)) return ra == rb;
+    }
     const std::string cwd = current_folder();
-    if (EXPANDPATH(a, cwd) == EXPANDPATH(b, cwd)) return true;
+    return EXPANDPATH(a, cwd) == EXPANDPATH(b, cwd);
+}
+
+bool SAMEFILE(std::string_view a, std::string_view b) {
+    if (same_name(a, b)) return true;
     struct stat sa {};
     struct stat sb {};
-    return ::stat(std::string(a).c_str(), &sa) == 0 && ::stat(std::string(b).c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return look_at(a, sa) && ::stat(std::string(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool is_pipe_or_socket(const struct stat &st) {
@@ -47,7 +96,7 @@ bool is_pipe_or_socket(const struct stat &st) {
 
 bool is_pipe_or_socket(std::string_view name) {
     struct stat st {};
-    return ::stat(std::string(name).c_str(), &st) == 0 && is_pipe_or_socket(st);
+    return look_at(name, st) && is_pipe_or_socket(st);
 }
 
 } // namespace host

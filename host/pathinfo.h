@@ -6,6 +6,15 @@
 
 namespace host {
 
+/// Reads the status of name, links followed, into st; false when it cannot be had (no such
+/// file, a dangling link). A second look at the same name with no file opened, created or
+/// removed by the program in between is answered from the first. No error.
+bool look_at(std::string_view name, struct stat &st);
+
+/// Forgets the last look; every file operation that may change what a name stands for
+/// calls it.
+void forget_look();
+
 /// True when the name is an existing file that may not be written: no write permission bit
 /// at all (DOS's read-only attribute, which binds root too) or write access refused.
 bool READONLYFILE(std::string_view name);
@@ -14,11 +23,19 @@ bool READONLYFILE(std::string_view name);
 /// status st has been read already; a directory is never read-only.
 bool READONLYAT(int dirfd, const char *name, const struct stat &st);
 
+/// True for the status of a file without any write permission bit, which DOS's read-only
+/// attribute forbids to replace, to root too; a directory is never read-only.
+bool no_write_bits(const struct stat &st);
+
 /// True when the directory part of the name ("." when it has none) is an existing directory.
 bool PARENTEXISTS(std::string_view name);
 
-/// True when the two names denote one file: the same absolute name (resolved on the text,
-/// however long), or the same inode.
+/// True when the two names are one name once resolved on the text (".", ".." and repeated
+/// separators, the current folder before a relative name), however long. No error.
+bool same_name(std::string_view a, std::string_view b);
+
+/// True when the two names denote one file: the same name (as same_name), or, links
+/// followed, the same inode.
 bool SAMEFILE(std::string_view a, std::string_view b);
 
 /// True for the status of a pipe or a socket: files whose open waits for a partner, or fails,

@@ -5,10 +5,7 @@
 #include "host/signals.h"
 
 #include <cerrno>
-#include <clocale>
-#include <cstring>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <span>
 #include <unistd.h>
 
@@ -29,13 +26,6 @@ void KEEPSTANDARDSTREAMS() {
             ::close(null);
         }
     }
-}
-
-// Only the character set is taken from the locale: it decides what Backspace removes, and
-// nothing else of the locale may change what the program writes.
-void takecharset() {
-    std::setlocale(LC_CTYPE, "");
-    use_utf8(std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0);
 }
 
 // The exit status of body: 0, or the status of a HALT or an I/O error report.
@@ -73,7 +63,6 @@ STRING PARAMSTR(int i) {
 
 int RUNPROGRAM(int argc, char **argv, void (*body)()) {
     KEEPSTANDARDSTREAMS();
-    takecharset();
     ARGS = std::span<char *>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0);
     INSTALLSIGNALS();
     int status = run(body);

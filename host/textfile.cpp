@@ -4,7 +4,10 @@
 #include "host/ioresult.h"
 #include "host/pathinfo.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -77,17 +80,22 @@ void OPENAS(TEXTFILE &f, FMODE mode, int fd) {
 
 // Takes a descriptor opened without waiting after looking at what it is: a directory (5),
 // or a pipe or socket (152, what the system gives for a pipe without a reader), is closed
-// and refused; anything else, a terminal or other device too, gets blocking reads and
-// writes back.
+// and refused; a terminal or other device gets blocking reads and writes back, which a
+// regular file never lacked.
 void take_opened(TEXTFILE &f, FMODE mode, int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && (S_ISDIR(st.st_mode) || is_pipe_or_socket(st))) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && (S_ISDIR(st.st_mode) || is_pipe_or_socket(st))) {
         ::close(fd);
         return SETIOERROR(S_ISDIR(st.st_mode) ? 5 : 152);
     }
-    if (const int flags = ::fcntl(fd, F_GETFL); flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!known || !S_ISREG(st.st_mode)) {
+        if (const int flags = ::fcntl(fd, F_GETFL); flags != -1)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     OPENAS(f, mode, fd);
+    f.DEV = known ? st.st_dev : 0;
+    f.INO = known ? st.st_ino : 0;
 }
 
 } // namespace
@@ -117,6 +125,7 @@ void RESET(TEXTFILE &f) {
     const std::string path(f.NAME);
     // Without O_NONBLOCK a pipe's open would wait for a writer that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    forget_look();
     if (fd < 0) return FAIL(errno, IOOP::OPEN, f);
     take_opened(f, FMODE::INPUT, fd);
 }
@@ -126,13 +135,19 @@ void REWRITE(TEXTFILE &f) {
     CLOSE(f);
     if (PENDINGIO() != 0) return;
     const std::string path(f.NAME);
-    if (READONLYFILE(path)) return SETIOERROR(5);
-    // Without O_NONBLOCK a pipe's open would wait for a reader; with it, a pipe without one
-    // fails at once (ENXIO).
+    // One look before the truncation: a file without any write permission is refused even
+    // to root; for anyone else the kernel refuses what may not be written.
+    struct stat st {};
+    const bool found = look_at(path, st);
+    if (found && no_write_bits(st)) return SETIOERROR(5);
+    // O_NONBLOCK: a pipe without a reader fails at once (ENXIO) instead of waiting for one.
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    forget_look();
     if (fd < 0) return FAIL(errno, IOOP::CREATE, f);
-    take_opened(f, FMODE::OUTPUT, fd);
+    // What the look found to be a regular file, or a file just made, needs no second look.
+    if (found && !S_ISREG(st.st_mode)) return take_opened(f, FMODE::OUTPUT, fd);
+    OPENAS(f, FMODE::OUTPUT, fd);
 }
 
 bool ISEOF(TEXTFILE &f) {
@@ -145,23 +160,32 @@ void READLN(TEXTFILE &f, STRING &line) {
     line = STRING();
     if (!READY(f, FMODE::INPUT)) return;
     if (!FILL(f) || static_cast<unsigned char>(f.BUF[f.POS]) == CTRLZ) return;
-    std::string kept;      // the first 256 bytes of the line at most
-    std::size_t total = 0; // bytes of the line before its LF
-    bool lastcr = false;   // the line's last byte so far is a CR
-    bool bylf = false;     // the line ended at an LF, not at the end of the file
+    std::array<char, 256> kept; // the first 256 bytes of the line at most
+    std::size_t nkept = 0;      // bytes valid in kept
+    std::size_t total = 0;      // bytes of the line before its LF
+    bool lastcr = false;        // the line's last byte so far is a CR
+    bool bylf = false;          // the line ended at an LF, not at the end of the file
     while (FILL(f)) {
-        const char c = f.BUF[f.POS++];
-        if (c == '\n') {
+        // The rest of the line in the buffer, found in one pass.
+        const char *from = f.BUF.data() + f.POS;
+        const std::size_t held = f.END - f.POS;
+        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', held));
+        const std::size_t n = lf == nullptr ? held : static_cast<std::size_t>(lf - from);
+        const std::size_t take = std::min(n, kept.size() - nkept);
+        std::copy_n(from, take, kept.data() + nkept);
+        nkept += take;
+        if (n > 0) lastcr = from[n - 1] == '\r';
+        total += n;
+        f.POS += n;
+        if (lf != nullptr) {
+            ++f.POS;
             bylf = true;
             break;
         }
-        if (kept.size() < 256) kept.push_back(c);
-        ++total;
-        lastcr = c == '\r';
     }
     if (PENDINGIO() != 0) return;
     const std::size_t length = bylf && lastcr ? total - 1 : total; // a lone CR stays
-    line = STRING(std::string_view(kept).substr(0, std::min<std::size_t>(length, 255)));
+    line = std::string_view(kept.data(), std::min<std::size_t>({length, nkept, 255}));
 }
 
 void WRITEBYTES(TEXTFILE &f, std::string_view bytes) {
@@ -190,10 +214,19 @@ void CLOSE(TEXTFILE &f) {
     if (::close(fd) != 0 && output) FAIL(errno, IOOP::CLOSE, f);
 }
 
+bool is_open_as(const TEXTFILE &f, std::string_view name) {
+    if (f.MODE != FMODE::INPUT) return false;
+    if (same_name(f.NAME, name)) return true;
+    struct stat st {};
+    return look_at(name, st) && st.st_dev == f.DEV && st.st_ino == f.INO;
+}
+
 void ERASE(TEXTFILE &f) {
     if (PENDINGIO() != 0 || f.MODE != FMODE::CLOSED) return;
     const std::string path(f.NAME);
-    if (::unlink(path.c_str()) != 0) FAIL(errno, IOOP::ERASE, f);
+    const int gone = ::unlink(path.c_str());
+    forget_look();
+    if (gone != 0) FAIL(errno, IOOP::ERASE, f);
 }
 
 } // namespace host

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <sys/types.h>
 
 namespace host {
 
@@ -28,6 +29,8 @@ class TEXTFILE {
     std::size_t POS = 0;           // INPUT: next byte to hand out; OUTPUT: bytes held
     std::size_t END = 0;           // INPUT: bytes valid in BUF
     bool DRAINED = false;          // INPUT: the descriptor has given its last byte
+    dev_t DEV = 0;                 // INPUT: the device of the file open
+    ino_t INO = 0;                 // INPUT: its inode, with DEV what names must not replace
 };
 
 /// Binds f to name (relative to the current directory); opens nothing. No error.
@@ -69,6 +72,10 @@ void FLUSH(TEXTFILE &f);
 
 /// Flushes and closes an open file; a closed one is left alone. Leaves a write error pending.
 void CLOSE(TEXTFILE &f);
+
+/// True when f is open for reading and name denotes its file: the same name, or, links
+/// followed, the same file. No error.
+bool is_open_as(const TEXTFILE &f, std::string_view name);
 
 /// Deletes the file bound to a closed f. Leaves 2, 3 or 5 (a directory) pending.
 void ERASE(TEXTFILE &f);
