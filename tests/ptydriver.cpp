@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@ namespace testing_support {
 namespace {
 
 using CLOCK = std::chrono::steady_clock;
+
+int own_copy = -1; // in a child that gave up root: its copy of the program, else -1
 
 int DECODE(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -33,13 +36,30 @@ int DECODE(int status) {
     for (auto &a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(prog.c_str(), argv.data());
+    if (own_copy >= 0)
+        ::fexecve(own_copy, argv.data(), environ);
+    else
+        ::execv(prog.c_str(), argv.data());
     ::_exit(127);
 }
 
 int LEFT(CLOCK::time_point until) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - CLOCK::now());
     return ms.count() < 0 ? 0 : static_cast<int>(ms.count());
+}
+
+// The program copied into memory, where any user may run it: the build folder lies in a
+// private home folder often enough, out of an unprivileged user's reach. -1 on failure.
+int copy_program() {
+    const int from = ::open(PROGRAM().c_str(), O_RDONLY | O_CLOEXEC);
+    const int to = ::memfd_create("snapleaf", MFD_CLOEXEC);
+    if (from < 0 || to < 0) return -1;
+    char buf[65536];
+    ssize_t got = 0;
+    while ((got = ::read(from, buf, sizeof buf)) > 0)
+        if (::write(to, buf, static_cast<std::size_t>(got)) != got) return -1;
+    ::close(from);
+    return got == 0 ? to : -1;
 }
 
 } // namespace
@@ -178,7 +198,9 @@ PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
 void BECOMENOBODY() {
     constexpr gid_t NOGROUP = 65534;
     constexpr uid_t NOBODY = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(NOGROUP) != 0 || ::setuid(NOBODY) != 0)
+    own_copy = copy_program();
+    if (own_copy < 0 || ::setgroups(0, nullptr) != 0 || ::setgid(NOGROUP) != 0 ||
+        ::setuid(NOBODY) != 0)
         ::_exit(125);
 }
 

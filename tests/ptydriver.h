@@ -68,7 +68,8 @@ struct PLAINRUN {
 PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
                   const std::string &input = {}, bool closed = false);
 
-/// Makes the calling process an unprivileged user, for whom permission bits count.
+/// Makes the calling process an unprivileged user, for whom permission bits count; the
+/// program that the process then runs is a copy that this user can reach.
 void BECOMENOBODY();
 
 } // namespace testing_support

@@ -1,36 +1,76 @@
-// Writes the sample album with the real program, opens it in headless Chromium and walks
-// the "Next file" chain: every page once, every image of an existing file decoded, every
-// caption on a page. Exit 77 (skipped) when no browser is installed, unless CI is set.
+// Usage: node walk-album.js PROGRAM FOLDER ROOT, or node walk-album.js PROGRAM --made-by SCRIPT
+// Runs PROGRAM with ROOT on a copy of the album FOLDER (or on an album that SCRIPT makes in
+// the folder it is given, printing its root), opens the first page it wrote in
+// headless Chromium and follows the "Next file" chain: every written page reached once,
+// the chain ending at the closing page, every caption on a page, and every image whose
+// file exists decoded. Names are handled as bytes and URLs resolved as the browser does.
+// Exit 77 (skipped) when no Chromium is installed, except under CI=true, where it fails.
 'use strict';
 
-const { execFileSync, spawnSync } = require('child_process');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { findChromium, fileUrl, urlPath, launch } = require('./chromium');
 
-const [program, sampleDir, root] = process.argv.slice(2);
+const [program, albumDir, rootOrScript] = process.argv.slice(2);
+const maker = albumDir === '--made-by' ? rootOrScript : null;
+let root = rootOrScript;
+const TIMEOUT_MS = 90000;
+
+if (!program || !albumDir || rootOrScript === undefined) {
+  console.error('usage: node walk-album.js PROGRAM FOLDER ROOT | PROGRAM --made-by SCRIPT');
+  process.exit(2);
+}
 
 function skip(why) {
-  if (process.env.CI) {
-    console.error(`browser test cannot run: ${why}`);
+  if (process.env.CI === 'true') {
+    console.error(`browser walk cannot run: ${why}`);
     process.exit(1);
   }
   console.log(`skipped: ${why}`);
   process.exit(77);
 }
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
-    if (found.status === 0) return found.stdout.trim();
-  }
-  return null;
+let failures = 0;
+function fail(msg) {
+  console.error(`FAIL: ${msg}`);
+  failures += 1;
 }
 
-// The entries of a caption file as the program reads them: name line and continuation lines.
-function captionEntries(text) {
-  const lines = text.split('\n').map((l) => l.replace(/\r$/, '').replace(/^ +| +$/g, ''));
+const join = (dirBytes, nameBytes) => Buffer.concat([dirBytes, Buffer.from('/'), nameBytes]);
+const key = (bytes) => bytes.toString('hex'); // a path's bytes as a key of a Set or Map
+const latin1 = (bytes) => bytes.toString('latin1'); // byte for byte, for path arithmetic
+const shown = (bytes) => bytes.toString('utf8'); // a name in a message
+
+// Copies a folder, names taken as bytes so that none is changed on the way.
+function copyFolder(from, to) {
+  fs.mkdirSync(to, { recursive: true });
+  for (const entry of fs.readdirSync(from, { withFileTypes: true, encoding: 'buffer' })) {
+    const source = join(from, entry.name);
+    const target = join(to, entry.name);
+    if (entry.isDirectory()) copyFolder(source, target);
+    else fs.copyFileSync(source, target);
+  }
+}
+
+// The .htm files in a folder: the key of each path, with its modification time.
+function pagesIn(dirBytes) {
+  const pages = new Map();
+  for (const name of fs.readdirSync(dirBytes, { encoding: 'buffer' })) {
+    if (latin1(name.subarray(-4)) !== '.htm') continue;
+    const file = join(dirBytes, name);
+    pages.set(key(file), fs.statSync(file, { bigint: true }).mtimeNs);
+  }
+  return pages;
+}
+
+// The entries of a caption file as the program reads them: lines end in LF, a CR before it
+// dropped, blanks stripped at both ends; the first line is the title and a blank line ends
+// an entry. Each entry is its lines as bytes.
+function captionEntries(bytes) {
+  const lines = bytes.toString('latin1').split('\n')
+    .map((l) => l.replace(/\r$/, '').replace(/^ +| +$/g, ''));
   const entries = [];
   let current = null;
   for (const line of lines.slice(1)) {
@@ -43,85 +83,165 @@ function captionEntries(text) {
       current.push(line);
     }
   }
-  return entries;
+  return entries.map((e) => e.map((l) => Buffer.from(l, 'latin1')));
 }
 
-const visible = (html) => html.replace(/<[^>]*>/g, '').replace(/\s+/g, ' ').trim();
+// The file that an entry names: its first line up to the first blank, as the program takes it.
+function namedImage(album, [line]) {
+  const blank = line.indexOf(0x20);
+  return join(album, blank < 0 ? line : line.subarray(0, blank));
+}
 
-async function main() {
-  let chromium;
-  try {
-    ({ chromium } = require('playwright-core'));
-  } catch {
-    skip('playwright-core is not installed (npm ci in tests/browser)');
-  }
-  const executablePath = findChromium();
-  if (!executablePath) skip('no chromium on PATH');
-
-  const album = fs.mkdtempSync(path.join(os.tmpdir(), 'snapleaf-browser-'));
-  fs.cpSync(sampleDir, album, { recursive: true });
-  // In a session of its own the run has no terminal, so it shows nothing and asks nothing.
-  execFileSync('setsid', ['-w', program, root], { cwd: album, stdio: ['ignore', 'pipe', 'pipe'] });
-
-  const expected = captionEntries(fs.readFileSync(path.join(album, `${root}.txt`), 'latin1'));
-  const browser = await chromium.launch({
-    executablePath,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+// In the page: its heading, its items, its "Next file" link resolved by the browser, and
+// the expected captions parsed as the browser parses the page (in its character set,
+// entities and tags taken as HTML) so that the item texts can be compared with them.
+function readPage(expected) {
+  const squeeze = (s) => s.replace(/\s+/g, ' ').trim();
+  const decoder = new TextDecoder(document.characterSet);
+  const scratch = document.createElement('template');
+  const items = [...document.querySelectorAll('li')].map((li) => {
+    const img = li.querySelector('img');
+    return {
+      src: img ? img.src : null,
+      decoded: img ? img.complete && img.naturalWidth > 0 : false,
+      text: squeeze(li.textContent),
+    };
   });
+  const wanted = expected.slice(0, items.length).map((lines) => {
+    scratch.innerHTML = lines.map((l) => decoder.decode(new Uint8Array(l))).join('\n');
+    return squeeze(scratch.content.textContent);
+  });
+  const next = [...document.querySelectorAll('a')].find((a) => a.textContent === 'Next file');
+  const h2 = document.querySelector('h2');
+  return { heading: h2 ? h2.textContent : '', items, wanted, next: next ? next.href : null };
+}
+
+// Follows the chain from the first page; returns the pages reached (keys of their paths),
+// the items shown and the images decoded.
+async function walk(browser, album, firstPage, entries) {
   const page = await browser.newPage();
   const visited = new Set();
-  const captions = [];
+  let url = fileUrl(join(album, firstPage));
+  let items = 0;
   let images = 0;
-  let url = 'file://' + path.join(album, `${root}.htm`);
-  let failures = 0;
-  const fail = (msg) => { console.error(`FAIL: ${msg}`); failures += 1; };
-
   for (;;) {
-    const name = path.basename(new URL(url).pathname);
-    if (visited.has(name)) { fail(`${name} reached twice`); break; }
-    visited.add(name);
-    await page.goto(url, { waitUntil: 'load' });
-    const found = await page.evaluate(() => ({
-      heading: document.querySelector('h2') ? document.querySelector('h2').textContent : '',
-      items: [...document.querySelectorAll('li')].map((li) => {
-        const img = li.querySelector('img');
-        return {
-          src: img ? img.getAttribute('src').trim() : null,
-          width: img ? img.naturalWidth : 0,
-          text: li.textContent.replace(/\s+/g, ' ').trim(),
-        };
-      }),
-      next: document.querySelector('a') && document.querySelector('a').textContent === 'Next file'
-        ? document.querySelector('a').href : null,
-    }));
-    for (const item of found.items) {
-      captions.push(item.text);
-      if (item.src && fs.existsSync(path.join(album, item.src))) {
-        if (item.width > 0) images += 1;
-        else fail(`${item.src} on ${name} did not load`);
-      }
+    const file = urlPath(url);
+    if (!file || Buffer.compare(Buffer.from(path.dirname(latin1(file)), 'latin1'), album) !== 0) {
+      fail(`a link leaves the album folder: ${url}`);
+      break;
     }
+    const name = shown(Buffer.from(path.basename(latin1(file)), 'latin1'));
+    if (visited.has(key(file))) {
+      fail(`${name} reached twice`);
+      break;
+    }
+    visited.add(key(file));
+    try {
+      await page.goto(url);
+    } catch (err) {
+      fail(`the chain breaks at ${name}: ${err.message}`);
+      break;
+    }
+    const rest = entries.slice(items).map((e) => e.map((line) => [...line]));
+    const found = await page.evaluate(readPage, rest);
+    found.items.forEach((item, i) => {
+      const n = items + i + 1;
+      if (item.text !== found.wanted[i]) {
+        fail(`item ${n} on ${name}: "${item.text}" instead of "${found.wanted[i]}"`);
+      }
+      if (item.decoded) {
+        images += 1;
+        return;
+      }
+      // The file that the caption names, and the one the browser made of the page's SRC.
+      const named = n <= entries.length ? namedImage(album, entries[n - 1]) : null;
+      const source = item.src ? urlPath(item.src) : null;
+      if ((named && fs.existsSync(named)) || (source && fs.existsSync(source))) {
+        fail(`item ${n} on ${name}: the image is not shown (its SRC resolves to ${item.src})`);
+      }
+    });
+    items += found.items.length;
     if (!found.next) {
       if (found.heading !== 'last file') fail(`${name} ends the chain but is not the closing page`);
       break;
     }
-    url = found.next;
+    const nextUrl = new URL(found.next);
+    nextUrl.hash = '';
+    url = nextUrl.href;
   }
-  await browser.close();
-
-  const pagesExpected = Math.ceil(expected.length / 10) + 1;
-  if (visited.size !== pagesExpected) fail(`${visited.size} pages reached, ${pagesExpected} expected`);
-  if (captions.length !== expected.length) fail(`${captions.length} items, ${expected.length} expected`);
-  expected.forEach((entry, i) => {
-    const want = visible(entry.join(' '));
-    if (captions[i] !== want) fail(`item ${i + 1}: "${captions[i]}" instead of "${want}"`);
-  });
-  const onDisk = expected.filter((e) => fs.existsSync(path.join(album, e[0].split(' ')[0]))).length;
-  if (images !== onDisk) fail(`${images} images loaded, ${onDisk} files exist`);
-  fs.rmSync(album, { recursive: true, force: true });
-  console.log(`${visited.size} pages reached, ${images} images loaded, ${captions.length} captions found`);
-  process.exit(failures === 0 ? 0 : 1);
+  return { visited, items, images };
 }
 
-main().catch((err) => { console.error(err); process.exit(1); });
+async function main() {
+  const chromium = findChromium();
+  if (!chromium) skip('no chromium on PATH (or CHROMIUM setting)');
+
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'snapleaf-walk-'));
+  const album = Buffer.from(path.join(scratch, 'album'));
+  let browser = null;
+  const timer = setTimeout(() => {
+    console.error(`FAIL: no end after ${TIMEOUT_MS / 1000} s`);
+    if (browser) browser.child.kill('SIGKILL');
+    fs.rmSync(scratch, { recursive: true, force: true });
+    process.exit(1);
+  }, TIMEOUT_MS);
+  try {
+    if (maker) {
+      fs.mkdirSync(album);
+      const made = spawnSync('bash', [path.resolve(maker), latin1(album)], { encoding: 'utf8' });
+      if (made.status !== 0) {
+        fail(`${maker} did not make the album: ${made.stderr}`);
+        return 1;
+      }
+      root = made.stdout.replace(/\n$/, '');
+    } else {
+      copyFolder(Buffer.from(path.resolve(albumDir)), album);
+    }
+    const before = pagesIn(album);
+    // In a session of its own the run has no terminal, so it shows nothing and asks nothing.
+    const run = spawnSync('setsid', ['-w', path.resolve(program), root],
+      { cwd: album, encoding: 'latin1' });
+    if (run.status !== 0) {
+      const status = run.status === null ? run.signal : run.status;
+      fail(`the program ended with ${status}: ${run.stdout}${run.stderr}`);
+      return 1;
+    }
+    const written = [...pagesIn(album)]
+      .filter(([p, time]) => before.get(p) !== time)
+      .map(([p]) => p);
+
+    // The names the program derives from the root: the caption file takes all of it, the
+    // pages, written here, the first 12 bytes of its last component, cut back to a
+    // character's start when that is UTF-8; blanks around it do not count.
+    const rootBytes = Buffer.from(root.replace(/^ +| +$/g, ''));
+    const captions = join(album, Buffer.concat([rootBytes, Buffer.from('.txt')]));
+    const entries = captionEntries(fs.readFileSync(captions));
+    const last = rootBytes.subarray(rootBytes.lastIndexOf('/') + 1);
+    let cut = Math.min(12, last.length);
+    if (cut < last.length && Buffer.from(last.toString('utf8')).equals(last)) {
+      while (cut > 0 && (last[cut] & 0xc0) === 0x80) cut -= 1;
+    }
+    const firstPage = Buffer.concat([last.subarray(0, cut), Buffer.from('.htm')]);
+
+    browser = launch(chromium);
+    const { visited, items, images } = await walk(browser, album, firstPage, entries);
+    for (const p of written) {
+      const name = Buffer.from(path.basename(latin1(Buffer.from(p, 'hex'))), 'latin1');
+      if (!visited.has(p)) fail(`${shown(name)} written but not reached`);
+    }
+    if (items !== entries.length) {
+      fail(`${items} items shown, ${entries.length} entries in the caption file`);
+    }
+    console.log(`${visited.size} pages reached, ${images} images shown, ${items} captions found`);
+    return failures === 0 ? 0 : 1;
+  } finally {
+    clearTimeout(timer);
+    if (browser) await browser.close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+main().then((code) => process.exit(code), (err) => {
+  console.error(err);
+  process.exit(1);
+});

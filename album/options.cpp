@@ -1,0 +1,47 @@
+#include "album/options.h"
+
+#include "album/settings.h"
+#include "host/program.h"
+#include "host/standardout.h"
+
+#include <string>
+#include <string_view>
+
+namespace album {
+
+namespace {
+
+// Lines end in LF alone here: the text is meant for a shell, a pager or a file.
+constexpr std::string_view HELPTEXT =
+    "Usage: snapleaf [ROOT]\n"
+    "Checks the caption file ROOT.txt against the *.jpg, *.gif and *.bmp files in the\n"
+    "current folder, reports every name without a partner in missing.txt, and writes the\n"
+    "album: ROOT.htm, ROOT2.htm, ... (ten pictures a page) and a closing page.\n"
+    "Without ROOT it shows its usage and asks for the root name.\n"
+    "\n"
+    "ROOT.txt holds the album title on its first line, then one entry per picture: the\n"
+    "image's file name and its caption, any further caption lines, and a blank line.\n"
+    "\n"
+    "  -h, --help     print this help and exit\n"
+    "      --version  print the version and exit\n"
+    "\n"
+    "The manual: man snapleaf\n";
+
+} // namespace
+
+bool answer_option() {
+    if (host::PARAMCOUNT() == 0) return false;
+    const host::STRING arg = host::PARAMSTR(1);
+    const std::string_view first = arg;
+    std::string text;
+    if (first == "--help" || first == "-h")
+        text = HELPTEXT;
+    else if (first == "--version")
+        text = "snapleaf " + std::string(VERSION) + "\n";
+    else
+        return false;
+    if (!host::write_stdout(text)) host::HALT(101);
+    return true;
+}
+
+} // namespace album
