@@ -216,6 +216,9 @@ unsigned char READKEY() {
     }
     const KEY k = NEXTKEY();
     if (k.CH == 0) PENDINGSCAN = k.SCAN;
+    // A lone line feed is Enter too: the shell's terminal mode makes one of an Enter typed
+    // before the program took the terminal, and input that is no terminal ends its lines so.
+    if (k.CH == '\n') return 13;
     return static_cast<unsigned char>(k.CH);
 }
 

@@ -60,7 +60,7 @@ void READLN();
 
 /// Reads one key without echo: its character, or 0 for a cursor or function key, whose
 /// scan code the next call returns; Enter (13) at the end of input. A LF or NUL right
-/// after a CR is part of that Enter. May leave an error pending, as READLN.
+/// after a CR is part of that Enter; a lone LF is Enter. May leave an error pending, as READLN.
 unsigned char READKEY();
 
 /// Moves the cursor to column x, row y (both from 1), only on a terminal; may leave an error.

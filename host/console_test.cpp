@@ -95,9 +95,9 @@ TEST(Console, EnterAsCrLfOrCrNulIsOneEnter) {
     const ENTERCASE cases[] = {
         {"ab\r\ncd\r", "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}},
         {"ab\r\0cd\r"s, "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}},
-        {"ab\ncd\n", "", {"ab", "cd"}, {'a', 'b', 10, 'c', 'd', 10}}, // a lone LF is Enter
+        {"ab\ncd\n", "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}}, // a lone LF is Enter
         {"ab\r", "\ncd\r", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}},
-        {"\r\r\n\n", "", {"", "", ""}, {13, 13, 10}},
+        {"\r\r\n\n", "", {"", "", ""}, {13, 13, 13}},
         {"\0\r\0\0"s, "", {"", ""}, {0, 0, 13, 0, 0}}, // only the NUL right after
         {"\r\x1b[A\r\n", "", {"", ""}, {13, 0, 72, 13}},
     };

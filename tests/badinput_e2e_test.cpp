@@ -374,6 +374,19 @@ std::vector<ROW> ROWS() {
              EXPECT_EQ(GETFILE("missing.txt"), "old");
          },
          HOW::CLOSED},
+        {"NoTerminalGuardTakesALineEndAsEnter",
+         [] {
+             PUTFILE("trip.txt", "T\n");
+             PUTFILE("missing.txt", "old");
+         },
+         {"trip"},
+         "\n",
+         0,
+         [](const std::string &shown) {
+             EXPECT_TRUE(HAS(shown, "\aStopping -- do not want to overwrite file\r\n"));
+             EXPECT_EQ(GETFILE("missing.txt"), "old");
+         },
+         HOW::NOTTY},
         {"NoTerminalPromptTakesAnEmptyRoot",
          [] {},
          {},
