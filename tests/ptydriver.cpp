@@ -8,6 +8,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -71,14 +72,21 @@ std::string PROGRAM() {
 PTYRUN::PTYRUN(const std::string &dir, const std::vector<std::string> &args,
                const std::function<void()> &prepare) {
     winsize ws{25, 80, 0, 0};
-    PID = ::forkpty(&MASTER, nullptr, nullptr, &ws);
-    if (PID < 0) throw std::runtime_error("forkpty failed");
+    int slave = -1;
+    if (::openpty(&MASTER, &slave, nullptr, nullptr, &ws) != 0)
+        throw std::runtime_error("openpty failed");
+    // The mode before the program runs, read before it can change it.
+    ::tcgetattr(slave, &START);
+    PID = ::fork();
+    if (PID < 0) throw std::runtime_error("fork failed");
     if (PID == 0) {
+        ::close(MASTER);
+        if (::login_tty(slave) != 0) ::_exit(125);
         ::setenv("TERM", "xterm", 1); // before prepare, which may change it
         if (prepare) prepare();
         EXECPROGRAM(dir, args);
     }
-    ::tcgetattr(MASTER, &START);
+    ::close(slave);
 }
 
 PTYRUN::~PTYRUN() {
