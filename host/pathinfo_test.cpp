@@ -32,7 +32,7 @@ TEST(PathInfo, ALookIsRenewedOnceTheProgramCreatesOrRemovesAFile) {
 
 TEST(PathInfo, NamesAreTheSameOnceResolvedOnTheText) {
     SCRATCHDIR dir;
-    const std::string here = dir.PATH();
+    const std::string &here = dir.PATH();
     const struct {
         std::string A, B;
         bool SAME;
