@@ -53,7 +53,7 @@ class AlbumPass : public ::testing::Test {
     SCRATCHDIR DIR;
 };
 
-TEST_F(AlbumPass, TheWorkedExampleGivesTheKnownSecondPage) {
+TEST_F(AlbumPass, TwelveEntriesMakeTwoPagesAndAClosingPage) {
     std::string text = "Summer trip\r\n\r\n" + ENTRIES(1, 0);
     for (int i = 1; i <= 12; ++i) {
         char name[16];
@@ -144,7 +144,7 @@ TEST_F(AlbumPass, OldPagesAboveTheNewClosingPageStayUntouched) {
     EXPECT_EQ(GETFILE("trip2.htm"), CLOSING("trip2.htm"));
 }
 
-TEST_F(AlbumPass, PageNumbersKeepRisingPastSixteenBits) {
+TEST_F(AlbumPass, PageNumbersKeepRisingPast32767) {
     std::string text = "T\n\n";
     for (int i = 0; i < 32768 * 10; ++i)
         text += "x\n\n";

@@ -54,7 +54,9 @@ const std::string EXAMPLE = "Summer trip\r\n"
 INSTANTIATE_TEST_SUITE_P(
     Files, CaptionNames,
     ::testing::Values(
-        CAPTIONCASE{"Example", EXAMPLE, {"IMG001.JPG", "IMG002.JPG", "IMG003.JPG"}},
+        CAPTIONCASE{"OnlyTheFirstLineOfAnEntryNamesAnImage",
+                    EXAMPLE,
+                    {"IMG001.JPG", "IMG002.JPG", "IMG003.JPG"}},
         CAPTIONCASE{"Empty", "", {}}, CAPTIONCASE{"TitleOnly", "A.JPG looks like a name\r\n", {}},
         CAPTIONCASE{
             "FirstLineAfterTitleIsAName", "T\nA.JPG a\nB.JPG b\n\nC.JPG c\n", {"A.JPG", "C.JPG"}},

@@ -46,7 +46,7 @@ TEST_P(Inventory, CountsEachKindJudgesTheLastCodeAndSorts) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Inventory,
     ::testing::Values(
-        INVCASE{"ThreeNoneTwo",
+        INVCASE{"ImagesOfTwoKinds",
                 {{0, "c.jpg"},
                  {0, "a.jpg"},
                  {0, "b.jpg"},

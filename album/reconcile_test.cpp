@@ -41,7 +41,7 @@ class Reconcile : public ::testing::Test {
     std::string REPORT;
 };
 
-TEST_F(Reconcile, TheKnownExampleGivesTheKnownReport) {
+TEST_F(Reconcile, UnmatchedNamesOfBothSidesAreReportedBeforeThePause) {
     const std::string shown = RECONCILERUN({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
                                             {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}},
                                            &REPORT);
@@ -64,7 +64,7 @@ TEST_F(Reconcile, EverythingMatchedNeedsNoPause) {
     EXPECT_EQ(album::MCOUNT, 0);
 }
 
-TEST_F(Reconcile, EdgeCasesOfTheMatch) {
+TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
     const struct {
         const char *NAME;
         TABLES T;

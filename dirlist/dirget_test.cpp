@@ -42,7 +42,7 @@ TEST_F(Dirget, StartCodeTwoAsksForTheNextEntry) {
     EXPECT_EQ(CON.SHOWN, "");
 }
 
-TEST_F(Dirget, StartScreens) {
+TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
     const struct {
         std::string SHOWN;
         int CODE;
@@ -110,7 +110,7 @@ TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndS
     EXPECT_EQ(spelling(4), std::string_view(longest));
 }
 
-TEST_F(Dirget, LabelsAndLongNameEntries) {
+TEST_F(Dirget, LabelsAndLongNameEntriesAreNoImagesAndASecondLabelWarns) {
     FAKEDIR dir({{0, "VOLUME-ONE", 8},
                  {0, "lfn1", 15},
                  {0, "lfn2", 47},

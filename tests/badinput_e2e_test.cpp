@@ -67,7 +67,7 @@ std::vector<ROW> ROWS() {
     const std::string enter(8, '\r'); // answers every pause that may come
     return {
         // Caption files.
-        {"EmptyCaptionFile",
+        {"EmptyCaptionFileGivesAnEmptyAlbum",
          [] { PUTFILE("trip.txt", ""); },
          {"trip"},
          "",
@@ -77,13 +77,13 @@ std::vector<ROW> ROWS() {
              EXPECT_TRUE(HAS(GETFILE("trip2.htm"), "<H2>last file</H2>"));
              EXPECT_FALSE(EXISTS("missing.txt"));
          }},
-        {"TitleOnly",
+        {"TitleOnlyGivesAnEmptyPage",
          [] { PUTFILE("trip.txt", "Only a title"); },
          {"trip"},
          "",
          0,
          [](const std::string &) { EXPECT_TRUE(HAS(GETFILE("trip.htm"), "<UL>\r\n</UL>")); }},
-        {"BinaryBytesAndNul",
+        {"BinaryBytesAndNulPassThrough",
          [] { PUTFILE("trip.txt", BYTES("T\n\n\x01\x02\xfe\0b.jpg \0cap\n")); },
          {"trip"},
          enter,
@@ -93,7 +93,7 @@ std::vector<ROW> ROWS() {
                              BYTES("%01%02%FE%00b.jpg\"><BR>\x01\x02\xfe\0b.jpg \0cap\r\n")));
              EXPECT_TRUE(HAS(GETFILE("missing.txt"), BYTES("\x01\x02\xfe\0B.JPG Not found\r\n")));
          }},
-        {"HighBytes",
+        {"HighBytesPassThrough",
          [] { PUTFILE("trip.txt", "T\n\n\xe9t\xe9.jpg caf\xe9 \xff\n"); },
          {"trip"},
          enter,
@@ -103,7 +103,7 @@ std::vector<ROW> ROWS() {
                  HAS(GETFILE("trip.htm"), "%E9t%E9.jpg\"><BR>\xe9t\xe9.jpg caf\xe9 \xff\r\n"));
              EXPECT_TRUE(HAS(GETFILE("missing.txt"), "\xe9T\xe9.JPG Not found"));
          }},
-        {"LongLines",
+        {"LongLinesAreCutAt255",
          [] {
              PUTFILE("trip.txt", "T\n\n" + std::string(255, 'a') + "\n\n" + std::string(256, 'b') +
                                      "\n\n" + LONGNAME + " cap\n\nlast.jpg x\n");
@@ -131,7 +131,7 @@ std::vector<ROW> ROWS() {
              EXPECT_TRUE(HAS(GETFILE("trip.htm"), "<H2>T\rA.JPG a\r\rB.JPG b\r</H2>"));
              EXPECT_TRUE(HAS(GETFILE("trip.htm"), "<UL>\r\n</UL>"));
          }},
-        {"MixedLineEnds",
+        {"MixedLineEndsAllEndLines",
          [] { PUTFILE("trip.txt", "T\r\n\nA.JPG a\r\nmore\n\r\nB.JPG\n"); },
          {"trip"},
          enter,
@@ -141,7 +141,7 @@ std::vector<ROW> ROWS() {
                  HAS(GETFILE("trip.htm"), "A.JPG\"><BR>A.JPG a\r\nmore\r\n<BR><BR></LI>\r\n"));
              EXPECT_TRUE(HAS(GETFILE("missing.txt"), "A.JPG Not found\r\nB.JPG Not found\r\n"));
          }},
-        {"CtrlZ",
+        {"CtrlZAtALineStartEndsTheCaptions",
          [] {
              PUTFILE("trip.txt", "T\n\nA.JPG a\x1aZ\n\n\x1a"
                                  "B.JPG b\n");
@@ -153,7 +153,7 @@ std::vector<ROW> ROWS() {
              EXPECT_TRUE(HAS(GETFILE("trip.htm"), "A.JPG a\x1aZ\r\n"));
              EXPECT_FALSE(HAS(GETFILE("trip.htm"), "B.JPG"));
          }},
-        {"HundredThousandEntries",
+        {"HundredThousandEntriesAllGetPages",
          [] { PUTFILE("trip.txt", PAGES(100000)); },
          {"trip"},
          enter,
@@ -166,20 +166,20 @@ std::vector<ROW> ROWS() {
              EXPECT_TRUE(HAS(GETFILE("trip10001.htm"), "<H2>last file</H2>"));
              EXPECT_TRUE(HAS(shown, "trip9999.htm trip10000.htm "));
          }},
-        {"SingleCharacterNameLine",
+        {"SingleCharacterLineIsAName",
          [] { PUTFILE("trip.txt", "T\n\nx\n"); },
          {"trip"},
          enter,
          0,
          [](const std::string &) { EXPECT_TRUE(HAS(GETFILE("trip.htm"), "\r\nx\"><BR>x\r\n")); }},
         // Root names.
-        {"RootOfOneCharacter",
+        {"RootOfOneCharacterNamesThePages",
          [] { PUTFILE("a.txt", "T\n"); },
          {"a"},
          "",
          0,
          [](const std::string &) { EXPECT_TRUE(EXISTS("a.htm") && EXISTS("a2.htm")); }},
-        {"RootOfTwelve",
+        {"RootOfTwelveIsKeptWhole",
          [] { PUTFILE("abcdefghijkl.txt", "T\n"); },
          {"abcdefghijkl"},
          "",
@@ -193,7 +193,7 @@ std::vector<ROW> ROWS() {
          [](const std::string &) {
              EXPECT_TRUE(EXISTS("abcdefghijkl.htm") && EXISTS("abcdefghijkl2.htm"));
          }},
-        {"RootOf255",
+        {"RootOf255FindsNoFile",
          [] {},
          {std::string(255, 'r')},
          "",
@@ -202,7 +202,7 @@ std::vector<ROW> ROWS() {
              EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
              EXPECT_EQ(GETFILE("missing.txt"), "");
          }},
-        {"RootLongerThan255",
+        {"RootLongerThan255FindsNoFile",
          [] {},
          {std::string(300, 'r')},
          "",
@@ -216,7 +216,7 @@ std::vector<ROW> ROWS() {
          "",
          0,
          [](const std::string &) { EXPECT_TRUE(EXISTS("my trip.htm")); }},
-        {"AbsentDirectoryPart",
+        {"AbsentFolderPartFindsNoFile",
          [] {},
          {"nodir/trip"},
          "",
@@ -246,7 +246,7 @@ std::vector<ROW> ROWS() {
          [](const std::string &shown) {
              EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
          }},
-        {"OddNamesInTheFolder",
+        {"OddNamesAreListedAndReported",
          [] {
              for (const char *f : {"my photo.jpg", "tab\there.jpg", "\xe9t\xe9.jpg", "bell\a.gif"})
                  PUTFILE(f, "");
@@ -278,7 +278,7 @@ std::vector<ROW> ROWS() {
              EXPECT_TRUE(HAS(GETFILE("missing.txt"), "X.JPG Not found"));
          }},
         // Faults.
-        {"FullDiskForTheReport",
+        {"FullDiskForTheReportIsAnIoErrorBeforeThePause",
          [] {
              ::symlink("/dev/full", "missing.txt");
              PUTFILE("trip.txt", "T\n\nA.JPG a\n");
@@ -291,7 +291,7 @@ std::vector<ROW> ROWS() {
              EXPECT_FALSE(HAS(shown, "Hit [Enter]"));
              EXPECT_FALSE(EXISTS("trip.htm"));
          }},
-        {"FullDiskForAPage",
+        {"FullDiskForAPageIsAnIoError",
          [] {
              ::symlink("/dev/full", "trip.htm");
              PUTFILE("trip.txt", "T\n");
@@ -303,7 +303,7 @@ std::vector<ROW> ROWS() {
              EXPECT_TRUE(IOERROR(shown, 101)) << shown;
              EXPECT_TRUE(EXISTS("missing.txt"));
          }},
-        {"ReadOnlyFolder",
+        {"ReadOnlyFolderIsAnIoError",
          [] { PUTFILE("trip.txt", "T\n"); },
          {"trip"},
          "",
@@ -316,7 +316,7 @@ std::vector<ROW> ROWS() {
          HOW::TERMINAL,
          BECOMENOBODY,
          0555},
-        {"PageNameIsAFolder",
+        {"FolderInThePagesPlaceIsAnIoError",
          [] {
              ::mkdir("trip.htm", 0755);
              PUTFILE("trip.txt", "T\n");
@@ -328,7 +328,7 @@ std::vector<ROW> ROWS() {
              EXPECT_TRUE(IOERROR(shown, 5)) << shown;
              EXPECT_TRUE(EXISTS("missing.txt"));
          }},
-        {"TooManyOpenFiles",
+        {"TooManyOpenFilesIsAnIoError",
          [] { PUTFILE("trip.txt", "T\n"); },
          {"trip"},
          enter,

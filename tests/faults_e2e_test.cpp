@@ -181,7 +181,7 @@ std::vector<ROW> ROWS() {
              EXPECT_TRUE(GETFILE("missing.txt").find("P11.JPG Not found") != std::string::npos);
          }},
         // A device is no pipe: it serves as it always has.
-        {"CaptionFileIsTheNullDevice", [] { ::symlink("/dev/null", "trip.txt"); }, "",
+        {"NullDeviceServesAsAnEmptyCaptionFile", [] { ::symlink("/dev/null", "trip.txt"); }, "",
          [](const std::string &shown) {
              EXPECT_TRUE(ENDSWITH(shown, "trip.htm \r\n")) << shown;
              EXPECT_TRUE(GETFILE("trip.htm").find("<H2></H2>") != std::string::npos);
@@ -195,7 +195,7 @@ class FaultsE2E : public ::testing::TestWithParam<ROW> {
     SCRATCHDIR DIR;
 };
 
-TEST_P(FaultsE2E, StopsWithNothingLost) {
+TEST_P(FaultsE2E, EndsWithNothingLost) {
     const ROW &row = GetParam();
     row.SETUP();
     PTYRUN run(DIR.PATH(), {"trip"});

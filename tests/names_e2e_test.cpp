@@ -74,7 +74,7 @@ const std::string PAUSE = "\r\r"; // answers a pause after the counts, if one co
 
 std::vector<NAMEROW> ROWS() {
     return {
-        {"LongNamesThatShareTwelveCharacters",
+        {"LongNamesThatShareTwelveCharactersStayApart",
          {"IMG_20240101_123456.jpg", "IMG_20240101_555555.jpg"},
          "trip.txt",
          "T\n\nIMG_20240101_123456.jpg noon\n\nIMG_20240101_999999.jpg later\n",
@@ -103,7 +103,7 @@ std::vector<NAMEROW> ROWS() {
              EXPECT_FALSE(EXISTS("missing.txt"));
              EXPECT_TRUE(HAS(GETFILE("trip.htm"), SOURCE("IMG_0001.JPG", "img_0001.jpg Harbour")));
          }},
-        {"TwoCaseVariantsOnDisk",
+        {"CaseVariantsOnDiskMatchTheirOwnCaptions",
          {"pic.jpg", "PIC.JPG", "Pic.jpg"},
          "trip.txt",
          "T\n\npic.JPG first in byte order\n\npic.jpg exact\n\nPic.jpg exact too\n",
@@ -144,7 +144,7 @@ std::vector<NAMEROW> ROWS() {
          }},
         // The caption file of a root ending in "/" is that folder's ".txt", and the pages
         // have the empty base of an empty root.
-        {"ARootEndingInASlash",
+        {"ARootEndingInASlashGivesAnEmptyBase",
          {},
          "sub/.txt",
          "T\n",
@@ -156,7 +156,7 @@ std::vector<NAMEROW> ROWS() {
              EXPECT_TRUE(HAS(GETFILE(".htm"), LINK("2.htm")));
              EXPECT_FALSE(EXISTS("sub/.htm"));
          }},
-        {"NamesABrowserReadsOtherwise",
+        {"NamesABrowserReadsOtherwiseAreEscaped",
          {"party#1.jpg", "x%41.jpg", "q?mark.jpg", "a&copy.jpg", "Caf\xc3\xa9.jpg"},
          "trip#1.txt",
          "T\n\nparty#1.jpg a & b\n\nx%41.jpg 100%\n\nq?mark.jpg why?\n\na&copy.jpg "

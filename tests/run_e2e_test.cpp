@@ -24,7 +24,7 @@ class RunE2E : public ::testing::Test {
     SCRATCHDIR DIR;
 };
 
-TEST_F(RunE2E, ATypicalRunWithEverythingMatched) {
+TEST_F(RunE2E, AllMatchedGoesOnWithoutPauseAndLeavesNoReport) {
     std::string captions = "Summer trip\r\n\r\n";
     for (int i = 1; i <= 12; ++i) {
         PUTFILE(NUMBERED(i), "jpeg");
@@ -48,7 +48,7 @@ TEST_F(RunE2E, ATypicalRunWithEverythingMatched) {
     EXPECT_FALSE(EXISTS("trip4.htm"));
 }
 
-TEST_F(RunE2E, TheReconciliationExamplePausesAndKeepsTheReport) {
+TEST_F(RunE2E, UnmatchedNamesPauseTheRunAndKeepTheReport) {
     for (const char *f : {"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"})
         PUTFILE(f, "x");
     PUTFILE("trip.txt", "T\r\n\r\nIMG001.JPG a\r\n\r\nimg002.jpg b\r\n\r\nIMG004.JPG c\r\n");
@@ -81,7 +81,7 @@ TEST_F(RunE2E, NoImagesSaysSoAndStillWritesTheAlbum) {
     EXPECT_NE(GETFILE("missing.txt").find("A.JPG Not found"), std::string::npos);
 }
 
-TEST_F(RunE2E, WhatTheInventoryCountsAndWhatItCannotFind) {
+TEST_F(RunE2E, EveryEntryWithAnImageExtensionCountsAndNoOther) {
     PUTFILE("photo.Jpg", "x");
     PUTFILE(".hidden.jpg", "x");
     ::mkdir("OLD.JPG", 0755);
@@ -108,7 +108,7 @@ TEST_F(RunE2E, WhatTheInventoryCountsAndWhatItCannotFind) {
               "   Total of 3 files not found\r\n\r\n");
 }
 
-TEST_F(RunE2E, NineHundredNinetyNineImagesRun) {
+TEST_F(RunE2E, NineHundredNinetyNineImagesAreListed) {
     for (int i = 1; i <= 999; ++i)
         PUTFILE(NUMBERED(i), "");
     PUTFILE("trip.txt", "T\r\n");

@@ -100,14 +100,17 @@ TEST_P(GuardE2E, AnswersTheOverwriteQuestion) {
     EXPECT_NE(GETFILE("missing.txt").find("GONE.JPG Not found"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, GuardE2E,
-    ::testing::Values(GUARDCASE{"UpperN", "N", true}, GUARDCASE{"LowerN", "n", true},
-                      GUARDCASE{"Enter", "\r", true}, GUARDCASE{"LowerY", "y", false},
-                      GUARDCASE{"Digit", "7", false}, GUARDCASE{"CursorUp", "\x1b[A", false},
-                      GUARDCASE{"F1", "\x1bOP", false}, GUARDCASE{"F5", "\x1b[15~", false},
-                      GUARDCASE{"Esc", "\x1b", false}),
-    [](const auto &info) { return std::string(info.param.NAME); });
+INSTANTIATE_TEST_SUITE_P(Keys, GuardE2E,
+                         ::testing::Values(GUARDCASE{"UpperNStops", "N", true},
+                                           GUARDCASE{"LowerNStops", "n", true},
+                                           GUARDCASE{"EnterStops", "\r", true},
+                                           GUARDCASE{"LowerYGoesOn", "y", false},
+                                           GUARDCASE{"DigitGoesOn", "7", false},
+                                           GUARDCASE{"CursorUpGoesOn", "\x1b[A", false},
+                                           GUARDCASE{"F1GoesOn", "\x1bOP", false},
+                                           GUARDCASE{"F5GoesOn", "\x1b[15~", false},
+                                           GUARDCASE{"EscGoesOn", "\x1b", false}),
+                         [](const auto &info) { return std::string(info.param.NAME); });
 
 TEST_F(StartupE2E, TheTerminalServesEvenWhenTheStandardStreamsAreRedirected) {
     PUTFILE("album.txt", "Title\r\n");
