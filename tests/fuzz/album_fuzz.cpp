@@ -1,5 +1,7 @@
 // The album pass on arbitrary caption files, pages in memory: every page finished, the chain
 // closed, and exactly as many images on the pages as the caption name pass found entries.
+// Captions are copied as typed, so a caption file that spells out the line opening an image
+// may show more of them; only such a file may.
 #include "album/albumwriter.h"
 #include "album/captionpass.h"
 #include "album/globals.h"
@@ -14,6 +16,9 @@
 #include <sstream>
 
 namespace {
+
+// The line that opens an image on a page; the writer ends it with CR LF.
+constexpr std::string_view image_line = "<LI><IMG Height=380 align=top SRC=\"";
 
 std::string READ(const std::string &name) {
     std::ifstream in(name, std::ios::binary);
@@ -50,10 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>\r\n";
         if (page.size() < 9 || page.compare(page.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
         if (COUNT(page, next) < 1) std::abort();
-        images += COUNT(page, "<LI><IMG Height=380 align=top SRC=\"\r\n");
+        images += COUNT(page, std::string(image_line) + "\r\n");
     }
     const std::string closing = READ("p" + std::to_string(album::FCOUNT) + ".htm");
     if (closing.find("<H2>last file</H2>") == std::string::npos) std::abort();
-    if (images < album::NFFILS + album::NFEXTRA) std::abort();
+    const long long entries = album::NFFILS + album::NFEXTRA;
+    const bool spelt_out =
+        std::string_view(reinterpret_cast<const char *>(data), size).find(image_line) !=
+        std::string_view::npos;
+    if (spelt_out ? images < entries : images != entries) std::abort();
     return 0;
 }
