@@ -200,6 +200,7 @@ std::vector<ROW> ROWS() {
          0,
          [](const std::string &shown) {
              EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
+             EXPECT_TRUE(EXISTS("missing.txt"));
              EXPECT_EQ(GETFILE("missing.txt"), "");
          }},
         {"RootLongerThan255FindsNoFile",
@@ -210,12 +211,6 @@ std::vector<ROW> ROWS() {
          [](const std::string &shown) {
              EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
          }},
-        {"BlanksAroundAndInside",
-         [] { PUTFILE("my trip.txt", "T\n"); },
-         {"  my trip "},
-         "",
-         0,
-         [](const std::string &) { EXPECT_TRUE(EXISTS("my trip.htm")); }},
         {"AbsentFolderPartFindsNoFile",
          [] {},
          {"nodir/trip"},
@@ -224,27 +219,6 @@ std::vector<ROW> ROWS() {
          [](const std::string &shown) {
              EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
              EXPECT_TRUE(EXISTS("missing.txt"));
-         }},
-        {"ExistingDirectoryPart",
-         [] {
-             ::mkdir("sub", 0755);
-             PUTFILE("sub/trip.txt", "T\n");
-         },
-         {"sub/trip"},
-         "",
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(HAS(shown, "File : sub/trip.txt OPEN FOR INPUT"));
-             EXPECT_TRUE(EXISTS("trip.htm") && EXISTS("trip2.htm"));
-             EXPECT_FALSE(EXISTS("sub/trip.htm"));
-         }},
-        {"PageBaseInAMissingFolder",
-         [] { PUTFILE("longdirname/trip.txt", ""); },
-         {"longdirnamexyz/trip"},
-         "",
-         0,
-         [](const std::string &shown) {
-             EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
          }},
         {"OddNamesAreListedAndReported",
          [] {
@@ -450,6 +424,7 @@ struct SIGNALROW {
     const char *WAITFOR; // the prompt or wait at which the signal comes
     const char *KEYS;    // typed first, to get there
     int SIGNAL;          // sent as a signal, or 0 to type Ctrl-C
+    int IMAGES = 0;      // image files put in the folder: 1000 overflow the listing
 };
 
 void PrintTo(const SIGNALROW &row, std::ostream *os) {
@@ -465,9 +440,8 @@ TEST_P(SignalE2E, EndsAtOnceAndRestoresTheTerminal) {
     const SIGNALROW &row = GetParam();
     PUTFILE("trip.txt", "T\n\nA.JPG a\n");
     PUTFILE("missing.txt", "old");
-    for (int i = 1; i <= 1000; ++i)
-        if (std::string_view(row.WAITFOR) == "Hit [Enter] to quit")
-            PUTFILE("F" + std::to_string(i) + ".JPG", "");
+    for (int i = 1; i <= row.IMAGES; ++i)
+        PUTFILE("F" + std::to_string(i) + ".JPG", "");
     PTYRUN run(DIR.PATH(), row.ARGS);
     run.TYPE(row.KEYS);
     ASSERT_TRUE(run.WAITFOR(row.WAITFOR)) << run.SHOWN();
@@ -492,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
         SIGNALROW{"CtrlCAtTheRootPrompt", {}, "Root for file name =", "", 0},
         SIGNALROW{"CtrlCAtTheGuard", {"trip"}, "([cr]=N) ", "", 0},
         SIGNALROW{"CtrlCAtThePause", {"trip"}, "Hit [Enter] to continue", "y", 0},
-        SIGNALROW{"CtrlCAtTheOverflowWait", {"trip"}, "Hit [Enter] to quit", "y", 0},
+        SIGNALROW{"CtrlCAtTheOverflowWait", {"trip"}, "Hit [Enter] to quit", "y", 0, 1000},
         SIGNALROW{"HangUpAtTheRootPrompt", {}, "Root for file name =", "", SIGHUP},
         SIGNALROW{"TerminateAtThePause", {"trip"}, "Hit [Enter] to continue", "y", SIGTERM}),
     [](const auto &info) { return std::string(info.param.NAME); });

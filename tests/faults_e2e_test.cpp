@@ -32,7 +32,8 @@ const std::string PAUSE = "Hit [Enter] to continue";
 struct ROW {
     const char *NAME;
     std::function<void()> SETUP;
-    std::string KEYS; // "y" typed ahead for a question that must not come, or "\r" at the pause
+    std::string KEYS; // typed ahead ("y" for a question that must not come), or at the pause
+    bool PAUSES;      // the run comes to the pause, where KEYS is typed
     std::function<void(const std::string &shown)> AFTER;
 };
 
@@ -90,12 +91,13 @@ std::vector<ROW> ROWS() {
              PUTFILE("missing.txt", CAPTIONS);
              ::symlink("missing.txt", "trip.txt");
          },
-         "y",
+         "y", false,
          [reportlink](const std::string &shown) {
              EXPECT_TRUE(SCREENIS(shown, BANNER + reportlink, "y")) << shown; // no question
              EXPECT_EQ(GETFILE("missing.txt"), CAPTIONS);
          }},
         {"CaptionFileLinkedToAReportNotYetThere", [] { ::symlink("missing.txt", "trip.txt"); }, "",
+         false,
          [reportlink](const std::string &shown) {
              EXPECT_EQ(shown, BANNER + reportlink);
              EXPECT_TRUE(EXISTS("missing.txt")); // created, and left empty as every stop leaves it
@@ -108,7 +110,7 @@ std::vector<ROW> ROWS() {
              PUTFILE("trip.txt", CAPTIONS);
              ::symlink("trip.txt", "trip.htm");
          },
-         "\r",
+         "\r", true,
          [](const std::string &shown) {
              EXPECT_TRUE(ENDSWITH(shown, PAUSE + "\r\n" +
                                              STOP("ERROR -- trip.htm is the caption file -- "
@@ -123,7 +125,7 @@ std::vector<ROW> ROWS() {
              PUTFILE("trip.txt", "Trip\r\n");
              ::link("trip.txt", "trip2.htm");
          },
-         "",
+         "", false,
          [](const std::string &shown) {
              EXPECT_TRUE(ENDSWITH(shown, "filenames\r\ntrip.htm \r\n" +
                                              STOP("ERROR -- trip2.htm is the caption file -- "
@@ -140,7 +142,7 @@ std::vector<ROW> ROWS() {
              PUTFILE("trip.txt", CAPTIONS);
              ::mkfifo("missing.txt", 0644);
          },
-         "y",
+         "y", false,
          [](const std::string &shown) {
              EXPECT_TRUE(SCREENIS(
                  shown, BANNER + STOP("ERROR -- missing.txt is a pipe or socket, not a file"), "y"))
@@ -153,14 +155,14 @@ std::vector<ROW> ROWS() {
              PUTFILE("missing.txt", "old report\r\n");
              ::mkfifo("trip.txt", 0644);
          },
-         "y",
+         "y", false,
          [](const std::string &shown) {
              EXPECT_TRUE(SCREENIS(
                  shown, BANNER + STOP("ERROR -- trip.txt is a pipe or socket, not a file"), "y"))
                  << shown;
              EXPECT_EQ(GETFILE("missing.txt"), "old report\r\n");
          }},
-        {"CaptionFileIsASocket", [] { MAKESOCKET("trip.txt"); }, "",
+        {"CaptionFileIsASocket", [] { MAKESOCKET("trip.txt"); }, "", false,
          [](const std::string &shown) {
              EXPECT_EQ(shown, BANNER + STOP("ERROR -- trip.txt is a pipe or socket, not a file"));
              EXPECT_FALSE(EXISTS("missing.txt"));
@@ -170,7 +172,7 @@ std::vector<ROW> ROWS() {
              PUTFILE("trip.txt", ELEVEN());
              ::mkfifo("trip2.htm", 0644);
          },
-         "\r",
+         "\r", true,
          [](const std::string &shown) {
              EXPECT_TRUE(ENDSWITH(shown, PAUSE + "\r\ntrip.htm \r\n" +
                                              STOP("ERROR -- trip2.htm is a pipe or socket, not "
@@ -182,6 +184,7 @@ std::vector<ROW> ROWS() {
          }},
         // A device is no pipe: it serves as it always has.
         {"NullDeviceServesAsAnEmptyCaptionFile", [] { ::symlink("/dev/null", "trip.txt"); }, "",
+         false,
          [](const std::string &shown) {
              EXPECT_TRUE(ENDSWITH(shown, "trip.htm \r\n")) << shown;
              EXPECT_TRUE(GETFILE("trip.htm").find("<H2></H2>") != std::string::npos);
@@ -199,7 +202,7 @@ TEST_P(FaultsE2E, EndsWithNothingLost) {
     const ROW &row = GetParam();
     row.SETUP();
     PTYRUN run(DIR.PATH(), {"trip"});
-    if (row.KEYS == "\r") {
+    if (row.PAUSES) {
         ASSERT_TRUE(run.WAITFOR(PAUSE)) << run.SHOWN();
     }
     run.TYPE(row.KEYS);
