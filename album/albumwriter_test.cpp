@@ -54,7 +54,7 @@ class AlbumPass : public ::testing::Test {
 };
 
 TEST_F(AlbumPass, TwelveEntriesMakeTwoPagesAndAClosingPage) {
-    std::string text = "Summer trip\r\n\r\n" + ENTRIES(1, 0);
+    std::string text = "Summer trip\r\n\r\n";
     for (int i = 1; i <= 12; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "IMG%03d.JPG", i);

@@ -46,6 +46,7 @@ TEST(IoResult, StatementsHaveDistinctStableIds) {
 }
 
 TEST(IoResult, ExitStatusIsNeverZeroAndFits) {
+    EXPECT_EQ(host::EXITSTATUS(0), 255);
     EXPECT_EQ(host::EXITSTATUS(2), 2);
     EXPECT_EQ(host::EXITSTATUS(152), 152);
     EXPECT_EQ(host::EXITSTATUS(255), 255);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace testing_support {
@@ -106,6 +107,7 @@ std::string IOERRORLINE(int n) {
 void PUTFILE(const std::string &name, std::string_view bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + name);
 }
 
 std::string GETFILE(const std::string &name) {

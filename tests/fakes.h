@@ -86,7 +86,8 @@ class SCRATCHDIR {
 /// 0x", eight upper-case hexadecimal digits and CR LF.
 std::string IOERRORLINE(int n);
 
-/// Writes bytes to a file, replacing it.
+/// Writes bytes to a file, replacing it; throws when it cannot, so that a test's set-up
+/// cannot fail unseen.
 void PUTFILE(const std::string &name, std::string_view bytes);
 
 /// The whole content of a file; empty when it cannot be read.

@@ -82,6 +82,7 @@ TEST(OptionEdgeE2E, ADoubleDashArgumentThatIsNoOptionIsARoot) {
     EXPECT_EQ(run_with_pipe(dir.PATH(), "--trip", shown, printed), 0);
     EXPECT_EQ(printed, "");
     EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
+    EXPECT_TRUE(EXISTS("missing.txt"));
     EXPECT_EQ(GETFILE("missing.txt"), "");
 }
 
