@@ -2,11 +2,13 @@
 
 #include "host/console.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 
 namespace testing_support {
@@ -86,7 +88,9 @@ void FakeDir::plan(std::span<const std::string> patterns, std::uint16_t attr, in
 ScratchDir::ScratchDir() {
     before = std::filesystem::current_path();
     std::string tmpl = (std::filesystem::temp_directory_path() / "snapleaf-XXXXXX").string();
-    folder = ::mkdtemp(tmpl.data());
+    if (::mkdtemp(tmpl.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "mkdtemp " + tmpl);
+    folder = tmpl;
     std::filesystem::current_path(folder);
 }
 

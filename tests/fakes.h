@@ -68,7 +68,8 @@ class FakeDir final : public host::DIRSOURCE {
     int calls_before_plan = -1;        // calls made before it was announced
 };
 
-/// A fresh folder under the system's temporary folder, made the current one while it lives.
+/// A fresh folder under the system's temporary folder, made the current one while it lives;
+/// throws when it cannot be made.
 class ScratchDir {
   public:
     ScratchDir();
