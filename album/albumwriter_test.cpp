@@ -13,33 +13,33 @@ using namespace testing_support;
 
 namespace {
 
-std::string ENTRIES(int from, int to) {
+std::string entries(int from, int to) {
     std::string s;
     for (int i = from; i <= to; ++i)
         s += "P" + std::to_string(i) + ".JPG caption " + std::to_string(i) + "\r\n\r\n";
     return s;
 }
 
-int COUNT(const std::string &text, const std::string &what) {
+int count_of(const std::string &text, const std::string &what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
 }
 
-std::string HEAD(const std::string &title, const std::string &heading) {
+std::string page_head(const std::string &title, const std::string &heading) {
     return "<HTML>\r\n<HEAD>\r\n<TITLE>" + title + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<H2>" +
            heading + "</H2>\r\n<BR><BR>\r\n<h3>File created with program snapleaf " +
            std::string(album::PAGECREDIT) + "</h3>\r\n<BR><BR>\r\n";
 }
 
-std::string FOOT(const std::string &next) {
+std::string page_foot(const std::string &next) {
     return "<BR><HL><BR><BR>\r\n<A HREF=\"" + next +
            "\">Next file</A>\r\n<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n";
 }
 
-std::string CLOSING(const std::string &title) {
-    return HEAD(title, "last file") +
+std::string closing_page(const std::string &title) {
+    return page_head(title, "last file") +
            "<H3>This photo collection displayed using</H3>\r\n"
            "<center><H2>SNAPLEAF</H2></center>\r\n<H3>" +
            std::string(album::CLOSINGCREDIT) + "</H3>\r\n<H3><A HREF=\"" +
@@ -49,12 +49,12 @@ std::string CLOSING(const std::string &title) {
 
 class AlbumPass : public ::testing::Test {
   protected:
-    std::string RUN(const std::string &captions) { return ALBUMRUN("trip", &captions); }
-    SCRATCHDIR DIR;
+    std::string run(const std::string &captions) { return album_run("trip", &captions); }
+    ScratchDir dir;
 };
 
-TEST_F(AlbumPass, TheWorkedExampleGivesTheKnownSecondPage) {
-    std::string text = "Summer trip\r\n\r\n" + ENTRIES(1, 0);
+TEST_F(AlbumPass, TwelveEntriesMakeTwoPagesAndAClosingPage) {
+    std::string text = "Summer trip\r\n\r\n";
     for (int i = 1; i <= 12; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "IMG%03d.JPG", i);
@@ -65,71 +65,71 @@ TEST_F(AlbumPass, TheWorkedExampleGivesTheKnownSecondPage) {
         else
             text += std::string(name) + " Picture " + std::to_string(i) + "\r\n\r\n";
     }
-    EXPECT_EQ(RUN(text), "trip.htm trip2.htm ");
-    std::string page = GETFILE("trip2.htm");
+    EXPECT_EQ(run(text), "trip.htm trip2.htm ");
+    std::string page = get_file("trip2.htm");
     const std::string credit(album::PAGECREDIT);
     page.replace(page.find(credit), credit.size(), "CREDIT");
-    EXPECT_EQ(page, GETFILE(SNAPLEAF_SOURCE_DIR "/tests/fixtures/trip2.htm"));
-    EXPECT_EQ(GETFILE("trip3.htm"), CLOSING("trip3.htm"));
-    EXPECT_EQ(COUNT(GETFILE("trip.htm"), "<BR><BR></LI>"), 10);
-    EXPECT_FALSE(EXISTS("trip4.htm"));
+    EXPECT_EQ(page, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/trip2.htm"));
+    EXPECT_EQ(get_file("trip3.htm"), closing_page("trip3.htm"));
+    EXPECT_EQ(count_of(get_file("trip.htm"), "<BR><BR></LI>"), 10);
+    EXPECT_FALSE(exists("trip4.htm"));
 }
 
 TEST_F(AlbumPass, ExactlyTenEntriesMakeOnePage) {
-    EXPECT_EQ(RUN("T\r\n\r\n" + ENTRIES(1, 10)), "trip.htm ");
-    EXPECT_NE(GETFILE("trip.htm").find(FOOT("trip2.htm")), std::string::npos);
-    EXPECT_EQ(GETFILE("trip2.htm"), CLOSING("trip2.htm"));
+    EXPECT_EQ(run("T\r\n\r\n" + entries(1, 10)), "trip.htm ");
+    EXPECT_NE(get_file("trip.htm").find(page_foot("trip2.htm")), std::string::npos);
+    EXPECT_EQ(get_file("trip2.htm"), closing_page("trip2.htm"));
 }
 
 TEST_F(AlbumPass, TwoTrailingBlankLinesAfterTenEntriesGiveAnEmptySecondPage) {
-    EXPECT_EQ(RUN("T\r\n\r\n" + ENTRIES(1, 10) + "\r\n\r\n"), "trip.htm trip2.htm ");
-    EXPECT_EQ(GETFILE("trip2.htm"),
-              HEAD("trip2.htm", "T  part 2") + "<UL>\r\n</UL>\r\n" + FOOT("trip3.htm"));
-    EXPECT_EQ(GETFILE("trip3.htm"), CLOSING("trip3.htm"));
+    EXPECT_EQ(run("T\r\n\r\n" + entries(1, 10) + "\r\n\r\n"), "trip.htm trip2.htm ");
+    EXPECT_EQ(get_file("trip2.htm"),
+              page_head("trip2.htm", "T  part 2") + "<UL>\r\n</UL>\r\n" + page_foot("trip3.htm"));
+    EXPECT_EQ(get_file("trip3.htm"), closing_page("trip3.htm"));
 }
 
 TEST_F(AlbumPass, BlankLinesInARowEachCloseAnItemAndCountTowardThePage) {
-    RUN("T\r\n\r\nP1.JPG a\r\n\r\n\r\n" + ENTRIES(2, 11));
-    const std::string first = GETFILE("trip.htm");
-    EXPECT_EQ(COUNT(first, "<BR><BR></LI>"), 10);
-    EXPECT_EQ(COUNT(first, "<LI><IMG"), 9);
-    EXPECT_EQ(COUNT(GETFILE("trip2.htm"), "<LI><IMG"), 2);
+    run("T\r\n\r\nP1.JPG a\r\n\r\n\r\n" + entries(2, 11));
+    const std::string first = get_file("trip.htm");
+    EXPECT_EQ(count_of(first, "<BR><BR></LI>"), 10);
+    EXPECT_EQ(count_of(first, "<LI><IMG"), 9);
+    EXPECT_EQ(count_of(get_file("trip2.htm"), "<LI><IMG"), 2);
 }
 
 TEST_F(AlbumPass, ALastEntryWithoutBlankLineStaysOpen) {
-    RUN("T\r\n\r\nA.JPG a\r\nmore");
-    EXPECT_EQ(GETFILE("trip.htm"), HEAD("trip.htm", "T") +
-                                       "<UL>\r\n<LI><IMG Height=380 align=top SRC=\"\r\n"
-                                       "A.JPG\"><BR>A.JPG a\r\nmore\r\n</UL>\r\n" +
-                                       FOOT("trip2.htm"));
+    run("T\r\n\r\nA.JPG a\r\nmore");
+    EXPECT_EQ(get_file("trip.htm"), page_head("trip.htm", "T") +
+                                        "<UL>\r\n<LI><IMG Height=380 align=top SRC=\"\r\n"
+                                        "A.JPG\"><BR>A.JPG a\r\nmore\r\n</UL>\r\n" +
+                                        page_foot("trip2.htm"));
 }
 
 TEST_F(AlbumPass, OnlyATitleGivesAnEmptyPageAndTheClosingPage) {
-    EXPECT_EQ(RUN("Just a title\r\n"), "trip.htm ");
-    EXPECT_EQ(GETFILE("trip.htm"),
-              HEAD("trip.htm", "Just a title") + "<UL>\r\n</UL>\r\n" + FOOT("trip2.htm"));
-    EXPECT_EQ(GETFILE("trip2.htm"), CLOSING("trip2.htm"));
+    EXPECT_EQ(run("Just a title\r\n"), "trip.htm ");
+    EXPECT_EQ(get_file("trip.htm"),
+              page_head("trip.htm", "Just a title") + "<UL>\r\n</UL>\r\n" + page_foot("trip2.htm"));
+    EXPECT_EQ(get_file("trip2.htm"), closing_page("trip2.htm"));
 }
 
 TEST_F(AlbumPass, AnEmptyTitleKeepsThePartHeadingsBlanks) {
-    RUN("\r\n\r\n" + ENTRIES(1, 11));
-    EXPECT_NE(GETFILE("trip.htm").find("<H2></H2>\r\n"), std::string::npos);
-    EXPECT_NE(GETFILE("trip2.htm").find("<H2>  part 2</H2>\r\n"), std::string::npos);
+    run("\r\n\r\n" + entries(1, 11));
+    EXPECT_NE(get_file("trip.htm").find("<H2></H2>\r\n"), std::string::npos);
+    EXPECT_NE(get_file("trip2.htm").find("<H2>  part 2</H2>\r\n"), std::string::npos);
 }
 
 TEST_F(AlbumPass, TheProgressLineBreaksAfterEverySixthPage) {
-    const std::string shown = RUN("T\r\n\r\n" + ENTRIES(1, 125));
+    const std::string shown = run("T\r\n\r\n" + entries(1, 125));
     EXPECT_EQ(shown, "trip.htm trip2.htm trip3.htm trip4.htm trip5.htm trip6.htm \r\n"
                      "trip7.htm trip8.htm trip9.htm trip10.htm trip11.htm trip12.htm \r\n"
                      "trip13.htm ");
-    EXPECT_EQ(GETFILE("trip14.htm"), CLOSING("trip14.htm"));
-    EXPECT_NE(GETFILE("trip12.htm").find("<H2>T  part 12</H2>"), std::string::npos);
+    EXPECT_EQ(get_file("trip14.htm"), closing_page("trip14.htm"));
+    EXPECT_NE(get_file("trip12.htm").find("<H2>T  part 12</H2>"), std::string::npos);
 }
 
 TEST_F(AlbumPass, NamesAndMarkupAreWrittenAsTyped) {
-    RUN("<b>Trip</b>\r\n\r\n  img00000001.jpeg  <i>bold</i> & \"quoted\"  \r\n<a "
+    run("<b>Trip</b>\r\n\r\n  img00000001.jpeg  <i>bold</i> & \"quoted\"  \r\n<a "
         "href=x>link</a>\r\n\r\n");
-    const std::string page = GETFILE("trip.htm");
+    const std::string page = get_file("trip.htm");
     EXPECT_NE(page.find("<H2><b>Trip</b></H2>"), std::string::npos);
     EXPECT_NE(page.find("\r\nimg00000001.jpeg\"><BR>img00000001.jpeg  <i>bold</i> & \"quoted\"\r\n"
                         "<a href=x>link</a>\r\n"),
@@ -137,22 +137,22 @@ TEST_F(AlbumPass, NamesAndMarkupAreWrittenAsTyped) {
 }
 
 TEST_F(AlbumPass, OldPagesAboveTheNewClosingPageStayUntouched) {
-    PUTFILE("trip5.htm", "old page");
-    PUTFILE("trip2.htm", "old second page");
-    RUN("T\r\n\r\nA.JPG a\r\n\r\n");
-    EXPECT_EQ(GETFILE("trip5.htm"), "old page");
-    EXPECT_EQ(GETFILE("trip2.htm"), CLOSING("trip2.htm"));
+    put_file("trip5.htm", "old page");
+    put_file("trip2.htm", "old second page");
+    run("T\r\n\r\nA.JPG a\r\n\r\n");
+    EXPECT_EQ(get_file("trip5.htm"), "old page");
+    EXPECT_EQ(get_file("trip2.htm"), closing_page("trip2.htm"));
 }
 
-TEST_F(AlbumPass, PageNumbersKeepRisingPastSixteenBits) {
+TEST_F(AlbumPass, PageNumbersKeepRisingPast32767) {
     std::string text = "T\n\n";
     for (int i = 0; i < 32768 * 10; ++i)
         text += "x\n\n";
-    ALBUMRUN("p", &text);
-    EXPECT_NE(GETFILE("p32768.htm").find("<H2>T  part 32768</H2>"), std::string::npos);
-    EXPECT_EQ(GETFILE("p32769.htm"), CLOSING("p32769.htm"));
-    EXPECT_NE(GETFILE("p.htm").find("<H2>T</H2>"), std::string::npos);
-    EXPECT_FALSE(EXISTS("p-32768.htm"));
+    album_run("p", &text);
+    EXPECT_NE(get_file("p32768.htm").find("<H2>T  part 32768</H2>"), std::string::npos);
+    EXPECT_EQ(get_file("p32769.htm"), closing_page("p32769.htm"));
+    EXPECT_NE(get_file("p.htm").find("<H2>T</H2>"), std::string::npos);
+    EXPECT_FALSE(exists("p-32768.htm"));
 }
 
 } // namespace

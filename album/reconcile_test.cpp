@@ -13,38 +13,39 @@ using namespace testing_support;
 
 namespace {
 
-struct TABLES {
-    std::vector<std::string> DIRECTORY; // sorted, as the inventory leaves them
-    std::vector<std::string> CAPTIONS;  // in caption file order
+struct Tables {
+    std::vector<std::string> directory; // sorted, as the inventory leaves them
+    std::vector<std::string> captions;  // in caption file order
 };
 
 // Runs the reconciliation on the two tables; returns the console text, the report in *report.
-std::string RECONCILERUN(const TABLES &t, std::string *report, const std::string &typed = "\r") {
-    FAKECONSOLE con(typed);
+std::string reconcile_run(const Tables &t, std::string *report, const std::string &typed = "\r") {
+    FakeConsole con(typed);
     dirlist::NUMFILS = 0;
-    for (const auto &n : t.DIRECTORY)
+    for (const auto &n : t.directory)
         dirlist::FNAMS[++dirlist::NUMFILS] = host::STRING(n);
     album::NFFILS = 0;
-    for (const auto &n : t.CAPTIONS)
+    for (const auto &n : t.captions)
         album::FFNAMS[++album::NFFILS] = host::STRING(n);
     host::ASSIGN(album::MFL, "missing.txt");
     host::REWRITE(album::MFL);
     album::RECONCILE();
     host::CLOSE(album::MFL);
-    *report = GETFILE("missing.txt");
-    return con.SHOWN;
+    *report = get_file("missing.txt");
+    return con.shown;
 }
 
 class Reconcile : public ::testing::Test {
   protected:
-    SCRATCHDIR DIR;
-    std::string REPORT;
+    ScratchDir dir;
+    std::string report;
 };
 
-TEST_F(Reconcile, TheKnownExampleGivesTheKnownReport) {
-    const std::string shown = RECONCILERUN({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
-                                            {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}},
-                                           &REPORT);
+TEST_F(Reconcile, UnmatchedNamesOfBothSidesAreReportedBeforeThePause) {
+    const std::string shown =
+        reconcile_run({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
+                       {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}},
+                      &report);
     EXPECT_EQ(shown, "4 Image files in directory\r\n"
                      "   Total of 2 files not found\r\n"
                      "3 File names in caption file\r\n"
@@ -52,24 +53,24 @@ TEST_F(Reconcile, TheKnownExampleGivesTheKnownReport) {
                      "\r\n"
                      "Total of 3 unreconciled filenames\r\n"
                      "Hit [Enter] to continue\r\n");
-    EXPECT_EQ(REPORT, GETFILE(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
+    EXPECT_EQ(report, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
     EXPECT_EQ(album::MCOUNT, 3);
 }
 
 TEST_F(Reconcile, EverythingMatchedNeedsNoPause) {
-    const std::string shown = RECONCILERUN({{"A.JPG", "B.GIF"}, {"B.GIF", "A.JPG"}}, &REPORT, "");
+    const std::string shown = reconcile_run({{"A.JPG", "B.GIF"}, {"B.GIF", "A.JPG"}}, &report, "");
     EXPECT_EQ(shown, "2 Image files in directory\r\n   Total of 0 files not found\r\n"
                      "2 File names in caption file\r\n   Total of 0 files not found\r\n\r\n"
                      "Total of 0 unreconciled filenames\r\n");
     EXPECT_EQ(album::MCOUNT, 0);
 }
 
-TEST_F(Reconcile, EdgeCasesOfTheMatch) {
+TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
     const struct {
-        const char *NAME;
-        TABLES T;
-        int MCOUNT;
-        std::vector<std::string> REPORTED;
+        const char *name;
+        Tables tables;
+        int unmatched;
+        std::vector<std::string> reported;
     } cases[] = {
         {"NoImages", {{}, {"A.JPG", "B.JPG"}}, 2, {"A.JPG", "B.JPG"}},
         {"NoCaptions", {{"A.JPG"}, {}}, 1, {"A.JPG"}},
@@ -79,25 +80,25 @@ TEST_F(Reconcile, EdgeCasesOfTheMatch) {
         {"TwiceAndAbsent", {{}, {"P.PNG", "P.PNG"}}, 2, {"P.PNG", "P.PNG"}},
     };
     for (const auto &c : cases) {
-        RECONCILERUN(c.T, &REPORT);
-        EXPECT_EQ(album::MCOUNT, c.MCOUNT) << c.NAME;
-        for (const auto &n : c.REPORTED)
-            EXPECT_NE(REPORT.find("\r\n" + n + " Not found\r\n"), std::string::npos)
-                << c.NAME << ' ' << n;
-        EXPECT_EQ(static_cast<std::size_t>(std::count(REPORT.begin(), REPORT.end(), '\n')),
-                  6 + c.REPORTED.size())
-            << c.NAME;
+        reconcile_run(c.tables, &report);
+        EXPECT_EQ(album::MCOUNT, c.unmatched) << c.name;
+        for (const auto &n : c.reported)
+            EXPECT_NE(report.find("\r\n" + n + " Not found\r\n"), std::string::npos)
+                << c.name << ' ' << n;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')),
+                  6 + c.reported.size())
+            << c.name;
     }
 }
 
 TEST_F(Reconcile, WholeNamesAndCaseVariantsKeepEachReportInItsTablesOrder) {
-    RECONCILERUN(
+    reconcile_run(
         {{"IMG_20240101_123456.JPG", "IMG_20240101_777777.JPG", "X.JPG", "X.JPG", "Y.JPG", "Y.JPG"},
          {"IMG_20240101_999999.JPG", "X.JPG", "IMG_20240101_123456.JPG", "Z.JPG",
           "IMG_20240101_999999.JPG", "X.JPG", "A.JPG"}},
-        &REPORT);
+        &report);
     // Two files of the folder that differ only in case both match one caption name.
-    EXPECT_EQ(REPORT, "Image files in directory but not in caption file:\r\n"
+    EXPECT_EQ(report, "Image files in directory but not in caption file:\r\n"
                       "IMG_20240101_777777.JPG Not found\r\n"
                       "Y.JPG Not found\r\nY.JPG Not found\r\n"
                       "   Total of 3 files not found\r\n\r\n"
@@ -110,13 +111,13 @@ TEST_F(Reconcile, WholeNamesAndCaseVariantsKeepEachReportInItsTablesOrder) {
 
 // The largest tables, against a plain scan of every name for every name.
 TEST_F(Reconcile, TheLargestTablesGiveThePlainScansReport) {
-    TABLES t;
+    Tables t;
     for (int i = 1; i <= 999; ++i)
-        t.DIRECTORY.push_back("IMG_" + std::to_string(i % 700) + ".JPG");
-    std::sort(t.DIRECTORY.begin(), t.DIRECTORY.end());
+        t.directory.push_back("IMG_" + std::to_string(i % 700) + ".JPG");
+    std::sort(t.directory.begin(), t.directory.end());
     for (int i = 1; i <= 1000; ++i)
-        t.CAPTIONS.push_back("IMG_" + std::to_string((i * 7) % 1300) + ".JPG");
-    std::shuffle(t.CAPTIONS.begin(), t.CAPTIONS.end(), std::mt19937(3));
+        t.captions.push_back("IMG_" + std::to_string((i * 7) % 1300) + ".JPG");
+    std::shuffle(t.captions.begin(), t.captions.end(), std::mt19937(3));
     const auto unmatched = [](const std::vector<std::string> &from,
                               const std::vector<std::string> &in) {
         std::string lines;
@@ -128,11 +129,11 @@ TEST_F(Reconcile, TheLargestTablesGiveThePlainScansReport) {
             }
         return lines + "   Total of " + std::to_string(n) + " files not found\r\n\r\n";
     };
-    RECONCILERUN(t, &REPORT);
-    EXPECT_EQ(REPORT, "Image files in directory but not in caption file:\r\n" +
-                          unmatched(t.DIRECTORY, t.CAPTIONS) +
+    reconcile_run(t, &report);
+    EXPECT_EQ(report, "Image files in directory but not in caption file:\r\n" +
+                          unmatched(t.directory, t.captions) +
                           "File names in caption file but not in directory:\r\n" +
-                          unmatched(t.CAPTIONS, t.DIRECTORY));
+                          unmatched(t.captions, t.directory));
 }
 
 } // namespace

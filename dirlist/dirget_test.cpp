@@ -20,33 +20,33 @@ class Dirget : public ::testing::Test {
         LONGNAMS = 0;
         WPATH = ".\\";
     }
-    FAKECONSOLE CON{std::string(40, '\r')};
+    FakeConsole console{std::string(40, '\r')};
 };
 
 TEST_F(Dirget, NoMatchReturnsQuietly) {
-    FAKEDIR dir({{18, ""}});
+    FakeDir dir({{18, ""}});
     DIRGET("/p/*.jpg", 63);
     EXPECT_EQ(NUMFILS, 0);
     EXPECT_EQ(LASTDERR, 18);
-    EXPECT_EQ(CON.SHOWN, "");
-    EXPECT_EQ(dir.CALLS, 1);
-    EXPECT_EQ(dir.PATTERNS, std::vector<std::string>{"/p/*.jpg"});
+    EXPECT_EQ(console.shown, "");
+    EXPECT_EQ(dir.calls, 1);
+    EXPECT_EQ(dir.searched, std::vector<std::string>{"/p/*.jpg"});
 }
 
 TEST_F(Dirget, StartCodeTwoAsksForTheNextEntry) {
-    FAKEDIR dir({{2, ""}, {0, "late.jpg"}, {18, ""}});
+    FakeDir dir({{2, ""}, {0, "late.jpg"}, {18, ""}});
     DIRGET("/p/*.jpg", 63);
     EXPECT_EQ(NUMFILS, 1);
     EXPECT_EQ(FNAMS[1], std::string_view("LATE.JPG"));
     EXPECT_EQ(LASTDERR, 18);
-    EXPECT_EQ(CON.SHOWN, "");
+    EXPECT_EQ(console.shown, "");
 }
 
-TEST_F(Dirget, StartScreens) {
+TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
     const struct {
-        std::string SHOWN;
-        int CODE;
-        bool ENDS;
+        std::string shown;
+        int code;
+        bool ends;
     } cases[] = {
         {"Directory not found\r\nHit [cr] to end\r\n", 3, false},
         {"DosError = 99 hit Enter to continue\r\n\r\n", 99, false},
@@ -54,27 +54,27 @@ TEST_F(Dirget, StartScreens) {
         {"Drive not ready\r\nHit [cr] to end\r\n", 152, true},
     };
     for (const auto &c : cases) {
-        FAKECONSOLE con("\r");
-        FAKEDIR dir({{c.CODE, ""}, {0, "never.jpg"}});
+        FakeConsole con("\r");
+        FakeDir dir({{c.code, ""}, {0, "never.jpg"}});
         bool ended = false;
         try {
             DIRGET("/p/*.jpg", 63);
         } catch (const host::PROGRAMEND &end) {
             ended = end.STATUS == 0;
         }
-        EXPECT_EQ(ended, c.ENDS) << c.CODE;
-        EXPECT_EQ(con.SHOWN, c.SHOWN) << c.CODE;
-        EXPECT_EQ(con.TYPED, "") << "waited for Enter, code " << c.CODE;
-        EXPECT_EQ(NUMFILS, 0) << c.CODE;
-        if (!c.ENDS) {
-            EXPECT_EQ(LASTDERR, c.CODE);
+        EXPECT_EQ(ended, c.ends) << c.code;
+        EXPECT_EQ(con.shown, c.shown) << c.code;
+        EXPECT_EQ(con.typed, "") << "waited for Enter, code " << c.code;
+        EXPECT_EQ(NUMFILS, 0) << c.code;
+        if (!c.ends) {
+            EXPECT_EQ(LASTDERR, c.code);
         }
-        EXPECT_EQ(dir.CALLS, 1) << c.CODE;
+        EXPECT_EQ(dir.calls, 1) << c.code;
     }
 }
 
 TEST_F(Dirget, LaterCodesShowALineOrPassSilentlyAndTheSearchGoesOn) {
-    FAKEDIR dir({{0, "a.jpg"},
+    FakeDir dir({{0, "a.jpg"},
                  {2, ""},
                  {0, "b.jpg"},
                  {3, ""},
@@ -85,14 +85,14 @@ TEST_F(Dirget, LaterCodesShowALineOrPassSilentlyAndTheSearchGoesOn) {
     DIRGET("/p/*.jpg", 63);
     EXPECT_EQ(NUMFILS, 3);
     EXPECT_EQ(FNAMS[3], std::string_view("C.JPG"));
-    EXPECT_EQ(CON.SHOWN, "DosError = 2 hit Enter to continue\r\n\r\n"
-                         "DosError = 77 hit Enter to continue\r\n\r\n");
+    EXPECT_EQ(console.shown, "DosError = 2 hit Enter to continue\r\n\r\n"
+                             "DosError = 77 hit Enter to continue\r\n\r\n");
     EXPECT_EQ(LASTDERR, 18);
 }
 
 TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndSize) {
     const std::string longest = std::string(251, 'x') + ".jpg";
-    FAKEDIR dir({{0, "Summer holiday.jpg", host::ARCHIVE, 1234},
+    FakeDir dir({{0, "Summer holiday.jpg", host::ARCHIVE, 1234},
                  {0, "OLD.JPG", host::DIRECTORY, 0},
                  {0, "\xe9t\xe9.jpg", host::HIDDEN | host::ARCHIVE, 7},
                  {0, longest}});
@@ -110,8 +110,8 @@ TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndS
     EXPECT_EQ(spelling(4), std::string_view(longest));
 }
 
-TEST_F(Dirget, LabelsAndLongNameEntries) {
-    FAKEDIR dir({{0, "VOLUME-ONE", 8},
+TEST_F(Dirget, LabelsAndLongNameEntriesAreNoImagesAndASecondLabelWarns) {
+    FakeDir dir({{0, "VOLUME-ONE", 8},
                  {0, "lfn1", 15},
                  {0, "lfn2", 47},
                  {0, "x.jpg"},
@@ -121,40 +121,40 @@ TEST_F(Dirget, LabelsAndLongNameEntries) {
     EXPECT_EQ(NUMFILS, 1);
     EXPECT_EQ(LONGNAMS, 2);
     EXPECT_EQ(VNAME, std::string_view("VOLUME-ONE"));
-    EXPECT_EQ(CON.SHOWN, "WARNING: >1 VolumeID. Second Label found in path .\\\r\n\r\n");
+    EXPECT_EQ(console.shown, "WARNING: >1 VolumeID. Second Label found in path .\\\r\n\r\n");
     const std::vector<std::string> beep{"tone 300", "pause 100", "tone 100", "pause 200", "tone 0"};
-    EXPECT_EQ(CON.EVENTS, beep);
+    EXPECT_EQ(console.events, beep);
 }
 
 TEST_F(Dirget, ALabelThroughFindnextIsKeptWhenNoneIsSet) {
-    FAKEDIR dir({{0, "a.jpg"}, {0, "LABEL", 8}, {18, ""}});
+    FakeDir dir({{0, "a.jpg"}, {0, "LABEL", 8}, {18, ""}});
     DIRGET("/p/*.jpg", 63);
     EXPECT_EQ(VNAME, std::string_view("LABEL"));
-    EXPECT_EQ(CON.SHOWN, "");
+    EXPECT_EQ(console.shown, "");
 }
 
 TEST_F(Dirget, ThreeCallsAppendAndALaterFirstLabelReplacesQuietly) {
     {
-        FAKEDIR dir({{0, "OLDLABEL", 8}, {0, "j1.jpg"}, {0, "j2.jpg"}, {0, "j3.jpg"}, {18, ""}});
+        FakeDir dir({{0, "OLDLABEL", 8}, {0, "j1.jpg"}, {0, "j2.jpg"}, {0, "j3.jpg"}, {18, ""}});
         DIRGET("/p/*.jpg", 63);
     }
     {
-        FAKEDIR dir({{18, ""}});
+        FakeDir dir({{18, ""}});
         DIRGET("/p/*.gif", 63);
     }
     {
-        FAKEDIR dir({{0, "NEWLABEL", 8}, {0, "b2.bmp"}, {0, "b1.bmp"}, {18, ""}});
+        FakeDir dir({{0, "NEWLABEL", 8}, {0, "b2.bmp"}, {0, "b1.bmp"}, {18, ""}});
         DIRGET("/p/*.bmp", 63);
     }
     ASSERT_EQ(NUMFILS, 5);
     EXPECT_EQ(FNAMS[4], std::string_view("B2.BMP"));
     EXPECT_EQ(FNAMS[5], std::string_view("B1.BMP"));
     EXPECT_EQ(VNAME, std::string_view("NEWLABEL"));
-    EXPECT_EQ(CON.SHOWN, "");
+    EXPECT_EQ(console.shown, "");
 }
 
-std::deque<FAKEHIT> MANY(int n) {
-    std::deque<FAKEHIT> hits;
+std::deque<FakeHit> many_hits(int n) {
+    std::deque<FakeHit> hits;
     for (int i = 1; i <= n; ++i)
         hits.push_back({0, "f" + std::to_string(i) + ".jpg"});
     hits.push_back({18, ""});
@@ -163,45 +163,45 @@ std::deque<FAKEHIT> MANY(int n) {
 
 TEST_F(Dirget, The999thEntryIsStoredAndThe1000thEndsTheProgram) {
     {
-        FAKEDIR dir(MANY(999));
+        FakeDir dir(many_hits(999));
         DIRGET("/p/*.jpg", 63);
         EXPECT_EQ(NUMFILS, 999);
-        EXPECT_EQ(CON.SHOWN, "");
+        EXPECT_EQ(console.shown, "");
     }
-    FAKEDIR dir(MANY(1));
+    FakeDir dir(many_hits(1));
     EXPECT_THROW(DIRGET("/p/*.gif", 63), host::PROGRAMEND);
     EXPECT_EQ(NUMFILS, 1000);
-    EXPECT_EQ(dir.CALLS, 1); // no further search once full
-    EXPECT_EQ(CON.SHOWN, "\x1b[23;1H\x1b[K\aMore than 1000 files in directory\r\n"
-                         "Please rearrange your disk storage and try again\r\n"
-                         "Hit [Enter] to quit\r\n");
+    EXPECT_EQ(dir.calls, 1); // no further search once full
+    EXPECT_EQ(console.shown, "\x1b[23;1H\x1b[K\aMore than 1000 files in directory\r\n"
+                             "Please rearrange your disk storage and try again\r\n"
+                             "Hit [Enter] to quit\r\n");
 }
 
 TEST_F(Dirget, TheOverflowScreenMovesNoCursorWithoutATerminal) {
-    FAKECONSOLE plain("\r", false);
-    FAKEDIR dir(MANY(1000));
+    FakeConsole plain("\r", false);
+    FakeDir dir(many_hits(1000));
     EXPECT_THROW(DIRGET("/p/*.jpg", 63), host::PROGRAMEND);
-    EXPECT_EQ(plain.SHOWN.substr(0, 11), "\aMore than ");
+    EXPECT_EQ(plain.shown.substr(0, 11), "\aMore than ");
 }
 
 TEST_F(Dirget, ASearchThatNeverEndsIsCutOff) {
     {
-        FAKEDIR dir({{0, "a.jpg"}});
-        dir.FOREVER = 99;
+        FakeDir dir({{0, "a.jpg"}});
+        dir.forever = 99;
         DIRGET("/p/*.jpg", 63);
-        EXPECT_EQ(dir.CALLS, 1 + MAXBADCODES);
+        EXPECT_EQ(dir.calls, 1 + MAXBADCODES);
     }
     std::string line = "DosError = 99 hit Enter to continue\r\n\r\n";
     std::string all;
     for (int i = 0; i < MAXBADCODES; ++i)
         all += line;
-    EXPECT_EQ(CON.SHOWN, all);
+    EXPECT_EQ(console.shown, all);
     EXPECT_EQ(LASTDERR, 18);
     EXPECT_EQ(NUMFILS, 1);
-    FAKEDIR silent({{2, ""}});
-    silent.FOREVER = 152;
+    FakeDir silent({{2, ""}});
+    silent.forever = 152;
     DIRGET("/p/*.gif", 63);
-    EXPECT_EQ(silent.CALLS, 1 + MAXBADCODES);
+    EXPECT_EQ(silent.calls, 1 + MAXBADCODES);
 }
 
 } // namespace

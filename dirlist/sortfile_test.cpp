@@ -15,10 +15,10 @@ using namespace dirlist;
 
 namespace {
 
-using V = std::vector<std::string>;
+using Names = std::vector<std::string>;
 
 // Stores the names as the lister does, each with an attribute and a size made from it.
-void LIST(const V &names) {
+void list_names(const Names &names) {
     NUMFILS = 0;
     for (const auto &n : names) {
         host::SEARCHREC r;
@@ -30,10 +30,10 @@ void LIST(const V &names) {
 }
 
 // The spellings after the sort, each checked to have kept its own attribute and size.
-V SORTED(const V &names) {
-    LIST(names);
+Names sorted(const Names &names) {
+    list_names(names);
     SORTFILE();
-    V out;
+    Names out;
     for (int i = 1; i <= NUMFILS; ++i) {
         const std::string n = spelling(i).STR();
         EXPECT_EQ(FATTR[i], n.size()) << n;
@@ -47,7 +47,7 @@ V SORTED(const V &names) {
 
 TEST(Sortfile, OrdersByByteCodesMovingWholeEntries) {
     const struct {
-        V IN, OUT;
+        Names in, out;
     } cases[] = {
         {{}, {}},
         {{"ONE.JPG"}, {"ONE.JPG"}},
@@ -67,12 +67,12 @@ TEST(Sortfile, OrdersByByteCodesMovingWholeEntries) {
         {{"_x.jpg", "Zx.jpg", "zx.jpg"}, {"Zx.jpg", "zx.jpg", "_x.jpg"}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SORTED(c.IN), c.OUT);
+        EXPECT_EQ(sorted(c.in), c.out);
 }
 
 TEST(Sortfile, AFullTableInAnyOrderEndsInOrderWithEveryEntryMovedWhole) {
     // Many cycles of every length, case variants among them.
-    V names;
+    Names names;
     for (int i = 0; i < MAXFN - 1; ++i) {
         std::string n = "Pic" + std::to_string(i % 400) + ".jpg";
         if (i % 3 == 1) n[0] = 'p';
@@ -80,21 +80,21 @@ TEST(Sortfile, AFullTableInAnyOrderEndsInOrderWithEveryEntryMovedWhole) {
         names.push_back(n);
     }
     std::shuffle(names.begin(), names.end(), std::mt19937(7));
-    V expected = names;
+    Names expected = names;
     std::sort(expected.begin(), expected.end(), [](const std::string &a, const std::string &b) {
         host::STRING ua(a), ub(b);
         util::UPPER(ua);
         util::UPPER(ub);
         return ua != ub ? ua < ub : a < b;
     });
-    EXPECT_EQ(SORTED(names), expected);
+    EXPECT_EQ(sorted(names), expected);
 }
 
 TEST(Sortfile, ListedSpellingPrefersTheExactOneThenTheFirstCaseVariant) {
-    LIST({"photo.Jpg", "img_0002.jpg", "IMG_0001.JPG", "Img_0002.JPG", "IMG_0002.JPG"});
+    list_names({"photo.Jpg", "img_0002.jpg", "IMG_0001.JPG", "Img_0002.JPG", "IMG_0002.JPG"});
     SORTFILE();
     const struct {
-        const char *CAPTION, *SOURCE;
+        const char *caption, *source;
     } cases[] = {
         {"IMG_0001.JPG", "IMG_0001.JPG"}, {"img_0001.jpg", "IMG_0001.JPG"},
         {"img_0002.jpg", "img_0002.jpg"}, {"Img_0002.JPG", "Img_0002.JPG"},
@@ -102,7 +102,7 @@ TEST(Sortfile, ListedSpellingPrefersTheExactOneThenTheFirstCaseVariant) {
         {"absent.jpg", "absent.jpg"},     {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(listedspelling(c.CAPTION), std::string_view(c.SOURCE)) << c.CAPTION;
+        EXPECT_EQ(listedspelling(c.caption), std::string_view(c.source)) << c.caption;
     EXPECT_EQ(findname("IMG_0002.JPG"), 2);
     EXPECT_EQ(findname("IMG_0001.JPG"), 1);
     EXPECT_EQ(findname("PHOTO.JPG"), 5);

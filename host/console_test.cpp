@@ -8,36 +8,36 @@
 #include <clocale>
 #include <vector>
 
-using testing_support::FAKECONSOLE;
+using testing_support::FakeConsole;
 
 TEST(Console, LineInputEchoesEditsAndEndsAtEnter) {
-    FAKECONSOLE con("abx\x7f"
+    FakeConsole con("abx\x7f"
                     "c\rnext\r");
     host::STRING line;
     host::READLN(line);
     EXPECT_EQ(line, std::string_view("abc"));
-    EXPECT_EQ(con.SHOWN, "abx\b \bc\r\n");
+    EXPECT_EQ(con.shown, "abx\b \bc\r\n");
     host::READLN(line);
     EXPECT_EQ(line, std::string_view("next"));
 }
 
 TEST(Console, LineInputTakes254CharactersAndRingsForMore) {
-    FAKECONSOLE con(std::string(256, 'x') + "\r");
+    FakeConsole con(std::string(256, 'x') + "\r");
     host::STRING line;
     host::READLN(line);
     EXPECT_EQ(line.LENGTH(), 254);
-    EXPECT_EQ(con.SHOWN, std::string(254, 'x') + "\a\a\r\n");
+    EXPECT_EQ(con.shown, std::string(254, 'x') + "\a\a\r\n");
 }
 
 TEST(Console, LineInputIgnoresCursorKeysWhole) {
-    FAKECONSOLE con("a\x1b[Ab\x1bOP\x1b[15~c\r");
+    FakeConsole con("a\x1b[Ab\x1bOP\x1b[15~c\r");
     host::STRING line;
     host::READLN(line);
     EXPECT_EQ(line, std::string_view("abc"));
 }
 
 TEST(Console, AtTheEndOfInputALineIsEmptyAndAKeyIsEnter) {
-    FAKECONSOLE con("");
+    FakeConsole con("");
     host::STRING line("old");
     host::READLN(line);
     EXPECT_EQ(line.LENGTH(), 0);
@@ -46,53 +46,53 @@ TEST(Console, AtTheEndOfInputALineIsEmptyAndAKeyIsEnter) {
 }
 
 TEST(Console, ReadKeyGivesZeroThenTheScanCode) {
-    FAKECONSOLE con("\x1b[Dy\x1b", false);
+    FakeConsole con("\x1b[Dy\x1b", false);
     con.after_a_pause("z");
     EXPECT_EQ(host::READKEY(), 0);
     EXPECT_EQ(host::READKEY(), 75);
     EXPECT_EQ(host::READKEY(), 'y');
     EXPECT_EQ(host::READKEY(), 27); // a pause after Esc: a lone Esc
     EXPECT_EQ(host::READKEY(), 'z');
-    EXPECT_EQ(con.SHOWN, ""); // no echo
+    EXPECT_EQ(con.shown, ""); // no echo
 }
 
 TEST(Console, CursorControlOnlyOnATerminal) {
     {
-        FAKECONSOLE con("", true);
+        FakeConsole con("", true);
         host::GOTOXY(1, 23);
         host::CLREOL();
-        EXPECT_EQ(con.SHOWN, "\x1b[23;1H\x1b[K");
+        EXPECT_EQ(con.shown, "\x1b[23;1H\x1b[K");
     }
-    FAKECONSOLE plain("", false);
+    FakeConsole plain("", false);
     host::GOTOXY(1, 23);
     host::CLREOL();
-    EXPECT_EQ(plain.SHOWN, "");
+    EXPECT_EQ(plain.shown, "");
 }
 
 TEST(Console, OutputIsSilentWhileAnErrorIsPendingAndAFailedWriteLeavesOne) {
-    FAKECONSOLE con;
+    FakeConsole con;
     host::SETIOERROR(2);
     host::WRITELN("hidden");
     EXPECT_EQ(host::IORESULT(), 2);
     host::WRITE("shown ", -7, ' ', 'c');
-    EXPECT_EQ(con.SHOWN, "shown -7 c");
-    con.WRITEERROR = 101;
+    EXPECT_EQ(con.shown, "shown -7 c");
+    con.write_error = 101;
     host::WRITELN("lost");
     EXPECT_EQ(host::IORESULT(), 101);
 }
 
 // Enter sent as CR LF or CR NUL is one Enter: the byte after the CR, however late it comes,
 // must not end the next line or answer the next question.
-struct ENTERCASE {
-    std::string TYPED;
-    std::string LATER; // typed after a pause, "" for none
-    std::vector<std::string> LINES;
-    std::vector<int> KEYS;
+struct EnterCase {
+    std::string typed;
+    std::string later; // typed after a pause, "" for none
+    std::vector<std::string> lines;
+    std::vector<int> keys;
 };
 
 TEST(Console, EnterAsCrLfOrCrNulIsOneEnter) {
     using namespace std::string_literals;
-    const ENTERCASE cases[] = {
+    const EnterCase cases[] = {
         {"ab\r\ncd\r", "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}},
         {"ab\r\0cd\r"s, "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}},
         {"ab\ncd\n", "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}}, // a lone LF is Enter
@@ -103,39 +103,39 @@ TEST(Console, EnterAsCrLfOrCrNulIsOneEnter) {
     };
     for (const auto &c : cases) {
         {
-            FAKECONSOLE con(c.TYPED);
-            con.after_a_pause(c.LATER);
-            for (const std::string &want : c.LINES) {
+            FakeConsole con(c.typed);
+            con.after_a_pause(c.later);
+            for (const std::string &want : c.lines) {
                 host::STRING line;
                 host::READLN(line);
-                EXPECT_EQ(std::string(line), want) << c.TYPED;
+                EXPECT_EQ(std::string(line), want) << c.typed;
             }
-            EXPECT_EQ(host::READKEY(), 13) << c.TYPED; // nothing but the end of input is left
-            EXPECT_EQ(con.TYPED, "") << c.TYPED;
+            EXPECT_EQ(host::READKEY(), 13) << c.typed; // nothing but the end of input is left
+            EXPECT_EQ(con.typed, "") << c.typed;
         }
-        FAKECONSOLE con(c.TYPED);
-        con.after_a_pause(c.LATER);
-        for (const int want : c.KEYS)
-            EXPECT_EQ(host::READKEY(), want) << c.TYPED;
-        EXPECT_EQ(host::READKEY(), 13) << c.TYPED;
-        EXPECT_EQ(con.TYPED, "") << c.TYPED;
+        FakeConsole con(c.typed);
+        con.after_a_pause(c.later);
+        for (const int want : c.keys)
+            EXPECT_EQ(host::READKEY(), want) << c.typed;
+        EXPECT_EQ(host::READKEY(), 13) << c.typed;
+        EXPECT_EQ(con.typed, "") << c.typed;
     }
 }
 
 TEST(Console, ALineEndedByCrLfEchoesOneLineEnd) {
-    FAKECONSOLE con("root\r\n");
+    FakeConsole con("root\r\n");
     host::READLN();
-    EXPECT_EQ(con.SHOWN, "root\r\n");
+    EXPECT_EQ(con.shown, "root\r\n");
 }
 
 // Backspace removes the last character: all its bytes where typed text is UTF-8, else one
 // byte; the echo moves back over the columns the character took.
 TEST(Console, BackspaceRemovesAWholeCharacterInUtf8) {
     const struct {
-        const char *TYPED;
-        bool UTF8;
-        const char *LINE;
-        const char *SHOWN;
+        const char *typed;
+        bool utf8;
+        const char *line;
+        const char *shown;
     } cases[] = {
         {"caf\xc3\xa9\x7f\r", true, "caf", "caf\xc3\xa9\b \b\r\n"},
         {"caf\xc3\xa9\x7f\r", false, "caf\xc3", "caf\xc3\xa9\b \b\r\n"},
@@ -145,12 +145,12 @@ TEST(Console, BackspaceRemovesAWholeCharacterInUtf8) {
         {"ab\x7f\x7f\x7f\r", true, "", "ab\b \b\b \b\r\n"},
     };
     for (const auto &c : cases) {
-        host::use_utf8(c.UTF8);
-        FAKECONSOLE con(c.TYPED);
+        host::use_utf8(c.utf8);
+        FakeConsole con(c.typed);
         host::STRING line;
         host::READLN(line);
-        EXPECT_EQ(std::string(line), c.LINE) << c.TYPED;
-        EXPECT_EQ(con.SHOWN, c.SHOWN) << c.TYPED;
+        EXPECT_EQ(std::string(line), c.line) << c.typed;
+        EXPECT_EQ(con.shown, c.shown) << c.typed;
     }
     host::use_utf8(false);
 }
@@ -159,13 +159,13 @@ TEST(Console, BackspaceMovesBackOverBothColumnsOfAWideCharacter) {
     const std::string before = std::setlocale(LC_CTYPE, nullptr);
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
     host::use_utf8(true);
-    FAKECONSOLE con("\xe6\x97\xa5\x7f\r"); // a CJK ideograph, two columns wide
+    FakeConsole con("\xe6\x97\xa5\x7f\r"); // a CJK ideograph, two columns wide
     host::STRING line;
     host::READLN(line);
     host::use_utf8(false);
     std::setlocale(LC_CTYPE, before.c_str());
     EXPECT_EQ(line.LENGTH(), 0);
-    EXPECT_EQ(con.SHOWN, "\xe6\x97\xa5\b \b\b \b\r\n");
+    EXPECT_EQ(con.shown, "\xe6\x97\xa5\b \b\b \b\r\n");
 }
 
 // The line keeps at most 254 bytes and never part of a character: one that does not fit is
@@ -174,10 +174,10 @@ TEST(Console, ACharacterThatDoesNotFitIsRefusedWhole) {
     const std::string x252(252, 'x');
     const std::string x253(253, 'x');
     const struct {
-        std::string TYPED;
-        bool UTF8;
-        std::string LINE;
-        std::string SHOWN;
+        std::string typed;
+        bool utf8;
+        std::string line;
+        std::string shown;
     } cases[] = {
         {x252 + "\xc3\xa9\r", true, x252 + "\xc3\xa9", x252 + "\xc3\xa9\r\n"},
         {x253 + "\xc3\xa9y\r", true, x253 + "y", x253 + "\ay\r\n"},
@@ -186,12 +186,12 @@ TEST(Console, ACharacterThatDoesNotFitIsRefusedWhole) {
         {x253 + "\xa9y\r", true, x253 + "\xa9", x253 + "\xa9\a\r\n"}, // a stray byte is one
     };
     for (const auto &c : cases) {
-        host::use_utf8(c.UTF8);
-        FAKECONSOLE con(c.TYPED);
+        host::use_utf8(c.utf8);
+        FakeConsole con(c.typed);
         host::STRING line;
         host::READLN(line);
-        EXPECT_EQ(std::string(line), c.LINE) << c.UTF8 << c.TYPED.substr(250);
-        EXPECT_EQ(con.SHOWN, c.SHOWN) << c.UTF8 << c.TYPED.substr(250);
+        EXPECT_EQ(std::string(line), c.line) << c.utf8 << c.typed.substr(250);
+        EXPECT_EQ(con.shown, c.shown) << c.utf8 << c.typed.substr(250);
     }
     host::use_utf8(false);
 }
@@ -199,9 +199,9 @@ TEST(Console, ACharacterThatDoesNotFitIsRefusedWhole) {
 // end_line() ends a line only where the cursor is not at a line start already.
 TEST(Console, ALineIsEndedOnlyAwayFromItsStart) {
     const struct {
-        const char *NAME;
-        void (*SHOW)();
-        bool ENDS;
+        const char *name;
+        void (*show)();
+        bool ends;
     } cases[] = {
         {"nothing", [] {}, false},
         {"text", [] { host::WRITE("trip.htm "); }, true},
@@ -215,57 +215,57 @@ TEST(Console, ALineIsEndedOnlyAwayFromItsStart) {
         {"an answered prompt", [] { host::WRITE("Root ="), host::READLN(); }, false},
     };
     for (const auto &c : cases) {
-        FAKECONSOLE con("r\r");
-        c.SHOW();
-        const std::size_t before = con.SHOWN.size();
+        FakeConsole con("r\r");
+        c.show();
+        const std::size_t before = con.shown.size();
         host::end_line();
-        EXPECT_EQ(con.SHOWN.substr(before), c.ENDS ? "\r\n" : "") << c.NAME;
+        EXPECT_EQ(con.shown.substr(before), c.ends ? "\r\n" : "") << c.name;
     }
 }
 
 TEST(Console, Utf8CharactersTakeOneColumnEach) {
     host::use_utf8(true);
-    FAKECONSOLE con;
+    FakeConsole con;
     host::WRITE("\xc3\xa9\b");
     host::end_line();
     host::use_utf8(false);
-    EXPECT_EQ(con.SHOWN, "\xc3\xa9\b");
+    EXPECT_EQ(con.shown, "\xc3\xa9\b");
 }
 
 // Output to a file or pipe is gathered and passed on in one write before input is read,
 // before a tone or pause, and when flushed; a terminal shows every write at once.
 TEST(Console, OutputForAFileIsGatheredUntilInputIsRead) {
-    FAKECONSOLE con("y");
+    FakeConsole con("y");
     con.screen = false;
     host::WRITE("Overwrite ");
     host::WRITELN("(y/n)");
-    EXPECT_EQ(con.SHOWN, "");
+    EXPECT_EQ(con.shown, "");
     EXPECT_EQ(host::READKEY(), 'y');
-    EXPECT_EQ(con.SHOWN, "Overwrite (y/n)\r\n");
+    EXPECT_EQ(con.shown, "Overwrite (y/n)\r\n");
     EXPECT_EQ(con.writes, 1);
 
     host::WRITE("beep");
     host::SOUND(300);
-    EXPECT_EQ(con.SHOWN.substr(17), "beep");
+    EXPECT_EQ(con.shown.substr(17), "beep");
     host::WRITE("wait");
     host::DELAY(10);
-    EXPECT_EQ(con.SHOWN.substr(21), "wait");
+    EXPECT_EQ(con.shown.substr(21), "wait");
     host::WRITE(std::string(5000, 'z'));
-    EXPECT_EQ(con.SHOWN.size(), 5025u); // a large output does not wait for the next read
+    EXPECT_EQ(con.shown.size(), 5025u); // a large output does not wait for the next read
 }
 
 TEST(Console, OnATerminalEveryWriteShowsAtOnce) {
-    FAKECONSOLE con;
+    FakeConsole con;
     host::WRITE("a");
-    EXPECT_EQ(con.SHOWN, "a");
+    EXPECT_EQ(con.shown, "a");
     host::WRITE("b");
     EXPECT_EQ(con.writes, 2);
 }
 
 TEST(Console, AGatheredWriteThatFailsLeavesItsErrorAtTheFlush) {
-    FAKECONSOLE con("typed\r");
+    FakeConsole con("typed\r");
     con.screen = false;
-    con.WRITEERROR = 101;
+    con.write_error = 101;
     host::WRITE("lost");
     EXPECT_EQ(host::IORESULT(), 0);
     host::flush_console();
@@ -275,5 +275,5 @@ TEST(Console, AGatheredWriteThatFailsLeavesItsErrorAtTheFlush) {
     host::READLN(line); // the flush before the read fails: nothing is read
     EXPECT_EQ(host::IORESULT(), 101);
     EXPECT_EQ(line.LENGTH(), 0);
-    EXPECT_EQ(con.TYPED, "typed\r");
+    EXPECT_EQ(con.typed, "typed\r");
 }

@@ -8,10 +8,10 @@ using host::IOOP;
 
 TEST(DosErrno, MapsErrnoPerOperation) {
     const struct {
-        int ERR;
-        IOOP OP;
-        bool PARENT;
-        int CODE;
+        int err;
+        IOOP op;
+        bool parent;
+        int code;
     } cases[] = {
         {ENOENT, IOOP::OPEN, true, 2},       {ENOENT, IOOP::OPEN, false, 3},
         {ENOENT, IOOP::CREATE, true, 3},     {ENOENT, IOOP::OPENDIR, true, 3},
@@ -29,6 +29,6 @@ TEST(DosErrno, MapsErrnoPerOperation) {
         {EOVERFLOW, IOOP::WRITE, true, 101},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::DOSCODE(c.ERR, c.OP, c.PARENT), c.CODE)
-            << "errno " << c.ERR << " op " << static_cast<int>(c.OP);
+        EXPECT_EQ(host::DOSCODE(c.err, c.op, c.parent), c.code)
+            << "errno " << c.err << " op " << static_cast<int>(c.op);
 }

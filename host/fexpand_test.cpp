@@ -10,9 +10,9 @@
 
 TEST(Fexpand, ResolvesDotsAndSeparatorsOnTheText) {
     const struct {
-        const char *NAME;
-        const char *CWD; // empty: the current folder's name is unknown
-        const char *EXPECTED;
+        const char *name;
+        const char *cwd; // empty: the current folder's name is unknown
+        const char *expected;
     } cases[] = {
         {"./*.jpg", "/home/u", "/home/u/*.jpg"},
         {"*.jpg", "/home/u", "/home/u/*.jpg"},
@@ -28,11 +28,11 @@ TEST(Fexpand, ResolvesDotsAndSeparatorsOnTheText) {
         {"/a/../b", "", "/b"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::EXPANDPATH(c.NAME, c.CWD), c.EXPECTED) << c.NAME << " in " << c.CWD;
+        EXPECT_EQ(host::EXPANDPATH(c.name, c.cwd), c.expected) << c.name << " in " << c.cwd;
 }
 
 TEST(Fexpand, TurnsTheProgramsBackslashesOnlyAndCutsNothing) {
-    testing_support::SCRATCHDIR dir;
+    testing_support::ScratchDir dir;
     const std::string base = std::filesystem::current_path().string();
     const std::string name(250, 'p');
     ASSERT_EQ(::mkdir("Photos\\2019", 0755), 0);

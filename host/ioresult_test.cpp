@@ -8,12 +8,12 @@
 
 #include <regex>
 
-using testing_support::FAKECONSOLE;
+using testing_support::FakeConsole;
 
 TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
-    FAKECONSOLE con;
+    FakeConsole con;
     host::IOCHECK(); // nothing pending: nothing happens
-    EXPECT_EQ(con.SHOWN, "");
+    EXPECT_EQ(con.shown, "");
     host::SETIOERROR(5);
     host::SETIOERROR(2); // the first failure wins
     try {
@@ -22,19 +22,19 @@ TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
     } catch (const host::PROGRAMEND &end) {
         EXPECT_EQ(end.STATUS, 5);
     }
-    EXPECT_TRUE(std::regex_match(con.SHOWN, std::regex(testing_support::IOERRORLINE(5))));
+    EXPECT_TRUE(std::regex_match(con.shown, std::regex(testing_support::io_error_line(5))));
     EXPECT_EQ(host::IORESULT(), 0);
 }
 
 TEST(IoResult, TheReportStartsALineOfItsOwnAndAddsNoBlankOne) {
     for (const std::string before : {"trip.htm ", "trip.htm\r\n"}) {
-        FAKECONSOLE con;
+        FakeConsole con;
         host::WRITE(before);
         host::SETIOERROR(101);
         EXPECT_THROW(host::IOCHECK(), host::PROGRAMEND);
         EXPECT_TRUE(std::regex_match(
-            con.SHOWN, std::regex("trip\\.htm ?\r\n" + testing_support::IOERRORLINE(101))))
-            << con.SHOWN;
+            con.shown, std::regex("trip\\.htm ?\r\n" + testing_support::io_error_line(101))))
+            << con.shown;
     }
 }
 
@@ -46,6 +46,7 @@ TEST(IoResult, StatementsHaveDistinctStableIds) {
 }
 
 TEST(IoResult, ExitStatusIsNeverZeroAndFits) {
+    EXPECT_EQ(host::EXITSTATUS(0), 255);
     EXPECT_EQ(host::EXITSTATUS(2), 2);
     EXPECT_EQ(host::EXITSTATUS(152), 152);
     EXPECT_EQ(host::EXITSTATUS(255), 255);

@@ -7,7 +7,7 @@
 
 namespace {
 
-host::KEYCODE DECODE(const std::string &s, bool complete) {
+host::KEYCODE decode(const std::string &s, bool complete) {
     const std::vector<unsigned char> bytes(s.begin(), s.end());
     return host::DECODEKEY(bytes, complete);
 }
@@ -16,8 +16,8 @@ host::KEYCODE DECODE(const std::string &s, bool complete) {
 
 TEST(KeyDecode, WholeSequencesGiveTheirScanCodes) {
     const struct {
-        const char *BYTES;
-        int SCAN;
+        const char *bytes;
+        int scan;
     } cases[] = {
         {"\x1b[A", 72},     {"\x1b[B", 80},    {"\x1b[C", 77},    {"\x1b[D", 75},
         {"\x1bOA", 72},     {"\x1bOD", 75},    {"\x1b[H", 71},    {"\x1b[F", 79},
@@ -29,47 +29,47 @@ TEST(KeyDecode, WholeSequencesGiveTheirScanCodes) {
         {"\x1b[15;2~", 63}, {"\x1b[1;2P", 59},
     };
     for (const auto &c : cases) {
-        const std::string s(c.BYTES);
-        const host::KEYCODE k = DECODE(s, false);
+        const std::string s(c.bytes);
+        const host::KEYCODE k = decode(s, false);
         EXPECT_EQ(k.USED, static_cast<int>(s.size())) << s.substr(1);
         EXPECT_EQ(k.CH, 0) << s.substr(1);
-        EXPECT_EQ(k.SCAN, c.SCAN) << s.substr(1);
+        EXPECT_EQ(k.SCAN, c.scan) << s.substr(1);
     }
 }
 
 TEST(KeyDecode, PlainBytesAreTheirOwnKeys) {
-    EXPECT_EQ(DECODE("a", false).CH, 'a');
-    EXPECT_EQ(DECODE("\r", false).CH, 13);
-    EXPECT_EQ(DECODE("\x7f", false).CH, 8); // Backspace as DOS knows it
-    EXPECT_EQ(DECODE("\xe9", false).CH, 0xe9);
-    EXPECT_EQ(DECODE("ab", false).USED, 1);
+    EXPECT_EQ(decode("a", false).CH, 'a');
+    EXPECT_EQ(decode("\r", false).CH, 13);
+    EXPECT_EQ(decode("\x7f", false).CH, 8); // Backspace as DOS knows it
+    EXPECT_EQ(decode("\xe9", false).CH, 0xe9);
+    EXPECT_EQ(decode("ab", false).USED, 1);
 }
 
 TEST(KeyDecode, EscWaitsForMoreUntilTheInputIsComplete) {
-    EXPECT_EQ(DECODE("\x1b", false).USED, 0);
-    EXPECT_EQ(DECODE("\x1b[", false).USED, 0);
-    EXPECT_EQ(DECODE("\x1b[1", false).USED, 0);
-    EXPECT_EQ(DECODE("\x1bO", false).USED, 0);
-    const host::KEYCODE esc = DECODE("\x1b", true);
+    EXPECT_EQ(decode("\x1b", false).USED, 0);
+    EXPECT_EQ(decode("\x1b[", false).USED, 0);
+    EXPECT_EQ(decode("\x1b[1", false).USED, 0);
+    EXPECT_EQ(decode("\x1bO", false).USED, 0);
+    const host::KEYCODE esc = decode("\x1b", true);
     EXPECT_EQ(esc.USED, 1);
     EXPECT_EQ(esc.CH, 27);
     // Esc followed by an ordinary key: Esc alone, the key comes next.
-    const host::KEYCODE escx = DECODE("\x1bx", false);
+    const host::KEYCODE escx = decode("\x1bx", false);
     EXPECT_EQ(escx.USED, 1);
     EXPECT_EQ(escx.CH, 27);
 }
 
 TEST(KeyDecode, UnknownAndCutSequencesAreSwallowedWhole) {
-    const host::KEYCODE unknown = DECODE("\x1b[99~", false);
+    const host::KEYCODE unknown = decode("\x1b[99~", false);
     EXPECT_EQ(unknown.USED, 5);
     EXPECT_EQ(unknown.CH, host::NOKEY);
-    const host::KEYCODE mouse = DECODE("\x1b[<0;1;2M", false);
+    const host::KEYCODE mouse = decode("\x1b[<0;1;2M", false);
     EXPECT_EQ(mouse.USED, 9);
     EXPECT_EQ(mouse.CH, host::NOKEY);
-    const host::KEYCODE cut = DECODE("\x1b[12", true);
+    const host::KEYCODE cut = decode("\x1b[12", true);
     EXPECT_EQ(cut.USED, 4);
     EXPECT_EQ(cut.CH, host::NOKEY);
-    const host::KEYCODE broken = DECODE("\x1b[1\r", false); // Enter breaks the sequence
+    const host::KEYCODE broken = decode("\x1b[1\r", false); // Enter breaks the sequence
     EXPECT_EQ(broken.USED, 3);
     EXPECT_EQ(broken.CH, host::NOKEY);
 }

@@ -13,7 +13,7 @@ namespace {
 // A look is kept only while the program changes nothing: what it creates or removes is
 // seen at the next look.
 TEST(PathInfo, ALookIsRenewedOnceTheProgramCreatesOrRemovesAFile) {
-    SCRATCHDIR dir;
+    ScratchDir dir;
     struct stat st {};
     EXPECT_FALSE(host::look_at("page.htm", st));
     host::TEXTFILE f;
@@ -23,7 +23,7 @@ TEST(PathInfo, ALookIsRenewedOnceTheProgramCreatesOrRemovesAFile) {
     host::CLOSE(f);
     host::ERASE(f);
     EXPECT_FALSE(host::look_at("page.htm", st));
-    PUTFILE("page.htm", "x");
+    put_file("page.htm", "x");
     host::RESET(f);
     EXPECT_TRUE(host::look_at("page.htm", st));
     host::CLOSE(f);
@@ -31,11 +31,11 @@ TEST(PathInfo, ALookIsRenewedOnceTheProgramCreatesOrRemovesAFile) {
 }
 
 TEST(PathInfo, NamesAreTheSameOnceResolvedOnTheText) {
-    SCRATCHDIR dir;
-    const std::string &here = dir.PATH();
+    ScratchDir dir;
+    const std::string &here = dir.path();
     const struct {
-        std::string A, B;
-        bool SAME;
+        std::string a, b;
+        bool same;
     } cases[] = {
         {"trip.txt", "./trip.txt", true},
         {"a/../trip.txt", "trip.txt", true},
@@ -45,7 +45,7 @@ TEST(PathInfo, NamesAreTheSameOnceResolvedOnTheText) {
         {"x\\trip.txt", "x/trip.txt", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::same_name(c.A, c.B), c.SAME) << c.A << " / " << c.B;
+        EXPECT_EQ(host::same_name(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
 } // namespace

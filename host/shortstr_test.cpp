@@ -60,9 +60,3 @@ TEST(ShortStr, OrderIsByUnsignedBytesWithProperPrefixFirst) {
     EXPECT_LT(STR12("Z"), STR12("_"));
     EXPECT_EQ(STR12("X.GIF") <=> STR12("X.GIF"), std::strong_ordering::equal);
 }
-
-TEST(ShortStr, NumbersAreWrittenAsShortAsTheyAre) {
-    EXPECT_EQ(host::INTSTR(0), std::string_view("0"));
-    EXPECT_EQ(host::INTSTR(-42), std::string_view("-42"));
-    EXPECT_EQ(host::INTSTR(40000), std::string_view("40000"));
-}

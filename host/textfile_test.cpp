@@ -21,8 +21,8 @@ using namespace testing_support;
 namespace {
 
 // Every line that the file yields, reading while not at its end, as the passes do.
-std::vector<std::string> LINES(const std::string &bytes) {
-    PUTFILE("in.txt", bytes);
+std::vector<std::string> lines_of(const std::string &bytes) {
+    put_file("in.txt", bytes);
     host::TEXTFILE f;
     host::ASSIGN(f, "in.txt");
     host::RESET(f);
@@ -36,65 +36,67 @@ std::vector<std::string> LINES(const std::string &bytes) {
     return out;
 }
 
-struct LINECASE {
-    const char *NAME;
-    std::string BYTES;
-    std::vector<std::string> EXPECTED;
+struct LineCase {
+    const char *name;
+    std::string bytes;
+    std::vector<std::string> expected;
 };
 
-void PrintTo(const LINECASE &c, std::ostream *os) {
-    *os << c.NAME;
+void PrintTo(const LineCase &c, std::ostream *os) {
+    *os << c.name;
 }
 
-class LineReading : public ::testing::TestWithParam<LINECASE> {
+class LineReading : public ::testing::TestWithParam<LineCase> {
   protected:
-    SCRATCHDIR DIR;
+    ScratchDir dir;
 };
 
 TEST_P(LineReading, FollowsTheLineRules) {
-    EXPECT_EQ(LINES(GetParam().BYTES), GetParam().EXPECTED);
+    EXPECT_EQ(lines_of(GetParam().bytes), GetParam().expected);
 }
 
-const std::string S255(255, 'a');
-const std::string S300 = std::string(255, 'b') + std::string(45, 'c');
+const std::string line255(255, 'a');
+const std::string line300 = std::string(255, 'b') + std::string(45, 'c');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReading,
     ::testing::Values(
-        LINECASE{"Empty", "", {}}, LINECASE{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        LINECASE{"LfOnly", "a\nb\n", {"a", "b"}},
-        LINECASE{"LastLineWithoutEnd", "a\nb", {"a", "b"}},
-        LINECASE{"FinalEmptyLine", "a\n\n", {"a", ""}},
-        LINECASE{"LoneCrIsKept", "a\rb\r\n", {"a\rb"}},
-        LINECASE{"CrOnlyFileIsOneLineCut",
+        LineCase{"EmptyFileHasNoLines", "", {}},
+        LineCase{"CrLfEndsALine", "a\r\nb\r\n", {"a", "b"}},
+        LineCase{"LfAloneEndsALine", "a\nb\n", {"a", "b"}},
+        LineCase{"LastLineNeedsNoEnd", "a\nb", {"a", "b"}},
+        LineCase{"FinalEmptyLineCounts", "a\n\n", {"a", ""}},
+        LineCase{"LoneCrIsKept", "a\rb\r\n", {"a\rb"}},
+        LineCase{"CrOnlyFileIsOneLineCut",
                  std::string(200, 'x') + "\r" + std::string(200, 'y') + "\r",
                  {std::string(200, 'x') + "\r" + std::string(54, 'y')}},
-        LINECASE{"CrAtEndOfFileStays", "a\r", {"a\r"}},
-        LINECASE{"Exactly255", S255 + "\r\nnext\r\n", {S255, "next"}},
-        LINECASE{"Line256CutAndRestSkipped", S255 + "z\r\nnext\r\n", {S255, "next"}},
-        LINECASE{"Line300CutAndRestSkipped", S300 + "\r\nnext\n", {std::string(255, 'b'), "next"}},
-        LINECASE{"CtrlZAtLineStartEndsFile",
+        LineCase{"CrAtEndOfFileStays", "a\r", {"a\r"}},
+        LineCase{"Line255IsKeptWhole", line255 + "\r\nnext\r\n", {line255, "next"}},
+        LineCase{"Line256CutAndRestSkipped", line255 + "z\r\nnext\r\n", {line255, "next"}},
+        LineCase{
+            "Line300CutAndRestSkipped", line300 + "\r\nnext\n", {std::string(255, 'b'), "next"}},
+        LineCase{"CtrlZAtLineStartEndsFile",
                  "a\r\n\x1a"
                  "b\r\nc\r\n",
                  {"a"}},
-        LINECASE{"CtrlZInsideLineIsText",
+        LineCase{"CtrlZInsideLineIsText",
                  "a\x1a"
                  "b\r\nc\r\n",
                  {"a\x1a"
                   "b",
                   "c"}},
-        LINECASE{"NulAndHighBytesAreText",
+        LineCase{"NulAndHighBytesAreText",
                  std::string("\0\xff\x80", 3) + "\n",
                  {std::string("\0\xff\x80", 3)}}),
-    [](const auto &info) { return std::string(info.param.NAME); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 class TextFile : public ::testing::Test {
   protected:
-    SCRATCHDIR DIR;
+    ScratchDir dir;
 };
 
 TEST_F(TextFile, ResetOfAnOpenFileRestartsAtTheFirstLine) {
-    PUTFILE("in.txt", "one\ntwo\n");
+    put_file("in.txt", "one\ntwo\n");
     host::TEXTFILE f;
     host::ASSIGN(f, "in.txt");
     host::RESET(f);
@@ -119,13 +121,13 @@ TEST_F(TextFile, LinesAreWrittenWithCrLfAndReachTheFileOnClose) {
     host::WRITE(f, "tail");
     host::CLOSE(f);
     EXPECT_EQ(host::IORESULT(), 0);
-    EXPECT_EQ(GETFILE("out.txt"), "n=42\r\ntail");
+    EXPECT_EQ(get_file("out.txt"), "n=42\r\ntail");
     host::CLOSE(f); // closing a closed file does nothing
     EXPECT_EQ(host::IORESULT(), 0);
 }
 
 TEST_F(TextFile, WrongDirectionAndClosedFilesGiveTheRuntimeNumbers) {
-    PUTFILE("in.txt", "x\n");
+    put_file("in.txt", "x\n");
     host::TEXTFILE f;
     host::ASSIGN(f, "in.txt");
     host::STRING line;
@@ -149,31 +151,31 @@ TEST_F(TextFile, ThePendingErrorStopsFurtherOperationsAndTheFirstOneWins) {
     host::REWRITE(f); // does nothing while 2 is pending
     EXPECT_TRUE(host::ISEOF(f));
     EXPECT_EQ(host::IORESULT(), 2);
-    EXPECT_FALSE(EXISTS("new.txt"));
+    EXPECT_FALSE(exists("new.txt"));
 }
 
 TEST_F(TextFile, OpenFailuresMapToDosNumbers) {
     ::mkdir("sub", 0755);
-    PUTFILE("ro.txt", "kept\n");
+    put_file("ro.txt", "kept\n");
     ::chmod("ro.txt", 0444);
     const struct {
-        const char *NAME;
-        bool WRITE;
-        int CODE;
+        const char *name;
+        bool write;
+        int code;
     } cases[] = {
         {"absent.txt", false, 2}, {"nodir/a.txt", false, 3}, {"nodir/a.txt", true, 3},
         {"sub", false, 5},        {"sub", true, 5},          {"ro.txt", true, 5},
     };
     for (const auto &c : cases) {
         host::TEXTFILE f;
-        host::ASSIGN(f, c.NAME);
-        if (c.WRITE)
+        host::ASSIGN(f, c.name);
+        if (c.write)
             host::REWRITE(f);
         else
             host::RESET(f);
-        EXPECT_EQ(host::IORESULT(), c.CODE) << c.NAME << (c.WRITE ? " write" : " read");
+        EXPECT_EQ(host::IORESULT(), c.code) << c.name << (c.write ? " write" : " read");
     }
-    EXPECT_EQ(GETFILE("ro.txt"), "kept\n"); // not truncated, even for root
+    EXPECT_EQ(get_file("ro.txt"), "kept\n"); // not truncated, even for root
     host::TEXTFILE r;
     host::ASSIGN(r, "ro.txt");
     host::RESET(r); // reading a read-only file is fine
@@ -196,34 +198,34 @@ TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
     host::ASSIGN(f, "gone.txt");
     host::REWRITE(f);
     host::ERASE(f); // open: left alone
-    EXPECT_TRUE(EXISTS("gone.txt"));
+    EXPECT_TRUE(exists("gone.txt"));
     host::CLOSE(f);
     host::ERASE(f);
     EXPECT_EQ(host::IORESULT(), 0);
-    EXPECT_FALSE(EXISTS("gone.txt"));
+    EXPECT_FALSE(exists("gone.txt"));
     host::ERASE(f);
     EXPECT_EQ(host::IORESULT(), 2);
 }
 
 // While it lives, an open that waits longer than a few seconds is interrupted (EINTR) and
 // fails, instead of hanging the tests.
-class WATCHDOG {
+class Watchdog {
   public:
-    WATCHDOG() {
+    Watchdog() {
         struct sigaction sa {};
         sa.sa_handler = [](int) {};
-        ::sigaction(SIGALRM, &sa, &OLD); // no SA_RESTART: the waiting call fails
+        ::sigaction(SIGALRM, &sa, &old); // no SA_RESTART: the waiting call fails
         ::alarm(3);
     }
-    ~WATCHDOG() {
+    ~Watchdog() {
         ::alarm(0);
-        ::sigaction(SIGALRM, &OLD, nullptr);
+        ::sigaction(SIGALRM, &old, nullptr);
     }
-    WATCHDOG(const WATCHDOG &) = delete;
-    WATCHDOG &operator=(const WATCHDOG &) = delete;
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
 
   private:
-    struct sigaction OLD {};
+    struct sigaction old {};
 };
 
 TEST_F(TextFile, PipesAndSocketsAreRefusedAtOnceAndGetNothing) {
@@ -234,7 +236,7 @@ TEST_F(TextFile, PipesAndSocketsAreRefusedAtOnceAndGetNothing) {
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "sock");
     ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
     const auto tryopen = [](const char *name, bool write) {
-        const WATCHDOG dog;
+        const Watchdog dog;
         host::TEXTFILE f;
         host::ASSIGN(f, name);
         if (write)

@@ -6,22 +6,22 @@
 
 TEST(Utf8Char, LeadBytesAnnounceTheirLength) {
     const struct {
-        unsigned char LEAD;
-        int LENGTH;
+        unsigned char lead;
+        int length;
     } cases[] = {
         {'a', 1},  {0x7F, 1}, {0x80, 1}, {0xBF, 1}, {0xC0, 1}, {0xC1, 1}, {0xC2, 2},
         {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 1}, {0xFF, 1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::utf8_length(c.LEAD), c.LENGTH) << static_cast<int>(c.LEAD);
+        EXPECT_EQ(host::utf8_length(c.lead), c.length) << static_cast<int>(c.lead);
 }
 
 TEST(Utf8Char, TheLastCharacterIsAWholeValidSequenceOrOneByte) {
     const struct {
-        const char *TEXT;
-        bool UTF8;
-        int BYTES;
-        long CODEPOINT;
+        const char *text;
+        bool utf8;
+        int bytes;
+        long codepoint;
     } cases[] = {
         {"", true, 0, -1},
         {"ab", true, 1, 'b'},
@@ -39,8 +39,8 @@ TEST(Utf8Char, TheLastCharacterIsAWholeValidSequenceOrOneByte) {
         {"\xc3\xa9\xa9", true, 1, -1},           // one continuation byte too many
     };
     for (const auto &c : cases) {
-        const host::LASTCHAR last = host::last_character(c.TEXT, c.UTF8);
-        EXPECT_EQ(last.BYTES, c.BYTES) << c.TEXT;
-        EXPECT_EQ(last.CODEPOINT, c.CODEPOINT) << c.TEXT;
+        const host::LASTCHAR last = host::last_character(c.text, c.utf8);
+        EXPECT_EQ(last.BYTES, c.bytes) << c.text;
+        EXPECT_EQ(last.CODEPOINT, c.codepoint) << c.text;
     }
 }

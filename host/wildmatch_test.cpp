@@ -4,9 +4,9 @@
 
 TEST(WildMatch, DosWildcardsIgnoringAsciiCase) {
     const struct {
-        const char *PATTERN;
-        const char *NAME;
-        bool MATCH;
+        const char *pattern;
+        const char *name;
+        bool match;
     } cases[] = {
         {"*.jpg", "photo.JPG", true},
         {"*.jpg", "photo.Jpg", true},
@@ -27,5 +27,5 @@ TEST(WildMatch, DosWildcardsIgnoringAsciiCase) {
         {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::WILDMATCH(c.PATTERN, c.NAME), c.MATCH) << c.PATTERN << " vs " << c.NAME;
+        EXPECT_EQ(host::WILDMATCH(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
 }

@@ -14,9 +14,9 @@
 namespace testing_support {
 
 namespace {
-void BIND(const std::string &captions, const std::string &root) {
+void bind_captions(const std::string &captions, const std::string &root) {
     dirlist::NUMFILS = 0; // the album pass looks names up in the listing: none here
-    PUTFILE(root + ".txt", captions);
+    put_file(root + ".txt", captions);
     album::FNROOT = host::STR12(root);
     album::IFN = host::STRING(root + ".txt");
     host::ASSIGN(album::IFL, album::IFN);
@@ -24,9 +24,9 @@ void BIND(const std::string &captions, const std::string &root) {
 }
 } // namespace
 
-std::vector<std::string> CAPTIONRUN(const std::string &captions, const std::string &root) {
-    FAKECONSOLE con;
-    BIND(captions, root);
+std::vector<std::string> caption_run(const std::string &captions, const std::string &root) {
+    FakeConsole con;
+    bind_captions(captions, root);
     album::CAPTIONNAMES();
     std::vector<std::string> names;
     for (int i = 1; i <= album::NFFILS; ++i)
@@ -34,17 +34,17 @@ std::vector<std::string> CAPTIONRUN(const std::string &captions, const std::stri
     return names;
 }
 
-std::string ALBUMRUN(const std::string &root, const std::string *captions) {
-    FAKECONSOLE con;
+std::string album_run(const std::string &root, const std::string *captions) {
+    FakeConsole con;
     if (captions != nullptr) {
-        BIND(*captions, root);
+        bind_captions(*captions, root);
         host::CLOSE(album::IFL);
     }
     album::ALBUMPASS();
-    return con.SHOWN;
+    return con.shown;
 }
 
-std::string UNESCAPED(const std::string &s) {
+std::string unescaped(const std::string &s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '%' && i + 2 < s.size() &&
@@ -59,21 +59,21 @@ std::string UNESCAPED(const std::string &s) {
     return out;
 }
 
-std::vector<std::string> PAGEIMAGES(const std::string &root) {
+std::vector<std::string> page_images(const std::string &root) {
     std::vector<std::string> names;
     std::string page = root + ".htm";
     const std::regex src("<LI><IMG Height=380 align=top SRC=\"\r\n([^\r\n]*)\"><BR>");
     const std::regex next("<A HREF=\"([^\"]*)\">Next file</A>");
-    for (int guard = 0; guard < 100000 && EXISTS(page); ++guard) {
-        const std::string text = GETFILE(page);
+    for (int guard = 0; guard < 100000 && exists(page); ++guard) {
+        const std::string text = get_file(page);
         for (std::sregex_iterator it(text.begin(), text.end(), src), end; it != end; ++it) {
-            host::STRING name(UNESCAPED((*it)[1].str()));
+            host::STRING name(unescaped((*it)[1].str()));
             util::UPPER(name);
             names.push_back(name.STR());
         }
         std::smatch m;
         if (!std::regex_search(text, m, next)) break;
-        page = UNESCAPED(m[1].str());
+        page = unescaped(m[1].str());
     }
     return names;
 }

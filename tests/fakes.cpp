@@ -2,120 +2,126 @@
 
 #include "host/console.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 
 namespace testing_support {
 
-FAKECONSOLE::FAKECONSOLE(std::string typed, bool terminal)
-    : TYPED(std::move(typed)), TERMINAL(terminal) {
+FakeConsole::FakeConsole(std::string keys, bool on_terminal)
+    : typed(std::move(keys)), terminal(on_terminal) {
     host::USECONSOLE(this);
 }
 
-FAKECONSOLE::~FAKECONSOLE() {
+FakeConsole::~FakeConsole() {
     host::USECONSOLE(nullptr);
 }
 
-void FAKECONSOLE::after_a_pause(std::string_view bytes) {
-    pauses.push_back(taken + TYPED.size());
-    TYPED.append(bytes);
+void FakeConsole::after_a_pause(std::string_view bytes) {
+    pauses.push_back(taken + typed.size());
+    typed.append(bytes);
 }
 
-int FAKECONSOLE::READBYTE(int timeout_ms) {
+int FakeConsole::READBYTE(int timeout_ms) {
     while (!pauses.empty() && pauses.front() == taken) {
         pauses.pop_front();
         if (timeout_ms >= 0) return host::NOBYTE; // a read that waits for ever sees no pause
     }
-    if (TYPED.empty()) return host::ENDOFINPUT;
-    const auto c = static_cast<unsigned char>(TYPED.front());
-    TYPED.erase(0, 1);
+    if (typed.empty()) return host::ENDOFINPUT;
+    const auto c = static_cast<unsigned char>(typed.front());
+    typed.erase(0, 1);
     ++taken;
     return c;
 }
 
-int FAKECONSOLE::WRITEBYTES(std::string_view bytes) {
+int FakeConsole::WRITEBYTES(std::string_view bytes) {
     ++writes;
-    if (WRITEERROR != 0) return WRITEERROR;
-    SHOWN.append(bytes);
+    if (write_error != 0) return write_error;
+    shown.append(bytes);
     return 0;
 }
 
-FAKEDIR::FAKEDIR(std::deque<FAKEHIT> script) : SCRIPT(std::move(script)) {
+FakeDir::FakeDir(std::deque<FakeHit> hits) : script(std::move(hits)) {
     host::USEDIRSOURCE(this);
 }
 
-FAKEDIR::~FAKEDIR() {
+FakeDir::~FakeDir() {
     host::USEDIRSOURCE(nullptr);
 }
 
 namespace {
-int ANSWER(FAKEDIR &d, host::SEARCHREC &r) {
-    ++d.CALLS;
-    if (d.SCRIPT.empty()) return d.FOREVER == -1 ? 18 : d.FOREVER;
-    const FAKEHIT hit = d.SCRIPT.front();
-    d.SCRIPT.pop_front();
-    if (hit.CODE == 0) {
-        r.NAME = host::STRING(hit.NAME);
-        r.ATTR = hit.ATTR;
-        r.SIZE = hit.SIZE;
+int answer(FakeDir &d, host::SEARCHREC &r) {
+    ++d.calls;
+    if (d.script.empty()) return d.forever == -1 ? 18 : d.forever;
+    const FakeHit hit = d.script.front();
+    d.script.pop_front();
+    if (hit.code == 0) {
+        r.NAME = host::STRING(hit.name);
+        r.ATTR = hit.attr;
+        r.SIZE = hit.size;
     }
-    return hit.CODE;
+    return hit.code;
 }
 } // namespace
 
-int FAKEDIR::FIRST(std::string_view pattern, std::uint16_t, host::SEARCHREC &r) {
-    PATTERNS.emplace_back(pattern);
-    return ANSWER(*this, r);
+int FakeDir::FIRST(std::string_view pattern, std::uint16_t, host::SEARCHREC &r) {
+    searched.emplace_back(pattern);
+    return answer(*this, r);
 }
 
-int FAKEDIR::NEXT(host::SEARCHREC &r) {
-    return ANSWER(*this, r);
+int FakeDir::NEXT(host::SEARCHREC &r) {
+    return answer(*this, r);
 }
 
-void FAKEDIR::plan(std::span<const std::string> patterns, std::uint16_t attr, int room) {
+void FakeDir::plan(std::span<const std::string> patterns, std::uint16_t attr, int room) {
     planned.assign(patterns.begin(), patterns.end());
     planned_attr = attr;
     planned_room = room;
-    calls_before_plan = CALLS;
+    calls_before_plan = calls;
 }
 
-SCRATCHDIR::SCRATCHDIR() {
-    BACK = std::filesystem::current_path();
+ScratchDir::ScratchDir() {
+    before = std::filesystem::current_path();
     std::string tmpl = (std::filesystem::temp_directory_path() / "snapleaf-XXXXXX").string();
-    DIR = ::mkdtemp(tmpl.data());
-    std::filesystem::current_path(DIR);
+    if (::mkdtemp(tmpl.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "mkdtemp " + tmpl);
+    folder = tmpl;
+    std::filesystem::current_path(folder);
 }
 
-SCRATCHDIR::~SCRATCHDIR() {
-    std::filesystem::current_path(BACK);
+ScratchDir::~ScratchDir() {
+    std::filesystem::current_path(before);
     std::error_code ec;
     // Read-only leftovers and folders must not keep the scratch folder alive.
-    for (const auto &e : std::filesystem::recursive_directory_iterator(DIR, ec))
+    for (const auto &e : std::filesystem::recursive_directory_iterator(folder, ec))
         std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(DIR, ec);
+    std::filesystem::remove_all(folder, ec);
 }
 
-std::string IOERRORLINE(int n) {
+std::string io_error_line(int n) {
     return "IO-Error " + std::to_string(n) + " at 0x[0-9A-F]{8}\r\n";
 }
 
-void PUTFILE(const std::string &name, std::string_view bytes) {
+void put_file(const std::string &name, std::string_view bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + name);
 }
 
-std::string GETFILE(const std::string &name) {
+std::string get_file(const std::string &name) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-bool EXISTS(const std::string &name) {
+bool exists(const std::string &name) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
 }

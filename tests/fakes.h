@@ -12,25 +12,25 @@ namespace testing_support {
 
 /// A console that types the given bytes (any byte, NUL included) and records what the
 /// program shows and plays.
-class FAKECONSOLE final : public host::CONSOLEDEV {
+class FakeConsole final : public host::CONSOLEDEV {
   public:
-    explicit FAKECONSOLE(std::string typed = {}, bool terminal = true);
-    ~FAKECONSOLE() override;
+    explicit FakeConsole(std::string keys = {}, bool on_terminal = true);
+    ~FakeConsole() override;
     /// Types the bytes after a pause in the typing: a read that waits for a while gets
     /// nothing first.
     void after_a_pause(std::string_view bytes);
     int READBYTE(int timeout_ms) override;
     int WRITEBYTES(std::string_view bytes) override;
-    bool ISTERMINAL() const override { return TERMINAL; }
+    bool ISTERMINAL() const override { return terminal; }
     bool visible_at_once() const override { return screen; }
-    void TONE(int hz) override { EVENTS.push_back("tone " + std::to_string(hz)); }
-    void PAUSE(int ms) override { EVENTS.push_back("pause " + std::to_string(ms)); }
+    void TONE(int hz) override { events.push_back("tone " + std::to_string(hz)); }
+    void PAUSE(int ms) override { events.push_back("pause " + std::to_string(ms)); }
 
-    std::string TYPED;               // bytes still to be typed
-    std::string SHOWN;               // everything written
-    std::vector<std::string> EVENTS; // tones and pauses in order
-    bool TERMINAL;                   // whether cursor sequences are allowed
-    int WRITEERROR = 0;              // error number every write fails with, 0 none
+    std::string typed;               // bytes still to be typed
+    std::string shown;               // everything written
+    std::vector<std::string> events; // tones and pauses in order
+    bool terminal;                   // whether cursor sequences are allowed
+    int write_error = 0;             // error number every write fails with, 0 none
     bool screen = true;              // false: output goes to a file, so the console gathers it
     int writes = 0;                  // device writes made
 
@@ -40,59 +40,61 @@ class FAKECONSOLE final : public host::CONSOLEDEV {
 };
 
 /// One scripted answer of a directory search: a code, and an entry when the code is 0.
-struct FAKEHIT {
-    int CODE;
-    std::string NAME;
-    std::uint8_t ATTR = host::ARCHIVE;
-    std::int32_t SIZE = 0;
+struct FakeHit {
+    int code;
+    std::string name;
+    std::uint8_t attr = host::ARCHIVE;
+    std::int32_t size = 0;
 };
 
 /// A directory search that answers FINDFIRST and FINDNEXT calls from a script; once the
 /// script is used up every call answers 18. Records the patterns it was asked for, and the
 /// listing last announced.
-class FAKEDIR final : public host::DIRSOURCE {
+class FakeDir final : public host::DIRSOURCE {
   public:
-    explicit FAKEDIR(std::deque<FAKEHIT> script);
-    ~FAKEDIR() override;
+    explicit FakeDir(std::deque<FakeHit> hits);
+    ~FakeDir() override;
     int FIRST(std::string_view pattern, std::uint16_t attr, host::SEARCHREC &r) override;
     int NEXT(host::SEARCHREC &r) override;
     void plan(std::span<const std::string> patterns, std::uint16_t attr, int room) override;
 
-    std::deque<FAKEHIT> SCRIPT;        // answers still to give, in order
-    std::vector<std::string> PATTERNS; // what each FINDFIRST asked for
-    int CALLS = 0;                     // FINDFIRST and FINDNEXT calls made
-    int FOREVER = -1;                  // when not -1, the code given once the script is used up
+    std::deque<FakeHit> script;        // answers still to give, in order
+    std::vector<std::string> searched; // what each FINDFIRST asked for
+    int calls = 0;                     // FINDFIRST and FINDNEXT calls made
+    int forever = -1;                  // when not -1, the code given once the script is used up
     std::vector<std::string> planned;  // patterns of the listing last announced
     std::uint16_t planned_attr = 0;    // its mask
     int planned_room = -1;             // its room, -1 while none was announced
-    int calls_before_plan = -1;        // CALLS made before it was announced
+    int calls_before_plan = -1;        // calls made before it was announced
 };
 
-/// A fresh folder under the system's temporary folder, made the current one while it lives.
-class SCRATCHDIR {
+/// A fresh folder under the system's temporary folder, made the current one while it lives;
+/// throws when it cannot be made.
+class ScratchDir {
   public:
-    SCRATCHDIR();
-    ~SCRATCHDIR();
-    SCRATCHDIR(const SCRATCHDIR &) = delete;
-    SCRATCHDIR &operator=(const SCRATCHDIR &) = delete;
-    const std::string &PATH() const { return DIR; }
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir &) = delete;
+    ScratchDir &operator=(const ScratchDir &) = delete;
+    const std::string &path() const { return folder; }
 
   private:
-    std::string DIR;  // the folder
-    std::string BACK; // the current folder before
+    std::string folder; // the folder
+    std::string before; // the current folder before
 };
 
 /// The I/O error report's line for error number n, as a regular expression: "IO-Error n at
 /// 0x", eight upper-case hexadecimal digits and CR LF.
-std::string IOERRORLINE(int n);
+std::string io_error_line(int n);
 
-/// Writes bytes to a file, replacing it.
-void PUTFILE(const std::string &name, std::string_view bytes);
+/// Writes bytes to a file, replacing it; throws when it cannot, so that a test's set-up
+/// cannot fail unseen.
+void put_file(const std::string &name, std::string_view bytes);
 
 /// The whole content of a file; empty when it cannot be read.
-std::string GETFILE(const std::string &name);
+std::string get_file(const std::string &name);
 
 /// True when the name exists in the file system (a dangling link counts).
-bool EXISTS(const std::string &name);
+bool exists(const std::string &name);
 
 } // namespace testing_support

@@ -25,41 +25,42 @@ using namespace testing_support;
 
 namespace {
 
-const std::string CAPTIONS = "Trip\r\n\r\nA.JPG the first\r\n";
+const std::string captions = "Trip\r\n\r\nA.JPG the first\r\n";
 
-const std::string PAUSE = "Hit [Enter] to continue";
+const std::string pause_prompt = "Hit [Enter] to continue";
 
-struct ROW {
-    const char *NAME;
-    std::function<void()> SETUP;
-    std::string KEYS; // "y" typed ahead for a question that must not come, or "\r" at the pause
-    std::function<void(const std::string &shown)> AFTER;
+struct Row {
+    const char *name;
+    std::function<void()> setup;
+    std::string keys; // typed ahead ("y" for a question that must not come), or at the pause
+    bool pauses;      // the run comes to the pause, where keys is typed
+    std::function<void(const std::string &shown)> after;
 };
 
-void PrintTo(const ROW &row, std::ostream *os) {
-    *os << row.NAME;
+void PrintTo(const Row &row, std::ostream *os) {
+    *os << row.name;
 }
 
-bool ENDSWITH(const std::string &text, const std::string &end) {
+bool ends_in(const std::string &text, const std::string &end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The whole screen, but for the echo of a key typed ahead, which the terminal may show
 // anywhere until the program has switched its echo off.
-bool SCREENIS(const std::string &shown, const std::string &expected, const std::string &key) {
+bool screen_is(const std::string &shown, const std::string &expected, const std::string &key) {
     if (shown == expected) return true;
     for (std::size_t at = 0; at <= expected.size(); ++at)
         if (shown == expected.substr(0, at) + key + expected.substr(at)) return true;
     return false;
 }
 
-bool ISFIFO(const char *name) {
+bool is_fifo(const char *name) {
     struct stat st {};
     return ::lstat(name, &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
-void MAKESOCKET(const char *name) {
+void make_socket(const char *name) {
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -69,156 +70,162 @@ void MAKESOCKET(const char *name) {
 }
 
 // Eleven entries: one full album page and one more.
-std::string ELEVEN() {
+std::string eleven_entries() {
     std::string s = "Trip\r\n\r\n";
     for (int i = 1; i <= 11; ++i)
         s += "P" + std::to_string(i) + ".JPG picture\r\n\r\n";
     return s;
 }
 
-std::string STOP(const std::string &message) {
+std::string stop_line(const std::string &message) {
     return "\a" + message + "\r\n";
 }
 
-std::vector<ROW> ROWS() {
-    const std::string reportlink = STOP("ERROR -- trip.txt is the report file -- choose another "
-                                        "root name");
+std::vector<Row> rows() {
+    const std::string reportlink =
+        stop_line("ERROR -- trip.txt is the report file -- choose another "
+                  "root name");
     return {
         // The caption file is the report: creating the report would truncate the captions.
         {"CaptionFileLinkedToTheReport",
          [] {
-             PUTFILE("missing.txt", CAPTIONS);
+             put_file("missing.txt", captions);
              ::symlink("missing.txt", "trip.txt");
          },
-         "y",
+         "y", false,
          [reportlink](const std::string &shown) {
-             EXPECT_TRUE(SCREENIS(shown, BANNER + reportlink, "y")) << shown; // no question
-             EXPECT_EQ(GETFILE("missing.txt"), CAPTIONS);
+             EXPECT_TRUE(screen_is(shown, banner + reportlink, "y")) << shown; // no question
+             EXPECT_EQ(get_file("missing.txt"), captions);
          }},
         {"CaptionFileLinkedToAReportNotYetThere", [] { ::symlink("missing.txt", "trip.txt"); }, "",
+         false,
          [reportlink](const std::string &shown) {
-             EXPECT_EQ(shown, BANNER + reportlink);
-             EXPECT_TRUE(EXISTS("missing.txt")); // created, and left empty as every stop leaves it
-             EXPECT_EQ(GETFILE("missing.txt"), "");
-             EXPECT_FALSE(EXISTS("trip.htm"));
+             EXPECT_EQ(shown, banner + reportlink);
+             EXPECT_TRUE(exists("missing.txt")); // created, and left empty as every stop leaves it
+             EXPECT_EQ(get_file("missing.txt"), "");
+             EXPECT_FALSE(exists("trip.htm"));
          }},
         // A page is the caption file: creating the page would overwrite the captions.
         {"FirstPageLinkedToTheCaptions",
          [] {
-             PUTFILE("trip.txt", CAPTIONS);
+             put_file("trip.txt", captions);
              ::symlink("trip.txt", "trip.htm");
          },
-         "\r",
+         "\r", true,
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(shown, PAUSE + "\r\n" +
-                                             STOP("ERROR -- trip.htm is the caption file -- "
-                                                  "page not written")))
+             EXPECT_TRUE(ends_in(shown, pause_prompt + "\r\n" +
+                                            stop_line("ERROR -- trip.htm is the caption file -- "
+                                                      "page not written")))
                  << shown;
-             EXPECT_EQ(GETFILE("trip.txt"), CAPTIONS);
-             EXPECT_FALSE(EXISTS("trip2.htm"));
-             EXPECT_TRUE(EXISTS("missing.txt"));
+             EXPECT_EQ(get_file("trip.txt"), captions);
+             EXPECT_FALSE(exists("trip2.htm"));
+             EXPECT_TRUE(exists("missing.txt"));
          }},
         {"ClosingPageHardLinkedToTheCaptions",
          [] {
-             PUTFILE("trip.txt", "Trip\r\n");
+             put_file("trip.txt", "Trip\r\n");
              ::link("trip.txt", "trip2.htm");
          },
-         "",
+         "", false,
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(shown, "filenames\r\ntrip.htm \r\n" +
-                                             STOP("ERROR -- trip2.htm is the caption file -- "
-                                                  "page not written")))
+             EXPECT_TRUE(ends_in(shown, "filenames\r\ntrip.htm \r\n" +
+                                            stop_line("ERROR -- trip2.htm is the caption file -- "
+                                                      "page not written")))
                  << shown;
-             EXPECT_EQ(GETFILE("trip.txt"), "Trip\r\n");
-             EXPECT_TRUE(ENDSWITH(GETFILE("trip.htm"),
-                                  "trip2.htm\">Next file</A>\r\n"
-                                  "<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n"));
+             EXPECT_EQ(get_file("trip.txt"), "Trip\r\n");
+             EXPECT_TRUE(ends_in(get_file("trip.htm"),
+                                 "trip2.htm\">Next file</A>\r\n"
+                                 "<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n"));
          }},
         // Pipes and sockets: an open would wait for a partner; nothing may change.
         {"ReportIsAPipe",
          [] {
-             PUTFILE("trip.txt", CAPTIONS);
+             put_file("trip.txt", captions);
              ::mkfifo("missing.txt", 0644);
          },
-         "y",
+         "y", false,
          [](const std::string &shown) {
-             EXPECT_TRUE(SCREENIS(
-                 shown, BANNER + STOP("ERROR -- missing.txt is a pipe or socket, not a file"), "y"))
+             EXPECT_TRUE(screen_is(
+                 shown, banner + stop_line("ERROR -- missing.txt is a pipe or socket, not a file"),
+                 "y"))
                  << shown;
-             EXPECT_TRUE(ISFIFO("missing.txt"));
-             EXPECT_FALSE(EXISTS("trip.htm"));
+             EXPECT_TRUE(is_fifo("missing.txt"));
+             EXPECT_FALSE(exists("trip.htm"));
          }},
         {"CaptionFileIsAPipe",
          [] {
-             PUTFILE("missing.txt", "old report\r\n");
+             put_file("missing.txt", "old report\r\n");
              ::mkfifo("trip.txt", 0644);
          },
-         "y",
+         "y", false,
          [](const std::string &shown) {
-             EXPECT_TRUE(SCREENIS(
-                 shown, BANNER + STOP("ERROR -- trip.txt is a pipe or socket, not a file"), "y"))
+             EXPECT_TRUE(screen_is(
+                 shown, banner + stop_line("ERROR -- trip.txt is a pipe or socket, not a file"),
+                 "y"))
                  << shown;
-             EXPECT_EQ(GETFILE("missing.txt"), "old report\r\n");
+             EXPECT_EQ(get_file("missing.txt"), "old report\r\n");
          }},
-        {"CaptionFileIsASocket", [] { MAKESOCKET("trip.txt"); }, "",
+        {"CaptionFileIsASocket", [] { make_socket("trip.txt"); }, "", false,
          [](const std::string &shown) {
-             EXPECT_EQ(shown, BANNER + STOP("ERROR -- trip.txt is a pipe or socket, not a file"));
-             EXPECT_FALSE(EXISTS("missing.txt"));
+             EXPECT_EQ(shown,
+                       banner + stop_line("ERROR -- trip.txt is a pipe or socket, not a file"));
+             EXPECT_FALSE(exists("missing.txt"));
          }},
         {"LaterPageIsAPipe",
          [] {
-             PUTFILE("trip.txt", ELEVEN());
+             put_file("trip.txt", eleven_entries());
              ::mkfifo("trip2.htm", 0644);
          },
-         "\r",
+         "\r", true,
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(shown, PAUSE + "\r\ntrip.htm \r\n" +
-                                             STOP("ERROR -- trip2.htm is a pipe or socket, not "
-                                                  "a file")))
+             EXPECT_TRUE(ends_in(shown, pause_prompt + "\r\ntrip.htm \r\n" +
+                                            stop_line("ERROR -- trip2.htm is a pipe or socket, not "
+                                                      "a file")))
                  << shown;
-             EXPECT_TRUE(ISFIFO("trip2.htm"));
-             EXPECT_TRUE(ENDSWITH(GETFILE("trip.htm"), "</HTML>\r\n"));
-             EXPECT_TRUE(GETFILE("missing.txt").find("P11.JPG Not found") != std::string::npos);
+             EXPECT_TRUE(is_fifo("trip2.htm"));
+             EXPECT_TRUE(ends_in(get_file("trip.htm"), "</HTML>\r\n"));
+             EXPECT_TRUE(get_file("missing.txt").find("P11.JPG Not found") != std::string::npos);
          }},
         // A device is no pipe: it serves as it always has.
-        {"CaptionFileIsTheNullDevice", [] { ::symlink("/dev/null", "trip.txt"); }, "",
+        {"NullDeviceServesAsAnEmptyCaptionFile", [] { ::symlink("/dev/null", "trip.txt"); }, "",
+         false,
          [](const std::string &shown) {
-             EXPECT_TRUE(ENDSWITH(shown, "trip.htm \r\n")) << shown;
-             EXPECT_TRUE(GETFILE("trip.htm").find("<H2></H2>") != std::string::npos);
-             EXPECT_TRUE(EXISTS("trip2.htm"));
+             EXPECT_TRUE(ends_in(shown, "trip.htm \r\n")) << shown;
+             EXPECT_TRUE(get_file("trip.htm").find("<H2></H2>") != std::string::npos);
+             EXPECT_TRUE(exists("trip2.htm"));
          }},
     };
 }
 
-class FaultsE2E : public ::testing::TestWithParam<ROW> {
+class FaultsE2E : public ::testing::TestWithParam<Row> {
   protected:
-    SCRATCHDIR DIR;
+    ScratchDir dir;
 };
 
-TEST_P(FaultsE2E, StopsWithNothingLost) {
-    const ROW &row = GetParam();
-    row.SETUP();
-    PTYRUN run(DIR.PATH(), {"trip"});
-    if (row.KEYS == "\r") {
-        ASSERT_TRUE(run.WAITFOR(PAUSE)) << run.SHOWN();
+TEST_P(FaultsE2E, EndsWithNothingLost) {
+    const Row &row = GetParam();
+    row.setup();
+    PtyRun run(dir.path(), {"trip"});
+    if (row.pauses) {
+        ASSERT_TRUE(run.wait_for(pause_prompt)) << run.shown();
     }
-    run.TYPE(row.KEYS);
-    EXPECT_EQ(run.FINISH(), 0) << run.SHOWN(); // -1 when the program hangs
-    row.AFTER(run.SHOWN());
+    run.type(row.keys);
+    EXPECT_EQ(run.finish(), 0) << run.shown(); // -1 when the program hangs
+    row.after(run.shown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FaultsE2E, ::testing::ValuesIn(ROWS()),
-                         [](const auto &info) { return std::string(info.param.NAME); });
+INSTANTIATE_TEST_SUITE_P(Table, FaultsE2E, ::testing::ValuesIn(rows()),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 #ifdef __SANITIZE_ADDRESS__
-constexpr bool SANITIZED = true;
+constexpr bool sanitized = true;
 #else
-constexpr bool SANITIZED = false;
+constexpr bool sanitized = false;
 #endif
 
 // From here on every close of descriptor fd fails with EIO, as a network file system reports
 // a write it could not complete at the close; the descriptor stays open.
-void FAILCLOSE(unsigned fd) {
+void fail_close(unsigned fd) {
     constexpr unsigned arg =
         offsetof(seccomp_data, args[0]) + (std::endian::native == std::endian::big ? 4 : 0);
     sock_filter code[] = {
@@ -236,26 +243,26 @@ void FAILCLOSE(unsigned fd) {
 }
 
 TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
-    if (SANITIZED) GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
-    SCRATCHDIR dir;
-    PUTFILE("trip.txt", CAPTIONS);
+    if (sanitized) GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+    ScratchDir dir;
+    put_file("trip.txt", captions);
     // With only the standard streams left, the program's terminal is descriptor 3 and the
     // report 4. The image is missing, so the report is flushed before the pause and only
     // its close at the end can fail.
-    PTYRUN run(dir.PATH(), {"trip"}, [] {
+    PtyRun run(dir.path(), {"trip"}, [] {
         ::close_range(3, ~0U, 0);
-        FAILCLOSE(4);
+        fail_close(4);
     });
-    ASSERT_TRUE(run.WAITFOR(PAUSE)) << run.SHOWN();
-    run.TYPE("\r");
-    EXPECT_EQ(run.FINISH(), 101);
-    const std::string &shown = run.SHOWN();
+    ASSERT_TRUE(run.wait_for(pause_prompt)) << run.shown();
+    run.type("\r");
+    EXPECT_EQ(run.finish(), 101);
+    const std::string &shown = run.shown();
     EXPECT_TRUE(std::regex_search(
         shown,
-        std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" + IOERRORLINE(101) + "$")))
+        std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" + io_error_line(101) + "$")))
         << shown;
-    EXPECT_TRUE(ENDSWITH(GETFILE("trip2.htm"), "</HTML>\r\n")); // the closing page was written
-    EXPECT_TRUE(ENDSWITH(GETFILE("missing.txt"), "   Total of 1 files not found\r\n\r\n"));
+    EXPECT_TRUE(ends_in(get_file("trip2.htm"), "</HTML>\r\n")); // the closing page was written
+    EXPECT_TRUE(ends_in(get_file("missing.txt"), "   Total of 1 files not found\r\n\r\n"));
 }
 
 } // namespace

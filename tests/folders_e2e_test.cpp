@@ -17,7 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-void ENTER(const std::string &name, mode_t mode = 0755) {
+void enter(const std::string &name, mode_t mode = 0755) {
     ASSERT_EQ(::mkdir(name.c_str(), mode), 0) << name;
     ASSERT_EQ(::chdir(name.c_str()), 0) << name;
 }
@@ -25,82 +25,82 @@ void ENTER(const std::string &name, mode_t mode = 0755) {
 // Makes folders below the current one, whose absolute name is now characters long, and
 // enters them until the current folder's name is length characters long. The first one
 // gets mode first.
-void DESCEND(std::size_t now, std::size_t length, mode_t first = 0755) {
+void descend(std::size_t now, std::size_t length, mode_t first = 0755) {
     for (int level = 0; now < length; ++level) {
         // Components of 200 characters, the last one taking what is left (1 to 201).
         const std::size_t part = length - now > 202 ? 200 : length - now - 1;
-        ENTER(std::string(part, static_cast<char>('a' + level % 26)), level == 0 ? first : 0755);
+        enter(std::string(part, static_cast<char>('a' + level % 26)), level == 0 ? first : 0755);
         now += part + 1;
     }
 }
 
-struct FOLDERCASE {
-    const char *NAME;
-    std::function<void(const std::string &scratch)> MAKE; // makes the folder and enters it
-    bool NOBODY = false; // the program runs as an unprivileged user
+struct FolderCase {
+    const char *name;
+    std::function<void(const std::string &scratch)> make; // makes the folder and enters it
+    bool nobody = false; // the program runs as an unprivileged user
 };
 
-void PrintTo(const FOLDERCASE &c, std::ostream *os) {
-    *os << c.NAME;
+void PrintTo(const FolderCase &c, std::ostream *os) {
+    *os << c.name;
 }
 
-class FoldersE2E : public ::testing::TestWithParam<FOLDERCASE> {
+class FoldersE2E : public ::testing::TestWithParam<FolderCase> {
   protected:
-    SCRATCHDIR DIR;
+    ScratchDir dir;
 };
 
 TEST_P(FoldersE2E, ListsAndReconcilesLikeAnyOther) {
-    GetParam().MAKE(DIR.PATH());
+    GetParam().make(dir.path());
     if (HasFatalFailure()) return;
     for (const char *f : {"IMG1.JPG", "img2.gif", "IMG3.BMP", "notes.txt"})
-        PUTFILE(f, "x");
+        put_file(f, "x");
     ASSERT_EQ(::mkdir("OLD", 0755), 0); // matches no pattern, unless one is cut short
-    PUTFILE("trip.txt", "T\r\n\r\nIMG1.JPG a\r\n\r\nIMG2.GIF b\r\n\r\nIMG3.BMP c\r\n\r\n"
-                        "GHOST.JPG d\r\n");
+    put_file("trip.txt", "T\r\n\r\nIMG1.JPG a\r\n\r\nIMG2.GIF b\r\n\r\nIMG3.BMP c\r\n\r\n"
+                         "GHOST.JPG d\r\n");
     std::function<void()> prepare;
-    if (GetParam().NOBODY) {
-        prepare = BECOMENOBODY;
+    if (GetParam().nobody) {
+        prepare = become_nobody;
         ASSERT_EQ(::chmod("trip.txt", 0666),
                   0); // a caption file that its user may not write is missing
     }
-    PTYRUN run(".", {"trip"}, prepare);
-    ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue")) << run.SHOWN();
-    run.TYPE("\r");
-    EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_NE(run.SHOWN().find("File : trip.txt OPEN FOR INPUT\r\n"
+    PtyRun run(".", {"trip"}, prepare);
+    ASSERT_TRUE(run.wait_for("Hit [Enter] to continue")) << run.shown();
+    run.type("\r");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_NE(run.shown().find("File : trip.txt OPEN FOR INPUT\r\n"
                                "1 JPG files\r\n1 GIF files\r\n1 BMP files\r\n"
                                "3 Image files in directory\r\n   Total of 0 files not found\r\n"
                                "4 File names in caption file\r\n   Total of 1 files not found\r\n"
                                "\r\nTotal of 1 unreconciled filenames\r\nHit [Enter] to continue"),
               std::string::npos)
-        << run.SHOWN();
-    EXPECT_EQ(GETFILE("missing.txt"),
+        << run.shown();
+    EXPECT_EQ(get_file("missing.txt"),
               "Image files in directory but not in caption file:\r\n"
               "   Total of 0 files not found\r\n\r\n"
               "File names in caption file but not in directory:\r\n"
               "GHOST.JPG Not found\r\n   Total of 1 files not found\r\n\r\n");
-    EXPECT_NE(GETFILE("trip.htm").find("IMG3.BMP\"><BR>IMG3.BMP c"), std::string::npos);
-    EXPECT_NE(GETFILE("trip2.htm").find("<H2>last file</H2>"), std::string::npos);
+    EXPECT_NE(get_file("trip.htm").find("IMG3.BMP\"><BR>IMG3.BMP c"), std::string::npos);
+    EXPECT_NE(get_file("trip2.htm").find("<H2>last file</H2>"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, FoldersE2E,
     ::testing::Values(
         // Just below the length at which a 255-character pattern loses its wildcard.
-        FOLDERCASE{"Of250Characters", [](const std::string &s) { DESCEND(s.size(), 250); }},
-        FOLDERCASE{"Of300Characters", [](const std::string &s) { DESCEND(s.size(), 300); }},
-        FOLDERCASE{"LongerThanPathMax",
-                   [](const std::string &s) { DESCEND(s.size(), PATH_MAX + 1000); }},
+        FolderCase{"Of250Characters", [](const std::string &s) { descend(s.size(), 250); }},
+        FolderCase{"Of300Characters", [](const std::string &s) { descend(s.size(), 300); }},
+        FolderCase{"LongerThanPathMax",
+                   [](const std::string &s) { descend(s.size(), PATH_MAX + 1000); }},
         // A folder above that the user may pass but not read: getcwd cannot name the
         // current folder, which is then listed relative to itself.
-        FOLDERCASE{"WhoseAbsoluteNameCannotBeHad",
+        FolderCase{"WhoseAbsoluteNameCannotBeHad",
                    [](const std::string &s) {
                        ASSERT_EQ(::chmod(".", 0711), 0);
-                       DESCEND(s.size(), PATH_MAX + 1000, 0711);
+                       descend(s.size(), PATH_MAX + 1000, 0711);
                        ASSERT_EQ(::chmod(".", 0777), 0);
                        const pid_t pid = ::fork();
                        if (pid == 0) {
-                           BECOMENOBODY();
+                           become_nobody();
                            std::string name(1 << 16, '\0');
                            ::_exit(::getcwd(name.data(), name.size()) == nullptr ? 0 : 1);
                        }
@@ -110,13 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true},
         // The "\" is part of the name: the folder beside it named Photos/2019 is another.
-        FOLDERCASE{"NamedWithABackslash",
+        FolderCase{"NamedWithABackslash",
                    [](const std::string &) {
                        ASSERT_EQ(::mkdir("Photos", 0755), 0);
                        ASSERT_EQ(::mkdir("Photos/2019", 0755), 0);
-                       PUTFILE("Photos/2019/DECOY.JPG", "x");
-                       ENTER("Photos\\2019");
+                       put_file("Photos/2019/DECOY.JPG", "x");
+                       enter("Photos\\2019");
                    }}),
-    [](const auto &info) { return std::string(info.param.NAME); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -28,7 +28,7 @@ void PrintTo(const option_row &row, std::ostream *os) {
 
 class OptionE2E : public ::testing::TestWithParam<option_row> {
   protected:
-    SCRATCHDIR DIR;
+    ScratchDir dir;
 };
 
 // Runs the program with arg, its standard output sent to a pipe; returns the exit status
@@ -37,14 +37,14 @@ int run_with_pipe(const std::string &dir, const std::string &arg, std::string &s
                   std::string &printed) {
     int out[2];
     if (::pipe(out) != 0) return -1;
-    PTYRUN run(dir, {arg}, [&out] {
+    PtyRun run(dir, {arg}, [&out] {
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
         ::close(out[1]);
     });
     ::close(out[1]);
-    const int status = run.FINISH();
-    shown = run.SHOWN();
+    const int status = run.finish();
+    shown = run.shown();
     char buf[4096];
     for (ssize_t got; (got = ::read(out[0], buf, sizeof buf)) > 0;)
         printed.append(buf, static_cast<std::size_t>(got));
@@ -56,7 +56,7 @@ TEST_P(OptionE2E, AnswersOnStandardOutputAndTouchesNothing) {
     const option_row &row = GetParam();
     std::string shown;
     std::string printed;
-    EXPECT_EQ(run_with_pipe(DIR.PATH(), row.arg, shown, printed), 0);
+    EXPECT_EQ(run_with_pipe(dir.path(), row.arg, shown, printed), 0);
     EXPECT_EQ(shown, "");
     if (row.help) {
         EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), row.printed);
@@ -64,7 +64,7 @@ TEST_P(OptionE2E, AnswersOnStandardOutputAndTouchesNothing) {
     } else {
         EXPECT_EQ(printed, row.printed);
     }
-    EXPECT_TRUE(std::filesystem::is_empty(DIR.PATH()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,23 +76,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OptionEdgeE2E, ADoubleDashArgumentThatIsNoOptionIsARoot) {
-    SCRATCHDIR dir;
+    ScratchDir dir;
     std::string shown;
     std::string printed;
-    EXPECT_EQ(run_with_pipe(dir.PATH(), "--trip", shown, printed), 0);
+    EXPECT_EQ(run_with_pipe(dir.path(), "--trip", shown, printed), 0);
     EXPECT_EQ(printed, "");
-    EXPECT_EQ(shown, BANNER + "\aERROR -- file does not exist\r\n");
-    EXPECT_EQ(GETFILE("missing.txt"), "");
+    EXPECT_EQ(shown, banner + "\aERROR -- file does not exist\r\n");
+    EXPECT_TRUE(exists("missing.txt"));
+    EXPECT_EQ(get_file("missing.txt"), "");
 }
 
 TEST(OptionEdgeE2E, StandardOutputThatTakesNothingEndsWithAWriteError) {
-    SCRATCHDIR dir;
-    PTYRUN run(dir.PATH(), {"--version"}, [] {
+    ScratchDir dir;
+    PtyRun run(dir.path(), {"--version"}, [] {
         const int full = ::open("/dev/full", O_WRONLY);
         ::dup2(full, STDOUT_FILENO);
     });
-    EXPECT_EQ(run.FINISH(), 101);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.PATH()));
+    EXPECT_EQ(run.finish(), 101);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 } // namespace

@@ -18,20 +18,20 @@ namespace testing_support {
 
 namespace {
 
-using CLOCK = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
 int own_copy = -1; // in a child that gave up root: its copy of the program, else -1
 
-int DECODE(int status) {
+int decode_status(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
 }
 
-[[noreturn]] void EXECPROGRAM(const std::string &dir, const std::vector<std::string> &args) {
+[[noreturn]] void exec_program(const std::string &dir, const std::vector<std::string> &args) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     std::vector<char *> argv;
-    std::string prog = PROGRAM();
+    std::string prog = program_path();
     argv.push_back(prog.data());
     std::vector<std::string> copies(args);
     for (auto &a : copies)
@@ -44,15 +44,15 @@ int DECODE(int status) {
     ::_exit(127);
 }
 
-int LEFT(CLOCK::time_point until) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - CLOCK::now());
+int ms_left(Clock::time_point until) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     return ms.count() < 0 ? 0 : static_cast<int>(ms.count());
 }
 
 // The program copied into memory, where any user may run it: the build folder lies in a
 // private home folder often enough, out of an unprivileged user's reach. -1 on failure.
 int copy_program() {
-    const int from = ::open(PROGRAM().c_str(), O_RDONLY | O_CLOEXEC);
+    const int from = ::open(program_path().c_str(), O_RDONLY | O_CLOEXEC);
     const int to = ::memfd_create("snapleaf", MFD_CLOEXEC);
     if (from < 0 || to < 0) return -1;
     char buf[65536];
@@ -65,101 +65,101 @@ int copy_program() {
 
 } // namespace
 
-std::string PROGRAM() {
+std::string program_path() {
     return SNAPLEAF_EXE;
 }
 
-PTYRUN::PTYRUN(const std::string &dir, const std::vector<std::string> &args,
+PtyRun::PtyRun(const std::string &dir, const std::vector<std::string> &args,
                const std::function<void()> &prepare) {
     winsize ws{25, 80, 0, 0};
     int slave = -1;
-    if (::openpty(&MASTER, &slave, nullptr, nullptr, &ws) != 0)
+    if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0)
         throw std::runtime_error("openpty failed");
     // The mode before the program runs, read before it can change it.
-    ::tcgetattr(slave, &START);
-    PID = ::fork();
-    if (PID < 0) throw std::runtime_error("fork failed");
-    if (PID == 0) {
-        ::close(MASTER);
+    ::tcgetattr(slave, &start_mode);
+    pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::close(master);
         if (::login_tty(slave) != 0) ::_exit(125);
         ::setenv("TERM", "xterm", 1); // before prepare, which may change it
         if (prepare) prepare();
-        EXECPROGRAM(dir, args);
+        exec_program(dir, args);
     }
     ::close(slave);
 }
 
-PTYRUN::~PTYRUN() {
-    if (PID > 0) {
-        ::kill(PID, SIGKILL);
-        ::waitpid(PID, nullptr, 0);
+PtyRun::~PtyRun() {
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
-    if (MASTER >= 0) ::close(MASTER);
+    if (master >= 0) ::close(master);
 }
 
-void PTYRUN::TYPE(std::string_view bytes) {
+void PtyRun::type(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t put = ::write(MASTER, bytes.data(), bytes.size());
+        const ssize_t put = ::write(master, bytes.data(), bytes.size());
         if (put <= 0) return;
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
 }
 
-void PTYRUN::PUMP(int timeout_ms) {
-    pollfd p{MASTER, POLLIN, 0};
+void PtyRun::pump(int timeout_ms) {
+    pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, timeout_ms) <= 0) return;
     char buf[4096];
-    const ssize_t got = ::read(MASTER, buf, sizeof buf);
+    const ssize_t got = ::read(master, buf, sizeof buf);
     if (got > 0)
-        OUT.append(buf, static_cast<std::size_t>(got));
+        out.append(buf, static_cast<std::size_t>(got));
     else if (timeout_ms > 0)
         ::usleep(10000); // the other side has closed: do not spin
 }
 
-bool PTYRUN::WAITFOR(std::string_view text, int timeout_ms) {
-    const auto until = CLOCK::now() + std::chrono::milliseconds(timeout_ms);
+bool PtyRun::wait_for(std::string_view text, int timeout_ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
-        if (const auto at = OUT.find(text, SEEN); at != std::string::npos) {
-            SEEN = at + text.size();
+        if (const auto at = out.find(text, seen); at != std::string::npos) {
+            seen = at + text.size();
             return true;
         }
-        if (LEFT(until) == 0) return false;
-        PUMP(std::min(LEFT(until), 50));
+        if (ms_left(until) == 0) return false;
+        pump(std::min(ms_left(until), 50));
     }
 }
 
-int PTYRUN::FINISH(int timeout_ms) {
-    const auto until = CLOCK::now() + std::chrono::milliseconds(timeout_ms);
-    while (PID > 0) {
+int PtyRun::finish(int timeout_ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (pid > 0) {
         int status = 0;
-        if (::waitpid(PID, &status, WNOHANG) == PID) {
-            STATUS = DECODE(status);
-            PID = -1;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            exit_status = decode_status(status);
+            pid = -1;
             break;
         }
-        if (LEFT(until) == 0) return -1;
-        PUMP(std::min(LEFT(until), 20));
+        if (ms_left(until) == 0) return -1;
+        pump(std::min(ms_left(until), 20));
     }
     for (int i = 0; i < 50; ++i) { // what is still in the terminal's buffer
-        const std::size_t before = OUT.size();
-        PUMP(0);
-        if (OUT.size() == before) break;
+        const std::size_t before = out.size();
+        pump(0);
+        if (out.size() == before) break;
     }
-    return STATUS;
+    return exit_status;
 }
 
-termios PTYRUN::MODE() const {
+termios PtyRun::mode() const {
     termios t{};
-    ::tcgetattr(MASTER, &t);
+    ::tcgetattr(master, &t);
     return t;
 }
 
-void PTYRUN::SIGNAL(int sig) const {
-    if (PID > 0) ::kill(PID, sig);
+void PtyRun::send_signal(int sig) const {
+    if (pid > 0) ::kill(pid, sig);
 }
 
-PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
-                  const std::string &input, bool closed) {
+PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,
+                   const std::string &input, bool closed) {
     std::signal(SIGPIPE, SIG_IGN); // the program may stop reading before the input ends
     int in[2];
     int out[2];
@@ -174,7 +174,7 @@ PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
             ::close(fd);
         if (closed) ::close(0);
         ::setenv("TERM", "xterm", 1);
-        EXECPROGRAM(dir, args);
+        exec_program(dir, args);
     }
     ::close(in[0]);
     ::close(out[1]);
@@ -185,30 +185,30 @@ PLAINRUN RUNPLAIN(const std::string &dir, const std::vector<std::string> &args,
         rest.remove_prefix(static_cast<std::size_t>(put));
     }
     ::close(in[1]);
-    PLAINRUN r{-1, {}};
+    PlainRun r{-1, {}};
     char buf[4096];
-    const auto until = CLOCK::now() + std::chrono::seconds(20);
+    const auto until = Clock::now() + std::chrono::seconds(20);
     for (;;) {
         pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, LEFT(until)) <= 0) break;
+        if (::poll(&p, 1, ms_left(until)) <= 0) break;
         const ssize_t got = ::read(out[0], buf, sizeof buf);
         if (got <= 0) break;
-        r.OUT.append(buf, static_cast<std::size_t>(got));
+        r.out.append(buf, static_cast<std::size_t>(got));
     }
     ::close(out[0]);
     int status = 0;
-    if (LEFT(until) == 0) ::kill(pid, SIGKILL);
+    if (ms_left(until) == 0) ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
-    r.STATUS = DECODE(status);
+    r.status = decode_status(status);
     return r;
 }
 
-void BECOMENOBODY() {
-    constexpr gid_t NOGROUP = 65534;
-    constexpr uid_t NOBODY = 65534;
+void become_nobody() {
+    constexpr gid_t no_group = 65534;
+    constexpr uid_t nobody = 65534;
     own_copy = copy_program();
-    if (own_copy < 0 || ::setgroups(0, nullptr) != 0 || ::setgid(NOGROUP) != 0 ||
-        ::setuid(NOBODY) != 0)
+    if (own_copy < 0 || ::setgroups(0, nullptr) != 0 || ::setgid(no_group) != 0 ||
+        ::setuid(nobody) != 0)
         ::_exit(125);
 }
 

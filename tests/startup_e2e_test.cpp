@@ -14,26 +14,26 @@ using namespace testing_support;
 
 namespace {
 
-const std::string GUARD = "Missing.txt EXISTS -- Overwrite ([cr]=N) ";
+const std::string guard = "Missing.txt EXISTS -- Overwrite ([cr]=N) ";
 
-bool SAMEMODE(const termios &a, const termios &b) {
+bool same_mode(const termios &a, const termios &b) {
     return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
            a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
 class StartupE2E : public ::testing::Test {
   protected:
-    SCRATCHDIR DIR;
+    ScratchDir dir;
 };
 
 TEST_F(StartupE2E, WithoutArgumentShowsUsageAndTakesTheTypedRoot) {
-    PUTFILE("album.txt", "Title only\r\n");
-    PTYRUN run(DIR.PATH(), {});
-    ASSERT_TRUE(run.WAITFOR("Root for file name ="));
-    run.TYPE("albx\x7fum\r");
-    EXPECT_EQ(run.FINISH(), 0);
+    put_file("album.txt", "Title only\r\n");
+    PtyRun run(dir.path(), {});
+    ASSERT_TRUE(run.wait_for("Root for file name ="));
+    run.type("albx\x7fum\r");
+    EXPECT_EQ(run.finish(), 0);
     const std::string expected =
-        BANNER + "This program was written by " + std::string(album::AUTHOR) + "\r\n     " +
+        banner + "This program was written by " + std::string(album::AUTHOR) + "\r\n     " +
         std::string(album::POSTALADDRESS) + "\r\n       " + std::string(album::EMAIL) +
         "\r\n"
         "\r\n"
@@ -46,131 +46,134 @@ TEST_F(StartupE2E, WithoutArgumentShowsUsageAndTakesTheTypedRoot) {
         "\r\n"
         "Root for file name =albx\b \bum\r\n"
         "File : album.txt OPEN FOR INPUT\r\n";
-    EXPECT_EQ(run.SHOWN().substr(0, expected.size()), expected);
-    EXPECT_TRUE(EXISTS("album.htm"));
+    EXPECT_EQ(run.shown().substr(0, expected.size()), expected);
+    EXPECT_TRUE(exists("album.htm"));
 }
 
 TEST_F(StartupE2E, ArgumentSkipsUsageAndIsStrippedOfBlanks) {
-    PUTFILE("my trip.txt", "Title\r\n");
-    PTYRUN run(DIR.PATH(), {"  my trip  ", "ignored"});
-    EXPECT_EQ(run.FINISH(), 0);
-    const std::string expected = BANNER + "File : my trip.txt OPEN FOR INPUT\r\n";
-    EXPECT_EQ(run.SHOWN().substr(0, expected.size()), expected);
-    EXPECT_TRUE(EXISTS("my trip.htm"));
+    put_file("my trip.txt", "Title\r\n");
+    PtyRun run(dir.path(), {"  my trip  ", "ignored"});
+    EXPECT_EQ(run.finish(), 0);
+    const std::string expected = banner + "File : my trip.txt OPEN FOR INPUT\r\n";
+    EXPECT_EQ(run.shown().substr(0, expected.size()), expected);
+    EXPECT_TRUE(exists("my trip.htm"));
 }
 
-struct GUARDCASE {
-    const char *NAME;
-    const char *KEYS;
-    bool STOPS;
+struct GuardCase {
+    const char *name;
+    const char *keys;
+    bool stops;
 };
 
-void PrintTo(const GUARDCASE &c, std::ostream *os) {
-    *os << c.NAME;
+void PrintTo(const GuardCase &c, std::ostream *os) {
+    *os << c.name;
 }
 
-class GuardE2E : public ::testing::TestWithParam<GUARDCASE> {
+class GuardE2E : public ::testing::TestWithParam<GuardCase> {
   protected:
-    SCRATCHDIR DIR;
+    ScratchDir dir;
 };
 
 TEST_P(GuardE2E, AnswersTheOverwriteQuestion) {
-    const GUARDCASE c = GetParam();
-    PUTFILE("missing.txt", "old report\r\n");
-    PUTFILE("trip.txt", "Trip\r\n\r\nGONE.JPG not here\r\n");
-    PTYRUN run(DIR.PATH(), {"trip"});
-    ASSERT_TRUE(run.WAITFOR(GUARD));
-    run.TYPE(c.KEYS);
-    if (c.STOPS) {
-        EXPECT_EQ(run.FINISH(), 0);
-        EXPECT_EQ(run.SHOWN(), BANNER + GUARD + "\aStopping -- do not want to overwrite file\r\n");
-        EXPECT_EQ(GETFILE("missing.txt"), "old report\r\n");
-        EXPECT_FALSE(EXISTS("trip.htm"));
+    const GuardCase c = GetParam();
+    put_file("missing.txt", "old report\r\n");
+    put_file("trip.txt", "Trip\r\n\r\nGONE.JPG not here\r\n");
+    PtyRun run(dir.path(), {"trip"});
+    ASSERT_TRUE(run.wait_for(guard));
+    run.type(c.keys);
+    if (c.stops) {
+        EXPECT_EQ(run.finish(), 0);
+        EXPECT_EQ(run.shown(), banner + guard + "\aStopping -- do not want to overwrite file\r\n");
+        EXPECT_EQ(get_file("missing.txt"), "old report\r\n");
+        EXPECT_FALSE(exists("trip.htm"));
         return;
     }
     // The run goes on; the pause's line input must not see any byte of the key's sequence.
-    ASSERT_TRUE(run.WAITFOR("Hit [Enter] to continue"));
-    run.TYPE("\r");
-    EXPECT_EQ(run.FINISH(), 0);
-    const std::string &shown = run.SHOWN();
-    const std::string start = BANNER + GUARD + "File : trip.txt OPEN FOR INPUT\r\n";
+    ASSERT_TRUE(run.wait_for("Hit [Enter] to continue"));
+    run.type("\r");
+    EXPECT_EQ(run.finish(), 0);
+    const std::string &shown = run.shown();
+    const std::string start = banner + guard + "File : trip.txt OPEN FOR INPUT\r\n";
     EXPECT_EQ(shown.substr(0, start.size()), start);
     EXPECT_NE(shown.find("Hit [Enter] to continue\r\ntrip.htm "), std::string::npos) << shown;
-    EXPECT_EQ(GETFILE("missing.txt").find("old report"), std::string::npos);
-    EXPECT_NE(GETFILE("missing.txt").find("GONE.JPG Not found"), std::string::npos);
+    EXPECT_EQ(get_file("missing.txt").find("old report"), std::string::npos);
+    EXPECT_NE(get_file("missing.txt").find("GONE.JPG Not found"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, GuardE2E,
-    ::testing::Values(GUARDCASE{"UpperN", "N", true}, GUARDCASE{"LowerN", "n", true},
-                      GUARDCASE{"Enter", "\r", true}, GUARDCASE{"LowerY", "y", false},
-                      GUARDCASE{"Digit", "7", false}, GUARDCASE{"CursorUp", "\x1b[A", false},
-                      GUARDCASE{"F1", "\x1bOP", false}, GUARDCASE{"F5", "\x1b[15~", false},
-                      GUARDCASE{"Esc", "\x1b", false}),
-    [](const auto &info) { return std::string(info.param.NAME); });
+INSTANTIATE_TEST_SUITE_P(Keys, GuardE2E,
+                         ::testing::Values(GuardCase{"UpperNStops", "N", true},
+                                           GuardCase{"LowerNStops", "n", true},
+                                           GuardCase{"EnterStops", "\r", true},
+                                           GuardCase{"LowerYGoesOn", "y", false},
+                                           GuardCase{"DigitGoesOn", "7", false},
+                                           GuardCase{"CursorUpGoesOn", "\x1b[A", false},
+                                           GuardCase{"F1GoesOn", "\x1bOP", false},
+                                           GuardCase{"F5GoesOn", "\x1b[15~", false},
+                                           GuardCase{"EscGoesOn", "\x1b", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartupE2E, TheTerminalServesEvenWhenTheStandardStreamsAreRedirected) {
-    PUTFILE("album.txt", "Title\r\n");
-    PTYRUN run(DIR.PATH(), {}, [] {
+    put_file("album.txt", "Title\r\n");
+    PtyRun run(dir.path(), {}, [] {
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(null, 2);
     });
-    ASSERT_TRUE(run.WAITFOR("Root for file name ="));
-    run.TYPE("album\r");
-    EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_TRUE(run.WAITFOR("album\r\nFile : album.txt OPEN FOR INPUT\r\n"));
-    EXPECT_TRUE(EXISTS("album.htm"));
+    ASSERT_TRUE(run.wait_for("Root for file name ="));
+    run.type("album\r");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_TRUE(run.wait_for("album\r\nFile : album.txt OPEN FOR INPUT\r\n"));
+    EXPECT_TRUE(exists("album.htm"));
 }
 
 TEST_F(StartupE2E, MissingCaptionFileLeavesEmptyReportAndEndsTheLine) {
-    PTYRUN run(DIR.PATH(), {"nothere"});
-    EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_EQ(run.SHOWN(), BANNER + "\aERROR -- file does not exist\r\n");
-    EXPECT_TRUE(EXISTS("missing.txt"));
-    EXPECT_EQ(GETFILE("missing.txt"), "");
+    PtyRun run(dir.path(), {"nothere"});
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.shown(), banner + "\aERROR -- file does not exist\r\n");
+    EXPECT_TRUE(exists("missing.txt"));
+    EXPECT_EQ(get_file("missing.txt"), "");
 }
 
 TEST_F(StartupE2E, ReadOnlyCaptionFileCountsAsMissing) {
-    PUTFILE("trip.txt", "Trip\r\n");
+    put_file("trip.txt", "Trip\r\n");
     ::chmod("trip.txt", 0444);
-    PTYRUN run(DIR.PATH(), {"trip"});
-    EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_EQ(run.SHOWN(), BANNER + "\aERROR -- file does not exist\r\n");
+    PtyRun run(dir.path(), {"trip"});
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.shown(), banner + "\aERROR -- file does not exist\r\n");
 }
 
 TEST_F(StartupE2E, ReadOnlyReportIsAnIoErrorWithoutQuestion) {
-    PUTFILE("trip.txt", "Trip\r\n");
-    PUTFILE("missing.txt", "kept\r\n");
+    put_file("trip.txt", "Trip\r\n");
+    put_file("missing.txt", "kept\r\n");
     ::chmod("missing.txt", 0444);
-    PTYRUN run(DIR.PATH(), {"trip"});
-    EXPECT_EQ(run.FINISH(), 5);
-    EXPECT_TRUE(std::regex_match(run.SHOWN().substr(BANNER.size()), std::regex(IOERRORLINE(5))))
-        << run.SHOWN();
-    EXPECT_EQ(GETFILE("missing.txt"), "kept\r\n");
+    PtyRun run(dir.path(), {"trip"});
+    EXPECT_EQ(run.finish(), 5);
+    EXPECT_TRUE(std::regex_match(run.shown().substr(banner.size()), std::regex(io_error_line(5))))
+        << run.shown();
+    EXPECT_EQ(get_file("missing.txt"), "kept\r\n");
 }
 
 TEST_F(StartupE2E, RootNamingTheReportIsRefusedAndTheFileKept) {
-    PUTFILE("missing.txt", "Captions\r\n\r\nA.JPG a\r\n");
-    PTYRUN run(DIR.PATH(), {"missing"});
-    EXPECT_EQ(run.FINISH(), 0);
-    EXPECT_EQ(run.SHOWN(), BANNER + "\aERROR -- missing.txt is the report file -- choose another "
+    put_file("missing.txt", "Captions\r\n\r\nA.JPG a\r\n");
+    PtyRun run(dir.path(), {"missing"});
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.shown(), banner + "\aERROR -- missing.txt is the report file -- choose another "
                                     "root name\r\n");
-    EXPECT_EQ(GETFILE("missing.txt"), "Captions\r\n\r\nA.JPG a\r\n");
+    EXPECT_EQ(get_file("missing.txt"), "Captions\r\n\r\nA.JPG a\r\n");
 }
 
 TEST_F(StartupE2E, CtrlCAtTheGuardRestoresTheTerminalAndChangesNothing) {
-    PUTFILE("missing.txt", "old\r\n");
-    PUTFILE("trip.txt", "Trip\r\n");
-    PTYRUN run(DIR.PATH(), {"trip"});
-    ASSERT_TRUE(run.WAITFOR(GUARD));
-    EXPECT_FALSE(SAMEMODE(run.MODE(), run.BEFORE())); // the program holds the terminal
-    run.TYPE("\x03");
-    EXPECT_EQ(run.FINISH(), 128 + SIGINT);
-    EXPECT_TRUE(SAMEMODE(run.MODE(), run.BEFORE()));
-    EXPECT_EQ(GETFILE("missing.txt"), "old\r\n");
-    EXPECT_FALSE(EXISTS("trip.htm"));
+    put_file("missing.txt", "old\r\n");
+    put_file("trip.txt", "Trip\r\n");
+    PtyRun run(dir.path(), {"trip"});
+    ASSERT_TRUE(run.wait_for(guard));
+    EXPECT_FALSE(same_mode(run.mode(), run.mode_before())); // the program holds the terminal
+    run.type("\x03");
+    EXPECT_EQ(run.finish(), 128 + SIGINT);
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    EXPECT_EQ(get_file("missing.txt"), "old\r\n");
+    EXPECT_FALSE(exists("trip.htm"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 using host::STRING;
 
 namespace {
-template <void (*F)(STRING &)> std::string APPLY(const std::string &s) {
+template <void (*F)(STRING &)> std::string applied(const std::string &s) {
     STRING t(s);
     F(t);
     return t.STR();
@@ -17,7 +17,7 @@ template <void (*F)(STRING &)> std::string APPLY(const std::string &s) {
 
 TEST(Blanks, StripOnlyCode32AtTheEnds) {
     const struct {
-        std::string IN, R, L, D;
+        std::string in, r, l, d;
     } cases[] = {
         {"  a  ", "  a", "a  ", "a"},        {"", "", "", ""},
         {std::string(255, ' '), "", "", ""}, {"\t a \t", "\t a \t", "\t a \t", "\t a \t"},
@@ -25,15 +25,15 @@ TEST(Blanks, StripOnlyCode32AtTheEnds) {
         {"\xff", "\xff", "\xff", "\xff"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(APPLY<util::RBLANK>(c.IN), c.R) << '[' << c.IN << ']';
-        EXPECT_EQ(APPLY<util::LBLANK>(c.IN), c.L) << '[' << c.IN << ']';
-        EXPECT_EQ(APPLY<util::DEBLANK>(c.IN), c.D) << '[' << c.IN << ']';
+        EXPECT_EQ(applied<util::RBLANK>(c.in), c.r) << '[' << c.in << ']';
+        EXPECT_EQ(applied<util::LBLANK>(c.in), c.l) << '[' << c.in << ']';
+        EXPECT_EQ(applied<util::DEBLANK>(c.in), c.d) << '[' << c.in << ']';
     }
 }
 
 TEST(Upper, ChangesOnlyTheLettersAToZ) {
-    EXPECT_EQ(APPLY<util::UPPER>("abc1z"), "ABC1Z");
-    EXPECT_EQ(APPLY<util::UPPER>("img002.jpg"), "IMG002.JPG");
-    EXPECT_EQ(APPLY<util::UPPER>("\xe0\xe9{`"), "\xe0\xe9{`");
-    EXPECT_EQ(APPLY<util::UPPER>(""), "");
+    EXPECT_EQ(applied<util::UPPER>("abc1z"), "ABC1Z");
+    EXPECT_EQ(applied<util::UPPER>("img002.jpg"), "IMG002.JPG");
+    EXPECT_EQ(applied<util::UPPER>("\xe0\xe9{`"), "\xe0\xe9{`");
+    EXPECT_EQ(applied<util::UPPER>(""), "");
 }

@@ -11,20 +11,20 @@
 using namespace testing_support;
 
 TEST(Closefl, ClosesCaptionsAndFlushesTheReportEvenWhenCaptionsAreClosed) {
-    SCRATCHDIR dir;
+    ScratchDir dir;
     host::ASSIGN(album::MFL, "missing.txt");
     host::REWRITE(album::MFL);
     host::WRITELN(album::MFL, "line");
     util::CLOSEFL(); // the caption file was never opened
     EXPECT_EQ(host::IORESULT(), 0);
     EXPECT_EQ(album::MFL.MODE, host::FMODE::CLOSED);
-    EXPECT_EQ(GETFILE("missing.txt"), "line\r\n");
+    EXPECT_EQ(get_file("missing.txt"), "line\r\n");
 }
 
 TEST(Closefl, AFailureStaysPendingAndStopsTheLaterSteps) {
-    SCRATCHDIR dir;
+    ScratchDir dir;
     ::symlink("/dev/full", "missing.txt");
-    PUTFILE("c.txt", "x\n");
+    put_file("c.txt", "x\n");
     host::ASSIGN(album::IFL, "c.txt");
     host::RESET(album::IFL);
     host::ASSIGN(album::MFL, "missing.txt");

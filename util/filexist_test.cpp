@@ -11,22 +11,22 @@
 using namespace testing_support;
 
 TEST(Filexist, TrueOnlyForFilesThatOpenForReadingAndWriting) {
-    SCRATCHDIR dir;
-    PUTFILE("here.txt", "data");
-    PUTFILE("ro.txt", "data");
+    ScratchDir dir;
+    put_file("here.txt", "data");
+    put_file("ro.txt", "data");
     ::chmod("ro.txt", 0444);
     ::mkdir("sub", 0755);
     ::symlink("nowhere", "dangling.txt");
     const struct {
-        const char *NAME;
-        bool EXISTS;
+        const char *name;
+        bool exists;
     } cases[] = {
         {"here.txt", true}, {"ro.txt", false},  {"sub", false},          {"absent.txt", false},
         {"", false},        {"nodir/x", false}, {"dangling.txt", false},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(util::FILEXIST(c.NAME), c.EXISTS) << c.NAME;
-        EXPECT_EQ(host::PENDINGIO(), 0) << c.NAME;
+        EXPECT_EQ(util::FILEXIST(c.name), c.exists) << c.name;
+        EXPECT_EQ(host::PENDINGIO(), 0) << c.name;
     }
-    EXPECT_EQ(GETFILE("here.txt"), "data");
+    EXPECT_EQ(get_file("here.txt"), "data");
 }

@@ -6,36 +6,37 @@
 
 #include <gtest/gtest.h>
 
-using testing_support::FAKECONSOLE;
+using testing_support::FakeConsole;
 
 TEST(Quickyn, TrueOnlyForTheDefaultOrEnter) {
     const struct {
-        std::string KEYS;
-        char DEFAULT;
-        bool RESULT;
+        std::string keys;
+        char default_answer;
+        bool result;
     } cases[] = {
         {"N", 'N', true},     {"n", 'N', true},       {"\r", 'N', true},      {"N", 'n', true},
         {"\r", 'n', true},    {"Y", 'N', false},      {"y", 'N', false},      {"7", 'N', false},
         {"\x1b", 'N', false}, {"\x1bOP", 'N', false}, {"\x1b[B", 'N', false},
     };
     for (const auto &c : cases) {
-        FAKECONSOLE con(c.KEYS);
-        EXPECT_EQ(util::QUICKYN(c.DEFAULT), c.RESULT) << c.KEYS << " default " << c.DEFAULT;
-        EXPECT_EQ(con.SHOWN, ""); // nothing echoed
+        FakeConsole con(c.keys);
+        EXPECT_EQ(util::QUICKYN(c.default_answer), c.result)
+            << c.keys << " default " << c.default_answer;
+        EXPECT_EQ(con.shown, ""); // nothing echoed
     }
 }
 
 TEST(Quickyn, AFunctionKeyLeavesItsScanCodeForTheNextRead) {
-    FAKECONSOLE con("\x1bOPx");
+    FakeConsole con("\x1bOPx");
     EXPECT_FALSE(util::QUICKYN('N'));
     EXPECT_EQ(host::READKEY(), 59);
     EXPECT_EQ(host::READKEY(), 'x');
 }
 
 TEST(Nonobeep, PlaysTwoTonesThenSilence) {
-    FAKECONSOLE con;
+    FakeConsole con;
     util::NONOBEEP();
     const std::vector<std::string> expected{"tone 300", "pause 100", "tone 100", "pause 200",
                                             "tone 0"};
-    EXPECT_EQ(con.EVENTS, expected);
+    EXPECT_EQ(con.events, expected);
 }

@@ -6,7 +6,7 @@
 
 TEST(Urlescape, EscapesWhatABrowserReadsOtherwiseAndNothingElse) {
     const struct {
-        std::string IN, OUT;
+        std::string in, out;
     } cases[] = {
         {"IMG_0001.JPG", "IMG_0001.JPG"},
         {"party#1.jpg", "party%231.jpg"},
@@ -23,5 +23,5 @@ TEST(Urlescape, EscapesWhatABrowserReadsOtherwiseAndNothingElse) {
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::urlescape(c.IN), c.OUT) << c.IN;
+        EXPECT_EQ(util::urlescape(c.in), c.out) << c.in;
 }

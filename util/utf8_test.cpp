@@ -6,8 +6,8 @@
 
 TEST(Utf8, TellsWellFormedTextFromOtherBytes) {
     const struct {
-        std::string TEXT;
-        bool VALID;
+        std::string text;
+        bool valid;
     } cases[] = {
         {"", true},
         {"plain ascii", true},
@@ -29,14 +29,14 @@ TEST(Utf8, TellsWellFormedTextFromOtherBytes) {
         {"\xc3\x28", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::isutf8(c.TEXT), c.VALID) << c.TEXT;
+        EXPECT_EQ(util::isutf8(c.text), c.valid) << c.text;
 }
 
 TEST(Utf8, APrefixEndsOnACharacterBoundaryOnlyInWellFormedText) {
     const struct {
-        std::string TEXT;
-        std::size_t MAX;
-        std::string PREFIX;
+        std::string text;
+        std::size_t max_bytes;
+        std::string prefix;
     } cases[] = {
         {"abcdefghijklm", 12, "abcdefghijkl"},
         {"short", 12, "short"},
@@ -64,5 +64,5 @@ TEST(Utf8, APrefixEndsOnACharacterBoundaryOnlyInWellFormedText) {
          12, "Urlaub-Gr\xc3\xbc\xc3"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::utf8prefix(c.TEXT, c.MAX), c.PREFIX) << c.TEXT << ' ' << c.MAX;
+        EXPECT_EQ(util::utf8prefix(c.text, c.max_bytes), c.prefix) << c.text << ' ' << c.max_bytes;
 }

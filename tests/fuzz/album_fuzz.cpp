@@ -1,5 +1,7 @@
 // The album pass on arbitrary caption files, pages in memory: every page finished, the chain
 // closed, and exactly as many images on the pages as the caption name pass found entries.
+// Captions are copied as typed, so a caption file that spells out the line opening an image
+// may show more of them; only such a file may.
 #include "album/albumwriter.h"
 #include "album/captionpass.h"
 #include "album/globals.h"
@@ -12,17 +14,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
-std::string READ(const std::string &name) {
+// The line that opens an image on a page; the writer ends it with CR LF.
+constexpr std::string_view image_line = "<LI><IMG Height=380 align=top SRC=\"";
+
+std::string read_file(const std::string &name) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-long long COUNT(const std::string &text, std::string_view what) {
+long long count_of(const std::string &text, std::string_view what) {
     long long n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
@@ -34,10 +40,10 @@ long long COUNT(const std::string &text, std::string_view what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static host::NULLCONSOLE con;
     host::USECONSOLE(&con);
-    const fuzzing::PAGEFOLDER folder;
-    const fuzzing::MEMFILE in(data, size);
+    const fuzzing::PageFolder folder;
+    const fuzzing::MemFile in(data, size);
     album::FNROOT = "p";
-    host::ASSIGN(album::IFL, in.NAME());
+    host::ASSIGN(album::IFL, in.name());
     try {
         album::CAPTIONNAMES();
         album::ALBUMPASS();
@@ -46,14 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     long long images = 0;
     for (long long n = 1; n < album::FCOUNT; ++n) {
-        const std::string page = READ(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
+        const std::string page = read_file(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
         const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>\r\n";
         if (page.size() < 9 || page.compare(page.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
-        if (COUNT(page, next) < 1) std::abort();
-        images += COUNT(page, "<LI><IMG Height=380 align=top SRC=\"\r\n");
+        if (count_of(page, next) < 1) std::abort();
+        images += count_of(page, std::string(image_line) + "\r\n");
     }
-    const std::string closing = READ("p" + std::to_string(album::FCOUNT) + ".htm");
+    const std::string closing = read_file("p" + std::to_string(album::FCOUNT) + ".htm");
     if (closing.find("<H2>last file</H2>") == std::string::npos) std::abort();
-    if (images < album::NFFILS + album::NFEXTRA) std::abort();
+    const long long entries = album::NFFILS + album::NFEXTRA;
+    const bool spelt_out =
+        std::string_view(reinterpret_cast<const char *>(data), size).find(image_line) !=
+        std::string_view::npos;
+    if (spelt_out ? images < entries : images != entries) std::abort();
     return 0;
 }

@@ -13,8 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static host::NULLCONSOLE con;
     host::USECONSOLE(&con);
-    const fuzzing::MEMFILE in(data, size);
-    host::ASSIGN(album::IFL, in.NAME());
+    const fuzzing::MemFile in(data, size);
+    host::ASSIGN(album::IFL, in.name());
     try {
         album::CAPTIONNAMES();
     } catch (const host::PROGRAMEND &) {

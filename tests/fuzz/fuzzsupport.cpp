@@ -7,21 +7,21 @@
 
 namespace fuzzing {
 
-MEMFILE::MEMFILE(const std::uint8_t *data, std::size_t size) : FD(::memfd_create("input", 0)) {
-    if (FD < 0) std::abort();
+MemFile::MemFile(const std::uint8_t *data, std::size_t size) : fd(::memfd_create("input", 0)) {
+    if (fd < 0) std::abort();
     for (std::size_t done = 0; done < size;) {
-        const ssize_t put = ::write(FD, data + done, size - done);
+        const ssize_t put = ::write(fd, data + done, size - done);
         if (put <= 0) std::abort();
         done += static_cast<std::size_t>(put);
     }
-    PATH = "/proc/self/fd/" + std::to_string(FD);
+    path = "/proc/self/fd/" + std::to_string(fd);
 }
 
-MEMFILE::~MEMFILE() {
-    ::close(FD);
+MemFile::~MemFile() {
+    ::close(fd);
 }
 
-PAGEFOLDER::PAGEFOLDER() : BACK(std::filesystem::current_path()) {
+PageFolder::PageFolder() : back(std::filesystem::current_path()) {
     static const std::string dir = [] {
         const std::string d = "/dev/shm/snapleaf-fuzz-" + std::to_string(::getpid());
         std::filesystem::create_directories(d);
@@ -34,8 +34,8 @@ PAGEFOLDER::PAGEFOLDER() : BACK(std::filesystem::current_path()) {
     std::filesystem::current_path(dir);
 }
 
-PAGEFOLDER::~PAGEFOLDER() {
-    std::filesystem::current_path(BACK);
+PageFolder::~PageFolder() {
+    std::filesystem::current_path(back);
 }
 
 } // namespace fuzzing

@@ -8,31 +8,31 @@
 namespace fuzzing {
 
 /// A file in memory holding the bytes, for as long as the object lives.
-class MEMFILE {
+class MemFile {
   public:
-    MEMFILE(const std::uint8_t *data, std::size_t size);
-    ~MEMFILE();
-    MEMFILE(const MEMFILE &) = delete;
-    MEMFILE &operator=(const MEMFILE &) = delete;
+    MemFile(const std::uint8_t *data, std::size_t size);
+    ~MemFile();
+    MemFile(const MemFile &) = delete;
+    MemFile &operator=(const MemFile &) = delete;
     /// A name that opens the file.
-    const std::string &NAME() const { return PATH; }
+    const std::string &name() const { return path; }
 
   private:
-    int FD;           // the memory file
-    std::string PATH; // /proc/self/fd/FD
+    int fd;           // the memory file
+    std::string path; // /proc/self/fd/fd
 };
 
 /// A folder in memory (under /dev/shm) for pages, the current one while this lives; the
 /// same folder every time, so that old pages are replaced rather than piled up.
-class PAGEFOLDER {
+class PageFolder {
   public:
-    PAGEFOLDER();
-    ~PAGEFOLDER();
-    PAGEFOLDER(const PAGEFOLDER &) = delete;
-    PAGEFOLDER &operator=(const PAGEFOLDER &) = delete;
+    PageFolder();
+    ~PageFolder();
+    PageFolder(const PageFolder &) = delete;
+    PageFolder &operator=(const PageFolder &) = delete;
 
   private:
-    std::string BACK; // the current folder before, which the fuzzer's own paths start from
+    std::string back; // the current folder before, which the fuzzer's own paths start from
 };
 
 } // namespace fuzzing

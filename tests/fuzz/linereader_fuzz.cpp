@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const fuzzing::MEMFILE in(data, size);
+    const fuzzing::MemFile in(data, size);
     host::TEXTFILE f;
-    host::ASSIGN(f, in.NAME());
+    host::ASSIGN(f, in.name());
     host::RESET(f);
     const auto ends = static_cast<std::size_t>(std::count(data, data + size, '\n'));
     std::size_t lines = 0;

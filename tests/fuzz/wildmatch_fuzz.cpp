@@ -6,7 +6,7 @@
 #include <string>
 
 namespace {
-std::string UPCASED(std::string s) {
+std::string upcased(std::string s) {
     for (char &c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return s;
@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto cut = all.find('\0');
     const std::string pattern = all.substr(0, cut);
     const std::string name = cut == std::string::npos ? std::string() : all.substr(cut + 1);
-    if (host::WILDMATCH(pattern, name) != host::WILDMATCH(pattern, UPCASED(name))) std::abort();
-    if (host::WILDMATCH(pattern, name) != host::WILDMATCH(UPCASED(pattern), name)) std::abort();
+    if (host::WILDMATCH(pattern, name) != host::WILDMATCH(pattern, upcased(name))) std::abort();
+    if (host::WILDMATCH(pattern, name) != host::WILDMATCH(upcased(pattern), name)) std::abort();
     const bool plain =
         name.find_first_of("*?") == std::string::npos && !name.empty() && name.back() != '.';
     if (plain && !host::WILDMATCH(name, name)) std::abort();
