@@ -29,7 +29,7 @@ class CaptionNames : public ::testing::TestWithParam<CAPTIONCASE> {
 
 TEST_P(CaptionNames, StoresTheNameOfEveryEntry) {
     EXPECT_EQ(CAPTIONRUN(GetParam().TEXT), GetParam().EXPECTED);
-    EXPECT_EQ(album::IFL.MODE, host::FMODE::CLOSED);
+    EXPECT_FALSE(host::is_open(album::IFL));
 }
 
 // The album pass must find the same name lines, whatever the blank lines do to its pages.

@@ -4,9 +4,8 @@
 #include "dirlist/dirget.h"
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
-#include "host/console.h"
 #include "host/fexpand.h"
-#include "host/ioresult.h"
+#include "host/statements.h"
 
 #include <array>
 #include <string>
@@ -30,7 +29,6 @@ constexpr std::array<IMAGEKIND, 3> KINDS{{
 } // namespace
 
 void INVENTORY() {
-    using host::IOCHECK;
     using host::WRITELN;
     using namespace dirlist;
     NUMFILS = 0;
@@ -48,7 +46,6 @@ void INVENTORY() {
         const int before = NUMFILS;
         DIRGET(DMASK, FWORD);
         WRITELN(NUMFILS - before, KINDS[k].TEXT);
-        IOCHECK();
     }
     if (NUMFILS > 0 && LASTDERR == 18) LASTDERR = 0;
     switch (LASTDERR) {
@@ -56,19 +53,14 @@ void INVENTORY() {
         break;
     case 3:
         WRITELN("Directory not found");
-        IOCHECK();
         break;
     case 18:
         WRITELN("No files found -- Try again");
-        IOCHECK();
         break;
     default:
         WRITELN("Unrecognized DOS Error #", LASTDERR);
-        IOCHECK();
         WRITELN("Hit [Enter] to continue");
-        IOCHECK();
         host::READLN();
-        IOCHECK();
         break;
     }
     SORTFILE();

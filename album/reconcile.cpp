@@ -3,15 +3,13 @@
 #include "album/globals.h"
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
-#include "host/console.h"
-#include "host/ioresult.h"
+#include "host/statements.h"
 #include "host/table.h"
 
 namespace album {
 
 namespace {
 
-using host::IOCHECK;
 using host::WRITELN;
 
 // Writes each name of names[1..count] whose flag is not set to the report; the count.
@@ -22,7 +20,6 @@ int UNMATCHED(const NAMES &names, int count, const MARKS &matched) {
         TSTR = names[i];
         if (!matched[i]) {
             WRITELN(MFL, TSTR, " Not found");
-            IOCHECK();
             ++kk;
         }
     }
@@ -31,11 +28,8 @@ int UNMATCHED(const NAMES &names, int count, const MARKS &matched) {
 
 void TOTAL(int kk) {
     WRITELN("   Total of ", kk, " files not found");
-    IOCHECK();
     WRITELN(MFL, "   Total of ", kk, " files not found");
-    IOCHECK();
     WRITELN(MFL);
-    IOCHECK();
 }
 
 } // namespace
@@ -55,31 +49,22 @@ void RECONCILE() {
             listed[j] = true;
     }
     WRITELN(NUMFILS, " Image files in directory");
-    IOCHECK();
     WRITELN(MFL, "Image files in directory but not in caption file:");
-    IOCHECK();
     const int lost = UNMATCHED(FNAMS, NUMFILS, listed);
     TOTAL(lost);
     WRITELN(MFL, "File names in caption file but not in directory:");
-    IOCHECK();
     WRITELN(NFFILS, " File names in caption file");
-    IOCHECK();
     MCOUNT = static_cast<std::int16_t>(lost);
     const int missing = UNMATCHED(FFNAMS, NFFILS, present);
     TOTAL(missing);
     WRITELN();
-    IOCHECK();
     MCOUNT = static_cast<std::int16_t>(MCOUNT + missing);
     WRITELN("Total of ", MCOUNT, " unreconciled filenames");
-    IOCHECK();
     if (MCOUNT > 0) {
         // The user may read the report while the program waits.
         host::FLUSH(MFL);
-        IOCHECK();
         host::WRITE("Hit [Enter] to continue");
-        IOCHECK();
         host::READLN();
-        IOCHECK();
     }
 }
 

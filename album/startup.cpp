@@ -3,9 +3,9 @@
 #include "album/globals.h"
 #include "album/settings.h"
 #include "host/console.h"
-#include "host/ioresult.h"
 #include "host/pathinfo.h"
 #include "host/program.h"
+#include "host/statements.h"
 #include "util/blanks.h"
 #include "util/filexist.h"
 #include "util/quickyn.h"
@@ -16,32 +16,19 @@ namespace album {
 namespace {
 
 void USAGE() {
-    using host::IOCHECK;
     using host::WRITELN;
     WRITELN("This program was written by ", AUTHOR);
-    IOCHECK();
     WRITELN("     ", POSTALADDRESS);
-    IOCHECK();
     WRITELN("       ", EMAIL);
-    IOCHECK();
     WRITELN();
-    IOCHECK();
     WRITELN("Usage:");
-    IOCHECK();
     WRITELN("     snapleaf myfile");
-    IOCHECK();
     WRITELN("creates HTML version of photo lists from file myfile.txt");
-    IOCHECK();
     WRITELN("  to the file myfile.htm");
-    IOCHECK();
     WRITELN("This version puts a maximum of 10 images in each HTML file");
-    IOCHECK();
     WRITELN("with a \"NEXT\" button on the HTML page.");
-    IOCHECK();
     WRITELN();
-    IOCHECK();
     host::WRITE("Root for file name =");
-    IOCHECK();
 }
 
 // The base of the page names: the root's last component, since the pages are written here
@@ -59,7 +46,6 @@ host::STR12 pagebase(std::string_view root) {
 void refuse_report_as_captions() {
     if (!host::SAMEFILE(IFN, MFN)) return;
     host::WRITELN(host::BELL, "ERROR -- ", IFN, " is the report file -- choose another root name");
-    host::IOCHECK();
     host::HALT(0);
 }
 
@@ -67,7 +53,6 @@ void refuse_report_as_captions() {
 void refuse_pipe(const host::STRING &name) {
     if (!host::is_pipe_or_socket(name)) return;
     host::WRITELN(host::BELL, "ERROR -- ", name, " is a pipe or socket, not a file");
-    host::IOCHECK();
     host::HALT(0);
 }
 
@@ -75,16 +60,13 @@ void refuse_pipe(const host::STRING &name) {
 
 void STARTUP() {
     using host::BELL;
-    using host::IOCHECK;
     using host::WRITE;
     using host::WRITELN;
 
     WRITELN("snapleaf -- ", BANNERNOTICE);
-    IOCHECK();
     if (host::PARAMCOUNT() == 0) {
         USAGE();
         host::READLN(IFN);
-        IOCHECK();
     } else {
         IFN = host::PARAMSTR(1);
     }
@@ -100,31 +82,25 @@ void STARTUP() {
 
     if (util::FILEXIST(MFN)) {
         WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
-        IOCHECK();
         if (util::QUICKYN('N')) {
             WRITELN(BELL, "Stopping -- do not want to overwrite file");
-            IOCHECK();
             host::HALT(0);
         }
     }
 
     host::ASSIGN(MFL, MFN);
     host::REWRITE(MFL);
-    IOCHECK();
     // Again: a link to a report that did not exist resolves only now; nothing is lost yet.
     refuse_report_as_captions();
     MCOUNT = 0;
 
     if (!util::FILEXIST(IFN)) {
         WRITE(BELL, "ERROR -- file does not exist");
-        IOCHECK();
         host::HALT(0);
     }
     host::ASSIGN(IFL, IFN);
     host::RESET(IFL);
-    IOCHECK();
     WRITELN("File : ", IFN, " OPEN FOR INPUT");
-    IOCHECK();
 }
 
 } // namespace album

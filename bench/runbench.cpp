@@ -12,6 +12,7 @@
 #include "host/console.h"
 #include "host/ioresult.h"
 #include "host/nullconsole.h"
+#include "host/statements.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,15 +2,14 @@
 
 #include "dirlist/globals.h"
 #include "host/console.h"
-#include "host/ioresult.h"
 #include "host/program.h"
+#include "host/statements.h"
 #include "util/nonobeep.h"
 
 namespace dirlist {
 
 namespace {
 
-using host::IOCHECK;
 using host::WRITE;
 using host::WRITELN;
 
@@ -18,26 +17,19 @@ constexpr std::uint8_t LONGNAME = host::READONLY | host::HIDDEN | host::SYSFILE 
 
 void WAITENTER() {
     host::READLN();
-    IOCHECK();
 }
 
 void UNKNOWNCODE(int code) {
     WRITELN("DosError = ", code, " hit Enter to continue");
-    IOCHECK();
     WAITENTER();
 }
 
 [[noreturn]] void FULLTABLE() {
     host::GOTOXY(1, 23);
-    IOCHECK();
     host::CLREOL();
-    IOCHECK();
     WRITELN(host::BELL, "More than ", MAXFN, " files in directory");
-    IOCHECK();
     WRITELN("Please rearrange your disk storage and try again");
-    IOCHECK();
     WRITE("Hit [Enter] to quit");
-    IOCHECK();
     WAITENTER();
     host::HALT(0);
 }
@@ -53,7 +45,6 @@ void CLASSIFY(const host::SEARCHREC &r, bool first) {
     } else {
         util::NONOBEEP();
         WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
-        IOCHECK();
         WAITENTER();
     }
 }
@@ -73,16 +64,12 @@ void DIRGET(std::string_view path, std::uint16_t attr) {
         break;
     case 3:
         WRITELN("Directory not found");
-        IOCHECK();
         WRITE("Hit [cr] to end");
-        IOCHECK();
         WAITENTER();
         return;
     case 152:
         WRITELN("Drive not ready");
-        IOCHECK();
         WRITE("Hit [cr] to end");
-        IOCHECK();
         WAITENTER();
         host::HALT(0);
     default:

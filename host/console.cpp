@@ -132,6 +132,8 @@ void use_utf8(bool on) {
     charset_known = true;
 }
 
+namespace unchecked {
+
 void CONSOLEWRITE(std::string_view bytes) {
     if (PENDINGIO() != 0 || bytes.empty()) return;
     column = advance(column, bytes);
@@ -146,13 +148,6 @@ void CONSOLEWRITE(std::string_view bytes) {
 
 void end_line() {
     if (column != 0) CONSOLEWRITE(CRLF);
-}
-
-void flush_console() {
-    if (gathered.empty()) return;
-    const int code = CONSOLE().WRITEBYTES(gathered);
-    gathered.clear();
-    if (code != 0) SETIOERROR(code);
 }
 
 void READLN(STRING &line) {
@@ -208,6 +203,28 @@ void READLN() {
     READLN(discarded);
 }
 
+void GOTOXY(int x, int y) {
+    if (x < 1 || y < 1 || !CONSOLE().ISTERMINAL()) return;
+    CONSOLEWRITE(text_of("\x1b[", y, ';', x, 'H'));
+    column = x - 1;
+}
+
+void CLREOL() {
+    if (!CONSOLE().ISTERMINAL()) return;
+    const int at = column; // the sequence does not move the cursor
+    CONSOLEWRITE("\x1b[K");
+    column = at;
+}
+
+} // namespace unchecked
+
+void flush_console() {
+    if (gathered.empty()) return;
+    const int code = CONSOLE().WRITEBYTES(gathered);
+    gathered.clear();
+    if (code != 0) SETIOERROR(code);
+}
+
 unsigned char READKEY() {
     if (PENDINGSCAN >= 0) {
         const int scan = PENDINGSCAN;
@@ -220,19 +237,6 @@ unsigned char READKEY() {
     // before the program took the terminal, and input that is no terminal ends its lines so.
     if (k.CH == '\n') return 13;
     return static_cast<unsigned char>(k.CH);
-}
-
-void GOTOXY(int x, int y) {
-    if (x < 1 || y < 1 || !CONSOLE().ISTERMINAL()) return;
-    CONSOLEWRITE(TEXTOF("\x1b[", y, ';', x, 'H'));
-    column = x - 1;
-}
-
-void CLREOL() {
-    if (!CONSOLE().ISTERMINAL()) return;
-    const int at = column; // the sequence does not move the cursor
-    CONSOLEWRITE("\x1b[K");
-    column = at;
 }
 
 void SOUND(int hz) {

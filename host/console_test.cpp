@@ -1,6 +1,7 @@
 #include "host/console.h"
 
 #include "host/ioresult.h"
+#include "host/statements.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>
@@ -72,12 +73,12 @@ TEST(Console, CursorControlOnlyOnATerminal) {
 TEST(Console, OutputIsSilentWhileAnErrorIsPendingAndAFailedWriteLeavesOne) {
     FAKECONSOLE con;
     host::SETIOERROR(2);
-    host::WRITELN("hidden");
+    host::unchecked::WRITELN("hidden");
     EXPECT_EQ(host::IORESULT(), 2);
     host::WRITE("shown ", -7, ' ', 'c');
     EXPECT_EQ(con.SHOWN, "shown -7 c");
     con.WRITEERROR = 101;
-    host::WRITELN("lost");
+    host::unchecked::WRITELN("lost");
     EXPECT_EQ(host::IORESULT(), 101);
 }
 
@@ -272,7 +273,7 @@ TEST(Console, AGatheredWriteThatFailsLeavesItsErrorAtTheFlush) {
     EXPECT_EQ(host::IORESULT(), 101);
     host::WRITE("lost again");
     host::STRING line("old");
-    host::READLN(line); // the flush before the read fails: nothing is read
+    host::unchecked::READLN(line); // the flush before the read fails: nothing is read
     EXPECT_EQ(host::IORESULT(), 101);
     EXPECT_EQ(line.LENGTH(), 0);
     EXPECT_EQ(con.TYPED, "typed\r");

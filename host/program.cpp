@@ -1,6 +1,7 @@
 #include "host/program.h"
 
 #include "host/console.h"
+#include "host/iocheck.h"
 #include "host/ioresult.h"
 #include "host/signals.h"
 
@@ -41,7 +42,7 @@ int run(void (*body)()) {
 // The last console line is ended, and output gathered for a file or pipe is passed on:
 // a console that fails only here still ends the run with the I/O error report.
 void endofrun() {
-    end_line();
+    unchecked::end_line();
     flush_console();
     IOCHECK();
 }

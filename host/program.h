@@ -20,9 +20,9 @@ int PARAMCOUNT();
 STRING PARAMSTR(int i);
 
 /// Keeps the command line, takes the character set from the locale, takes over the console
-/// and runs body; then ends the last console line and passes on gathered output (an I/O
-/// error report when that fails). Returns the exit status to give back to the system, also
-/// after a HALT or an I/O error report.
+/// and runs body; then ends the last console line and passes on gathered output, with the
+/// I/O error report when that fails or an error is still pending. Returns the exit status to
+/// give back to the system, also after a HALT or an I/O error report.
 int RUNPROGRAM(int argc, char **argv, void (*body)());
 
 } // namespace host

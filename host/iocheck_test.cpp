@@ -1,11 +1,13 @@
-#include "host/ioresult.h"
+#include "host/iocheck.h"
 
-#include "host/console.h"
+#include "host/ioresult.h"
 #include "host/program.h"
+#include "host/statements.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 using testing_support::FAKECONSOLE;
@@ -35,6 +37,33 @@ TEST(IoResult, TheReportStartsALineOfItsOwnAndAddsNoBlankOne) {
         EXPECT_TRUE(std::regex_match(
             con.SHOWN, std::regex("trip\\.htm ?\r\n" + testing_support::IOERRORLINE(101))))
             << con.SHOWN;
+    }
+}
+
+// The address in the report is the id of the statement that failed, in each of the forms a
+// statement takes: a file operation, a line to a file, a console line with and without pieces.
+TEST(IoResult, TheReportNamesTheStatementThatFailed) {
+    const struct {
+        const char *NAME;
+        void (*RUN)(host::TEXTFILE &closed);
+        unsigned LINE;
+        bool PENDING; // an error is left pending before, for the statement's test to report
+    } cases[] = {
+        {"file operation", [](host::TEXTFILE &f) { host::FLUSH(f); }, __LINE__, false},
+        {"line to a file", [](host::TEXTFILE &f) { host::WRITELN(f, "n=", 1); }, __LINE__, false},
+        {"console line", [](host::TEXTFILE &) { host::WRITELN(7, "x"); }, __LINE__, true},
+        {"empty console line", [](host::TEXTFILE &) { host::WRITELN(); }, __LINE__, true},
+    };
+    for (const auto &c : cases) {
+        FAKECONSOLE con;
+        host::TEXTFILE closed;
+        if (c.PENDING) host::SETIOERROR(101);
+        EXPECT_THROW(c.RUN(closed), host::PROGRAMEND) << c.NAME;
+        char id[9];
+        std::snprintf(id, sizeof id, "%08X",
+                      static_cast<unsigned>(host::STATEMENTID(__FILE__, c.LINE)));
+        EXPECT_EQ(con.SHOWN.substr(con.SHOWN.find(" at 0x") + 6), std::string(id) + "\r\n")
+            << c.NAME;
     }
 }
 
