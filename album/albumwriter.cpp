@@ -31,10 +31,16 @@ void guard_page() {
     host::HALT(0);
 }
 
-host::STRING PAGENAME(long long n) {
-    TSTR = host::INTSTR(n);
-    util::DEBLANK(TSTR);
-    return FNROOT + std::string_view(TSTR) + ".htm";
+// Page n's number as its name and heading give it: in decimal, stripped.
+host::STRING page_number(long long n) {
+    host::STRING number = host::INTSTR(n);
+    util::DEBLANK(number);
+    return number;
+}
+
+// The name of the page whose number is given.
+host::STRING page_name(const host::STRING &number) {
+    return FNROOT + std::string_view(number) + ".htm";
 }
 
 void PAGEBODY() {
@@ -69,7 +75,7 @@ void PAGEBODY() {
 }
 
 void CLOSINGPAGE() {
-    OFN = PAGENAME(FCOUNT);
+    OFN = page_name(page_number(FCOUNT));
     HSTRING = "last file";
     guard_page();
     htmlpage::HTMTOP(OFL, OFN, HSTRING);
@@ -96,15 +102,16 @@ void ALBUMPASS() {
             HSTRING = HSAVE;
             OFN = FNROOT + ".htm";
         } else {
-            OFN = PAGENAME(FCOUNT);
-            HSTRING = HSAVE + "  part " + std::string_view(TSTR);
+            const host::STRING number = page_number(FCOUNT);
+            OFN = page_name(number);
+            HSTRING = HSAVE + "  part " + std::string_view(number);
         }
         guard_page();
         htmlpage::HTMTOP(OFL, OFN, HSTRING);
         PAGEBODY();
         host::WRITE(OFN, ' ');
         if (FCOUNT % 6 == 0) WRITELN();
-        OFN = PAGENAME(FCOUNT + 1);
+        OFN = page_name(page_number(FCOUNT + 1));
         htmlpage::HTMEND(OFL, host::STRING(util::urlescape(OFN)));
         ++FCOUNT;
         if (host::ISEOF(IFL)) FILEDONE = true;

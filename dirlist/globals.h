@@ -9,7 +9,7 @@
 
 namespace dirlist {
 
-inline constexpr int MAXFN = 1000; ///< capacity of each table
+inline constexpr int MAXFN = 1000; ///< capacity of each name table, the caption file's too
 
 /// The letters of one name that the search spelt in lower case: bit p - 1 for position p.
 /// With the upper-cased name it gives the spelling back, in an eighth of a name's room.
