@@ -2,7 +2,7 @@
 
 #include "album/captionline.h"
 #include "album/globals.h"
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "dirlist/sortfile.h"
 #include "host/console.h"
 #include "host/pathinfo.h"
@@ -81,8 +81,8 @@ void CLOSINGPAGE() {
     htmlpage::HTMTOP(OFL, OFN, HSTRING);
     WRITELN(OFL, "<H3>This photo collection displayed using</H3>");
     WRITELN(OFL, "<center><H2>SNAPLEAF</H2></center>");
-    WRITELN(OFL, "<H3>", CLOSINGCREDIT, "</H3>");
-    WRITELN(OFL, "<H3><A HREF=\"", WEBADDRESS, "\">", WEBLINKTEXT, "</A></H3>");
+    WRITELN(OFL, "<H3>", build::closing_credit, "</H3>");
+    WRITELN(OFL, "<H3><A HREF=\"", build::web_address, "\">", build::web_link_text, "</A></H3>");
     WRITELN(OFL, "</BODY>");
     WRITELN(OFL, "</HTML>");
     host::FLUSH(OFL);

@@ -1,6 +1,6 @@
 #include "album/options.h"
 
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "host/program.h"
 #include "host/standardout.h"
 
@@ -37,7 +37,7 @@ bool answer_option() {
     if (first == "--help" || first == "-h")
         text = HELPTEXT;
     else if (first == "--version")
-        text = "snapleaf " + std::string(VERSION) + "\n";
+        text = "snapleaf " + std::string(build::version) + "\n";
     else
         return false;
     if (!host::write_stdout(text)) host::HALT(101);

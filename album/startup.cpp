@@ -1,7 +1,7 @@
 #include "album/startup.h"
 
 #include "album/globals.h"
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "host/console.h"
 #include "host/pathinfo.h"
 #include "host/program.h"
@@ -17,9 +17,9 @@ namespace {
 
 void USAGE() {
     using host::WRITELN;
-    WRITELN("This program was written by ", AUTHOR);
-    WRITELN("     ", POSTALADDRESS);
-    WRITELN("       ", EMAIL);
+    WRITELN("This program was written by ", build::author);
+    WRITELN("     ", build::postal_address);
+    WRITELN("       ", build::email);
     WRITELN();
     WRITELN("Usage:");
     WRITELN("     snapleaf myfile");
@@ -63,7 +63,7 @@ void STARTUP() {
     using host::WRITE;
     using host::WRITELN;
 
-    WRITELN("snapleaf -- ", BANNERNOTICE);
+    WRITELN("snapleaf -- ", build::banner_notice);
     if (host::PARAMCOUNT() == 0) {
         USAGE();
         host::READLN(IFN);

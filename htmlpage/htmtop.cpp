@@ -1,4 +1,4 @@
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "host/statements.h"
 #include "htmlpage/frame.h"
 
@@ -15,7 +15,7 @@ void HTMTOP(host::TEXTFILE &f, host::STRING name, host::STRING heading) {
     WRITELN(f, "<BODY>");
     WRITELN(f, "<H2>", heading, "</H2>");
     WRITELN(f, "<BR><BR>");
-    WRITELN(f, "<h3>File created with program snapleaf ", album::PAGECREDIT, "</h3>");
+    WRITELN(f, "<h3>File created with program snapleaf ", build::page_credit, "</h3>");
     WRITELN(f, "<BR><BR>");
 }
 
