@@ -2,6 +2,7 @@
 
 #include "host/ioresult.h"
 #include "host/keydecode.h"
+#include "host/keys.h"
 #include "host/ttyconsole.h"
 #include "host/utf8char.h"
 
@@ -33,6 +34,12 @@ bool charset_known = false; // utf8 has been taken from the locale or set
 int column = 0;             // the cursor's column from 0, as far as the output moves it
 std::string gathered;       // output not yet passed to a device that is no terminal, < gather_limit
 
+// The control sequences the console sends (ECMA-48, which every terminal in use follows):
+// each starts with the Control Sequence Introducer, ESC [.
+constexpr std::string_view csi = "\x1b[";
+constexpr char cursor_position = 'H'; // CSI row ; column H moves the cursor (CUP), from 1
+constexpr std::string_view erase_line = "\x1b[K"; // erases from the cursor to the line end (EL)
+
 struct KEY {
     int CH;   // character, 0 for an extended key
     int SCAN; // scan code of an extended key
@@ -51,7 +58,7 @@ KEY NEXTKEY() {
     for (;;) {
         if (AHEADLEN == 0) {
             const int b = readbyte(dev, -1);
-            if (b < 0) return {13, 0, true};
+            if (b < 0) return {key::enter, 0, true};
             READAHEAD[AHEADLEN++] = static_cast<unsigned char>(b);
         }
         // Serial lines, telnet and some paste paths send Enter as CR LF or CR NUL. The byte
@@ -72,7 +79,7 @@ KEY NEXTKEY() {
                   READAHEAD.begin());
         AHEADLEN -= static_cast<std::size_t>(k.USED);
         if (k.CH != NOKEY) {
-            after_cr = k.CH == 13;
+            after_cr = k.CH == key::enter;
             return {k.CH, k.SCAN, false};
         }
     }
@@ -89,7 +96,7 @@ int advance(int col, std::string_view bytes) {
             col = col > 0 ? col - 1 : 0;
         } else if (b == '\t') {
             col = (col / 8 + 1) * 8;
-        } else if (b >= 32 && b != 127 && !(utf8 && utf8_continuation(b))) {
+        } else if (b >= 32 && b != 127 && !(utf8 && utf8_continuation(b))) { // not DEL
             ++col;
         }
     }
@@ -167,15 +174,15 @@ void READLN(STRING &line) {
     int refused = 0; // continuation bytes still to come of a character refused for room
     for (;;) {
         const KEY k = NEXTKEY();
-        if (k.END || k.CH == 13 || k.CH == 10) break;
-        if (k.CH == 0 || k.CH == 27) continue; // cursor keys and Esc do not edit here
+        if (k.END || k.CH == key::enter || k.CH == '\n') break;
+        if (k.CH == 0 || k.CH == key::esc) continue; // cursor keys and Esc do not edit here
         const auto b = static_cast<unsigned char>(k.CH);
         if (refused > 0 && utf8_continuation(b)) {
             --refused;
             continue;
         }
         refused = 0;
-        if (b == 8) {
+        if (b == key::backspace) {
             if (!typed.empty()) {
                 const LASTCHAR c = last_character(typed, utf8);
                 typed.resize(typed.size() - static_cast<std::size_t>(c.BYTES));
@@ -205,14 +212,14 @@ void READLN() {
 
 void GOTOXY(int x, int y) {
     if (x < 1 || y < 1 || !CONSOLE().ISTERMINAL()) return;
-    CONSOLEWRITE(text_of("\x1b[", y, ';', x, 'H'));
+    CONSOLEWRITE(text_of(csi, y, ';', x, cursor_position));
     column = x - 1;
 }
 
 void CLREOL() {
     if (!CONSOLE().ISTERMINAL()) return;
     const int at = column; // the sequence does not move the cursor
-    CONSOLEWRITE("\x1b[K");
+    CONSOLEWRITE(erase_line);
     column = at;
 }
 
@@ -235,7 +242,7 @@ unsigned char READKEY() {
     if (k.CH == 0) PENDINGSCAN = k.SCAN;
     // A lone line feed is Enter too: the shell's terminal mode makes one of an Enter typed
     // before the program took the terminal, and input that is no terminal ends its lines so.
-    if (k.CH == '\n') return 13;
+    if (k.CH == '\n') return key::enter;
     return static_cast<unsigned char>(k.CH);
 }
 

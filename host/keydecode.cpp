@@ -1,5 +1,7 @@
 #include "host/keydecode.h"
 
+#include "host/keys.h"
+
 #include <array>
 #include <utility>
 
@@ -7,13 +9,11 @@ namespace host {
 
 namespace {
 
-constexpr unsigned char ESC = 27;
-
 // Scan codes of the keys whose sequence ends in a letter (CSI letter, SS3 letter, and
 // the Linux console's CSI [ letter for F1 to F5).
 int LETTERSCAN(unsigned char c, bool consolefkey) {
     if (consolefkey) {
-        return (c >= 'A' && c <= 'E') ? 59 + (c - 'A') : 0;
+        return (c >= 'A' && c <= 'E') ? 59 + (c - 'A') : 0; // F1 to F5
     }
     switch (c) {
     case 'A':
@@ -41,12 +41,30 @@ int LETTERSCAN(unsigned char c, bool consolefkey) {
     }
 }
 
-// Scan codes of the CSI n ~ keys, by n.
+// Scan codes of the CSI n ~ keys, by n: the VT220's numbering, which xterm and the Linux
+// console share; 1 and 4, 7 and 8 are two terminals' Home and End.
 int TILDESCAN(int n) {
     constexpr std::array<std::pair<int, int>, 20> TABLE{{
-        {1, 71},  {2, 82},  {3, 83},  {4, 79},  {5, 73},   {6, 81},   {7, 71},
-        {8, 79},  {11, 59}, {12, 60}, {13, 61}, {14, 62},  {15, 63},  {17, 64},
-        {18, 65}, {19, 66}, {20, 67}, {21, 68}, {23, 133}, {24, 134},
+        {1, 71},   // Home
+        {2, 82},   // Insert
+        {3, 83},   // Delete
+        {4, 79},   // End
+        {5, 73},   // Page Up
+        {6, 81},   // Page Down
+        {7, 71},   // Home
+        {8, 79},   // End
+        {11, 59},  // F1
+        {12, 60},  // F2
+        {13, 61},  // F3
+        {14, 62},  // F4
+        {15, 63},  // F5
+        {17, 64},  // F6
+        {18, 65},  // F7
+        {19, 66},  // F8
+        {20, 67},  // F9
+        {21, 68},  // F10
+        {23, 133}, // F11
+        {24, 134}, // F12
     }};
     for (const auto &[code, scan] : TABLE)
         if (code == n) return scan;
@@ -61,17 +79,17 @@ KEYCODE EXTENDED(int used, int scan) {
 
 KEYCODE DECODEKEY(std::span<const unsigned char> bytes, bool complete) {
     const unsigned char first = bytes[0];
-    if (first != ESC) return {1, first == 127 ? 8 : first, 0};
+    if (first != key::esc) return {1, first == key::del ? key::backspace : first, 0};
     const std::size_t n = bytes.size();
     const KEYCODE more{0, 0, 0};
-    if (n == 1) return complete ? KEYCODE{1, ESC, 0} : more;
+    if (n == 1) return complete ? KEYCODE{1, key::esc, 0} : more;
     const unsigned char intro = bytes[1];
     if (intro == 'O') { // SS3: one more byte names the key
         if (n < 3) return complete ? KEYCODE{static_cast<int>(n), NOKEY, 0} : more;
         return EXTENDED(3, LETTERSCAN(bytes[2], false));
     }
-    if (intro != '[') return {1, ESC, 0}; // Esc, then the next byte as a key of its own
-    if (n >= 3 && bytes[2] == '[') {      // Linux console F1 to F5
+    if (intro != '[') return {1, key::esc, 0}; // Esc, then the next byte as a key of its own
+    if (n >= 3 && bytes[2] == '[') {           // Linux console F1 to F5
         if (n < 4) return complete ? KEYCODE{3, NOKEY, 0} : more;
         return EXTENDED(4, LETTERSCAN(bytes[3], true));
     }

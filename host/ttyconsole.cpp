@@ -46,6 +46,8 @@ class TTYCONSOLE final : public CONSOLEDEV {
             OURS.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL);
             OURS.c_cc[VMIN] = 1;
             OURS.c_cc[VTIME] = 0;
+            // TCSANOW: at once, and keys typed ahead stay to be read; TCSAFLUSH would throw
+            // away an answer typed before the question.
             if (::tcsetattr(INFD, TCSANOW, &OURS) == 0) MODEFD = INFD;
         }
         if (::ioctl(OUTFD, KIOCSOUND, 0) == 0) SPEAKERFD = OUTFD;
@@ -98,7 +100,11 @@ class TTYCONSOLE final : public CONSOLEDEV {
 
     void TONE(int hz) override {
         if (SPEAKERFD < 0) return;
-        const int divisor = hz == 0 ? 0 : (hz < 19 ? 0xFFFF : 1193180 / hz);
+        // The PC speaker sounds at the rate of the PC's interval timer, which counts a clock
+        // of 1193180 Hz down by a 16-bit divisor: the pitch is the clock over the divisor,
+        // and below 19 Hz the divisor would not fit. KIOCSOUND takes the divisor, 0 for off.
+        constexpr int timer_hz = 1193180;
+        const int divisor = hz == 0 ? 0 : (hz < 19 ? 0xFFFF : timer_hz / hz);
         ::ioctl(SPEAKERFD, KIOCSOUND, divisor);
     }
 
@@ -126,7 +132,7 @@ std::unique_ptr<CONSOLEDEV> OPENTERMINAL() {
 void TERMRESTORE() noexcept {
     const int saved_errno = errno;
     if (SPEAKERFD >= 0) ::ioctl(SPEAKERFD, KIOCSOUND, 0);
-    if (MODEFD >= 0) ::tcsetattr(MODEFD, TCSANOW, &SAVED);
+    if (MODEFD >= 0) ::tcsetattr(MODEFD, TCSANOW, &SAVED); // what is typed ahead is the shell's
     errno = saved_errno;
 }
 
