@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,7 +42,7 @@ int main() {
         const std::string prog = root + "/program";
         const std::string floor = root + "/floor";
         for (const auto &d : {prog, floor}) {
-            ::mkdir(d.c_str(), 0755);
+            bench::make_folder(d);
             make_captions(d, entries);
         }
         bench::RUNPROGRAM(prog, "bench");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,13 @@ std::string FRESHDIR(const std::string &tag) {
         std::exit(1);
     }
     return tmpl;
+}
+
+void make_folder(const std::string &dir) {
+    if (::mkdir(dir.c_str(), 0755) != 0) {
+        std::perror(("snapleaf benchmark: " + dir).c_str());
+        std::exit(1);
+    }
 }
 
 void REMOVE(const std::string &dir) {

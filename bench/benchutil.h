@@ -15,6 +15,9 @@ double NOW();
 /// A fresh folder under the temporary folder; ends the benchmark when none can be made.
 std::string FRESHDIR(const std::string &tag);
 
+/// Makes the folder dir; ends the benchmark when it cannot be made.
+void make_folder(const std::string &dir);
+
 /// Removes a folder and everything in it.
 void REMOVE(const std::string &dir);
 

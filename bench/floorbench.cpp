@@ -19,7 +19,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,7 +105,7 @@ void album_runs(const std::string &root) {
     const std::string floor = root + "/floor";
     const std::string recipe = root + "/recipe";
     for (const auto &d : {prog, floor}) {
-        ::mkdir(d.c_str(), 0755);
+        bench::make_folder(d);
         make_album(d);
     }
     bench::RUNPROGRAM(prog, "bench");
@@ -136,7 +135,7 @@ void album_runs(const std::string &root) {
 void huge_folder(const std::string &root) {
     constexpr int files = 100000;
     const std::string dir = root + "/huge";
-    ::mkdir(dir.c_str(), 0755);
+    bench::make_folder(dir);
     for (int i = 1; i <= files; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/IMG%06d.JPG", i);
@@ -160,7 +159,7 @@ void huge_folder(const std::string &root) {
 // What every run costs: start-up, a stop and exit, against a program that does nothing.
 void start_up(const std::string &root) {
     const std::string dir = root + "/empty";
-    ::mkdir(dir.c_str(), 0755);
+    bench::make_folder(dir);
     const bench::paired m =
         bench::pair_runs(start_rounds, dir, dir, {"true"},
                          [](const std::string &d) { ::unlink((d + "/missing.txt").c_str()); });

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -68,10 +69,15 @@ template <std::size_t N> class SHORTSTR {
     }
 
   private:
+    // Eight bytes as one number whose most significant byte is the first: numbers then
+    // compare as the bytes do.
     static std::uint64_t BIGENDIAN(const char *p) {
+        static_assert(std::endian::native == std::endian::little ||
+                      std::endian::native == std::endian::big);
         std::uint64_t v;
         std::memcpy(&v, p, sizeof v);
-        return __builtin_bswap64(v);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        return v;
     }
 
     constexpr void ASSIGNTEXT(std::string_view s) {

@@ -9,22 +9,34 @@ namespace host {
 
 namespace {
 
+// Installs handler for sig: the signal is held while its handler runs, and system calls it
+// interrupts go on. sigaction may be called from a handler.
+void handle(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+// The signal is raised again once the handler returns, held until then, with its default
+// action: the program ends as the signal would have ended it.
 void FATAL(int sig) {
     TERMRESTORE();
-    std::signal(sig, SIG_DFL);
+    handle(sig, SIG_DFL);
     std::raise(sig);
 }
 
 void STOP(int sig) {
     TERMRESTORE();
-    std::signal(sig, SIG_DFL);
+    handle(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     std::raise(sig); // stops until continued; not at all in an orphaned process group
     TERMREAPPLY();
-    std::signal(sig, STOP);
+    handle(sig, STOP);
 }
 
 // Stopped from outside (SIGSTOP), the program had no chance to give the terminal back, and
@@ -41,12 +53,12 @@ void ATEXIT() {
 
 void INSTALLSIGNALS() {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
-        std::signal(sig, FATAL);
-    std::signal(SIGTSTP, STOP);
-    std::signal(SIGCONT, CONTINUED);
+        handle(sig, FATAL);
+    handle(SIGTSTP, STOP);
+    handle(SIGCONT, CONTINUED);
     // A closed pipe and a write beyond the file-size limit are ordinary write errors.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
+    handle(SIGPIPE, SIG_IGN);
+    handle(SIGXFSZ, SIG_IGN);
     std::atexit(ATEXIT);
 }
 

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#ifdef __linux__
 #include <linux/kd.h>
+#endif
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,11 +18,25 @@ namespace host {
 
 namespace {
 
-// Kept outside the device so that signal handlers can reach them.
-volatile int MODEFD = -1;    // descriptor whose terminal mode was changed, -1 none
-struct termios SAVED {};     // that terminal's mode as the program found it
-struct termios OURS {};      // the mode the program runs it in
-volatile int SPEAKERFD = -1; // descriptor that accepts speaker tones, -1 none
+// Kept outside the device so that signal handlers can reach them. The two modes are filled
+// before MODEFD names the terminal, and a handler reads them only after it does.
+volatile std::sig_atomic_t MODEFD = -1;    // descriptor whose terminal mode was changed, -1 none
+struct termios SAVED {};                   // that terminal's mode as the program found it
+struct termios OURS {};                    // the mode the program runs it in
+volatile std::sig_atomic_t SPEAKERFD = -1; // descriptor that accepts speaker tones, -1 none
+
+// Sets the speaker of the console on fd to the interval timer's divisor, 0 for silence;
+// false where fd has no speaker. Only a Linux console has one to reach: elsewhere the
+// program is silent. Async-signal-safe.
+bool set_speaker(int fd, int divisor) noexcept {
+#ifdef __linux__
+    return ::ioctl(fd, KIOCSOUND, divisor) == 0;
+#else
+    (void)fd;
+    (void)divisor;
+    return false;
+#endif
+}
 
 bool DUMBTERM() {
     const char *term = std::getenv("TERM");
@@ -50,7 +66,7 @@ class TTYCONSOLE final : public CONSOLEDEV {
             // away an answer typed before the question.
             if (::tcsetattr(INFD, TCSANOW, &OURS) == 0) MODEFD = INFD;
         }
-        if (::ioctl(OUTFD, KIOCSOUND, 0) == 0) SPEAKERFD = OUTFD;
+        if (set_speaker(OUTFD, 0)) SPEAKERFD = OUTFD;
     }
     TTYCONSOLE(const TTYCONSOLE &) = delete;
     TTYCONSOLE &operator=(const TTYCONSOLE &) = delete;
@@ -102,10 +118,10 @@ class TTYCONSOLE final : public CONSOLEDEV {
         if (SPEAKERFD < 0) return;
         // The PC speaker sounds at the rate of the PC's interval timer, which counts a clock
         // of 1193180 Hz down by a 16-bit divisor: the pitch is the clock over the divisor,
-        // and below 19 Hz the divisor would not fit. KIOCSOUND takes the divisor, 0 for off.
+        // and below 19 Hz the divisor would not fit. The speaker takes the divisor, 0 for off.
         constexpr int timer_hz = 1193180;
         const int divisor = hz == 0 ? 0 : (hz < 19 ? 0xFFFF : timer_hz / hz);
-        ::ioctl(SPEAKERFD, KIOCSOUND, divisor);
+        set_speaker(SPEAKERFD, divisor);
     }
 
     void PAUSE(int ms) override {
@@ -131,7 +147,7 @@ std::unique_ptr<CONSOLEDEV> OPENTERMINAL() {
 
 void TERMRESTORE() noexcept {
     const int saved_errno = errno;
-    if (SPEAKERFD >= 0) ::ioctl(SPEAKERFD, KIOCSOUND, 0);
+    if (SPEAKERFD >= 0) set_speaker(SPEAKERFD, 0);
     if (MODEFD >= 0) ::tcsetattr(MODEFD, TCSANOW, &SAVED); // what is typed ahead is the shell's
     errno = saved_errno;
 }
