@@ -25,7 +25,7 @@ void guard_page() {
     const bool captions = host::is_open_as(IFL, OFN);
     if (!captions && !host::is_pipe_or_socket(OFN)) return;
     host::end_line(); // the progress line may still be open
-    WRITELN(host::BELL, "ERROR -- ", OFN,
+    WRITELN(host::bell, "ERROR -- ", OFN,
             captions ? " is the caption file -- page not written"
                      : " is a pipe or socket, not a file");
     host::HALT(0);
@@ -33,7 +33,7 @@ void guard_page() {
 
 // Page n's number as its name and heading give it: in decimal, stripped.
 host::STRING page_number(long long n) {
-    host::STRING number = host::INTSTR(n);
+    host::STRING number = host::decimal(n);
     util::DEBLANK(number);
     return number;
 }
@@ -43,7 +43,7 @@ host::STRING page_name(const host::STRING &number) {
     return FNROOT + std::string_view(number) + ".htm";
 }
 
-void PAGEBODY() {
+void page_body() {
     WRITELN(OFL, "<UL>");
     LL = -1;
     NFOTO = 0;
@@ -51,30 +51,30 @@ void PAGEBODY() {
         if (host::ISEOF(IFL) || NFOTO >= FOTOPG) break;
         host::READLN(IFL, LINE);
         util::DEBLANK(LINE);
-        const LINEKIND kind = CLASSIFY(LL, LINE);
+        const LineKind kind = classify_line(LL, LINE);
         switch (kind) {
-        case LINEKIND::NAME:
-            FOTON = IMAGENAME(LINE);
+        case LineKind::name:
+            FOTON = image_name(LINE);
             WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\"");
             // The source names the file as it is spelt on disk; the caption stays as typed.
-            WRITELN(OFL, util::urlescape(dirlist::listedspelling(FOTON)), "\"><BR>", LINE);
+            WRITELN(OFL, util::url_escape(dirlist::listed_spelling(FOTON)), "\"><BR>", LINE);
             break;
-        case LINEKIND::CONTINUATION:
+        case LineKind::continuation:
             WRITELN(OFL, LINE);
             break;
-        case LINEKIND::BLANK:
+        case LineKind::blank:
             WRITELN(OFL, "<BR><BR></LI>");
             ++NFOTO;
             break;
-        case LINEKIND::SKIPPED:
+        case LineKind::skipped:
             break;
         }
-        LL = NEXTLL(LL, kind, LINE);
+        LL = next_ll(LL, kind, LINE);
     }
     WRITELN(OFL, "</UL>");
 }
 
-void CLOSINGPAGE() {
+void closing_page() {
     OFN = page_name(page_number(FCOUNT));
     HSTRING = "last file";
     guard_page();
@@ -108,15 +108,15 @@ void ALBUMPASS() {
         }
         guard_page();
         htmlpage::HTMTOP(OFL, OFN, HSTRING);
-        PAGEBODY();
+        page_body();
         host::WRITE(OFN, ' ');
         if (FCOUNT % 6 == 0) WRITELN();
         OFN = page_name(page_number(FCOUNT + 1));
-        htmlpage::HTMEND(OFL, host::STRING(util::urlescape(OFN)));
+        htmlpage::HTMEND(OFL, host::STRING(util::url_escape(OFN)));
         ++FCOUNT;
         if (host::ISEOF(IFL)) FILEDONE = true;
     }
-    CLOSINGPAGE();
+    closing_page();
 }
 
 void ENDRUN() {

@@ -10,7 +10,7 @@ namespace album {
 
 void CAPTIONNAMES() {
     NFFILS = 0;
-    NFEXTRA = 0;
+    extra_names = 0;
     host::RESET(IFL);
     host::READLN(IFL, ALINE);
     LL = 0;
@@ -18,22 +18,22 @@ void CAPTIONNAMES() {
         if (host::ISEOF(IFL)) break;
         host::READLN(IFL, LINE);
         util::DEBLANK(LINE);
-        const LINEKIND kind = CLASSIFY(LL, LINE);
-        if (kind == LINEKIND::NAME) {
-            FOTON = IMAGENAME(LINE);
+        const LineKind kind = classify_line(LL, LINE);
+        if (kind == LineKind::name) {
+            FOTON = image_name(LINE);
             util::UPPER(FOTON);
             if (NFFILS < MAXFN) {
                 ++NFFILS;
                 FFNAMS[NFFILS] = FOTON;
             } else {
-                ++NFEXTRA;
+                ++extra_names;
             }
         }
-        LL = NEXTLL(LL, kind, LINE);
+        LL = next_ll(LL, kind, LINE);
     }
     host::CLOSE(IFL);
-    if (NFEXTRA > 0) {
-        host::WRITELN("WARNING -- ", NFEXTRA, " more file names in caption file beyond ", MAXFN,
+    if (extra_names > 0) {
+        host::WRITELN("WARNING -- ", extra_names, " more file names in caption file beyond ", MAXFN,
                       " are not reconciled");
     }
 }

@@ -93,7 +93,7 @@ TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {
     album::CAPTIONNAMES();
     EXPECT_EQ(album::NFFILS, 1000);
     EXPECT_EQ(album::FFNAMS[1000], std::string_view("P1000.JPG"));
-    EXPECT_EQ(album::NFEXTRA, 3);
+    EXPECT_EQ(album::extra_names, 3);
     EXPECT_EQ(con.SHOWN,
               "WARNING -- 3 more file names in caption file beyond 1000 are not reconciled\r\n");
 }

@@ -23,9 +23,9 @@ extern std::int16_t MCOUNT; ///< unmatched names in both directions, 0..2000
 extern host::STRING OFN;    ///< name of the page being written, empty before the first
 extern host::TEXTFILE OFL;  ///< the page being written; one page is open at a time
 
-extern host::TABLE<host::STRING, MAXFN> FFNAMS; ///< caption image names, upper-cased, 1..NFFILS
+extern host::Table<host::STRING, MAXFN> FFNAMS; ///< caption image names, upper-cased, 1..NFFILS
 extern std::int16_t NFFILS;                     ///< entries of FFNAMS in use, 0..MAXFN
-extern long long NFEXTRA; ///< name lines beyond MAXFN that found no room in FFNAMS, >= 0
+extern long long extra_names; ///< name lines beyond MAXFN that found no room in FFNAMS, >= 0
 
 extern host::STRING ALINE; ///< the title line as read
 extern host::STRING LINE;  ///< the current caption line, stripped

@@ -30,7 +30,7 @@ TEST_P(Inventory, CountsEachKindJudgesTheLastCodeAndSorts) {
     EXPECT_EQ(con.SHOWN, GetParam().SHOWN);
     std::vector<std::string> names;
     for (int i = 1; i <= dirlist::NUMFILS; ++i)
-        names.push_back(dirlist::FNAMS[i].STR());
+        names.push_back(dirlist::FNAMS[i].str());
     EXPECT_EQ(names, GetParam().SORTED);
     const std::string cwd(host::FEXPAND("."));
     ASSERT_EQ(dir.PATTERNS.size(), 3u);

@@ -9,18 +9,18 @@
 
 namespace host {
 
-inline constexpr char BELL = 7; ///< sounds the console bell, shows nothing
+inline constexpr char bell = 7; ///< sounds the console bell, shows nothing
 
-/// The device under the console; the controlling terminal until USECONSOLE replaces it.
-CONSOLEDEV &CONSOLE();
+/// The device under the console; the controlling terminal until use_console replaces it.
+ConsoleDevice &console();
 
 /// Routes the console to dev (a test double), or back to the terminal when dev is null;
 /// also forgets a pending scan code, input that was read ahead and output not yet passed on,
 /// and takes the cursor to be at a line start.
-void USECONSOLE(CONSOLEDEV *dev);
+void use_console(ConsoleDevice *dev);
 
 /// Gives the terminal back as it was found and silences the speaker.
-void RELEASECONSOLE();
+void release_console();
 
 /// Sets whether typed text is UTF-8: line input then edits and limits whole characters
 /// instead of bytes. Unless set, the first line input takes it from the locale's character
@@ -55,16 +55,16 @@ namespace unchecked {
 /// Writes bytes to the screen, at once on a terminal, else gathered for the next flush; does
 /// nothing while an I/O error is pending, and leaves the device's error number pending when
 /// a write fails.
-void CONSOLEWRITE(std::string_view bytes);
+void console_write(std::string_view bytes);
 
 /// Writes the pieces (texts, characters, numbers) without a line end; may leave an error.
 template <Piece... A> void WRITE(const A &...a) {
-    CONSOLEWRITE(text_of(a...));
+    console_write(text_of(a...));
 }
 
 /// Writes the pieces and a line end (CR LF); may leave an error pending.
 template <Piece... A> void WRITELN(const A &...a) {
-    CONSOLEWRITE(text_of(a..., CRLF));
+    console_write(text_of(a..., crlf));
 }
 
 /// Writes a line end unless the cursor is at the start of a line already; may leave an

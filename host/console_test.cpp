@@ -72,7 +72,7 @@ TEST(Console, CursorControlOnlyOnATerminal) {
 
 TEST(Console, OutputIsSilentWhileAnErrorIsPendingAndAFailedWriteLeavesOne) {
     FAKECONSOLE con;
-    host::SETIOERROR(2);
+    host::set_io_error(2);
     host::unchecked::WRITELN("hidden");
     EXPECT_EQ(host::IORESULT(), 2);
     host::WRITE("shown ", -7, ' ', 'c');
@@ -207,8 +207,8 @@ TEST(Console, ALineIsEndedOnlyAwayFromItsStart) {
         {"nothing", [] {}, false},
         {"text", [] { host::WRITE("trip.htm "); }, true},
         {"a whole line", [] { host::WRITELN("done"); }, false},
-        {"the bell alone", [] { host::WRITE(host::BELL); }, false},
-        {"text and the bell", [] { host::WRITE("x", host::BELL); }, true},
+        {"the bell alone", [] { host::WRITE(host::bell); }, false},
+        {"text and the bell", [] { host::WRITE("x", host::bell); }, true},
         {"text rubbed out", [] { host::WRITE("ab\b \b\b \b"); }, false},
         {"a tab", [] { host::WRITE("\t"); }, true},
         {"cursor to column 1", [] { host::GOTOXY(1, 23), host::CLREOL(); }, false},

@@ -28,7 +28,7 @@ TEST(Fexpand, ResolvesDotsAndSeparatorsOnTheText) {
         {"/a/../b", "", "/b"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::EXPANDPATH(c.NAME, c.CWD), c.EXPECTED) << c.NAME << " in " << c.CWD;
+        EXPECT_EQ(host::expand_path(c.NAME, c.CWD), c.EXPECTED) << c.NAME << " in " << c.CWD;
 }
 
 TEST(Fexpand, TurnsTheProgramsBackslashesOnlyAndCutsNothing) {

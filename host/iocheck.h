@@ -23,9 +23,9 @@ constexpr Site here(const char *file = __builtin_FILE(), unsigned line = __built
 void IOCHECK(Site at = here());
 
 /// The id written by the error test for the statement at file and line: stable across runs.
-std::uint32_t STATEMENTID(const char *file, unsigned line);
+std::uint32_t statement_id(const char *file, unsigned line);
 
 /// The exit status that reports error number n: n when it lies in 1 to 255, else 255.
-int EXITSTATUS(int n);
+int exit_status(int n);
 
 } // namespace host

@@ -16,13 +16,13 @@ TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
     FAKECONSOLE con;
     host::IOCHECK(); // nothing pending: nothing happens
     EXPECT_EQ(con.SHOWN, "");
-    host::SETIOERROR(5);
-    host::SETIOERROR(2); // the first failure wins
+    host::set_io_error(5);
+    host::set_io_error(2); // the first failure wins
     try {
         host::IOCHECK();
         FAIL() << "the error test returned";
-    } catch (const host::PROGRAMEND &end) {
-        EXPECT_EQ(end.STATUS, 5);
+    } catch (const host::ProgramEnd &end) {
+        EXPECT_EQ(end.status, 5);
     }
     EXPECT_TRUE(std::regex_match(con.SHOWN, std::regex(testing_support::IOERRORLINE(5))));
     EXPECT_EQ(host::IORESULT(), 0);
@@ -32,8 +32,8 @@ TEST(IoResult, TheReportStartsALineOfItsOwnAndAddsNoBlankOne) {
     for (const std::string before : {"trip.htm ", "trip.htm\r\n"}) {
         FAKECONSOLE con;
         host::WRITE(before);
-        host::SETIOERROR(101);
-        EXPECT_THROW(host::IOCHECK(), host::PROGRAMEND);
+        host::set_io_error(101);
+        EXPECT_THROW(host::IOCHECK(), host::ProgramEnd);
         EXPECT_TRUE(std::regex_match(
             con.SHOWN, std::regex("trip\\.htm ?\r\n" + testing_support::IOERRORLINE(101))))
             << con.SHOWN;
@@ -57,27 +57,27 @@ TEST(IoResult, TheReportNamesTheStatementThatFailed) {
     for (const auto &c : cases) {
         FAKECONSOLE con;
         host::TEXTFILE closed;
-        if (c.PENDING) host::SETIOERROR(101);
-        EXPECT_THROW(c.RUN(closed), host::PROGRAMEND) << c.NAME;
+        if (c.PENDING) host::set_io_error(101);
+        EXPECT_THROW(c.RUN(closed), host::ProgramEnd) << c.NAME;
         char id[9];
         std::snprintf(id, sizeof id, "%08X",
-                      static_cast<unsigned>(host::STATEMENTID(__FILE__, c.LINE)));
+                      static_cast<unsigned>(host::statement_id(__FILE__, c.LINE)));
         EXPECT_EQ(con.SHOWN.substr(con.SHOWN.find(" at 0x") + 6), std::string(id) + "\r\n")
             << c.NAME;
     }
 }
 
 TEST(IoResult, StatementsHaveDistinctStableIds) {
-    EXPECT_NE(host::STATEMENTID("/a/startup.cpp", 10), host::STATEMENTID("/a/startup.cpp", 11));
-    EXPECT_NE(host::STATEMENTID("/a/startup.cpp", 10), host::STATEMENTID("/a/htmtop.cpp", 10));
+    EXPECT_NE(host::statement_id("/a/startup.cpp", 10), host::statement_id("/a/startup.cpp", 11));
+    EXPECT_NE(host::statement_id("/a/startup.cpp", 10), host::statement_id("/a/htmtop.cpp", 10));
     // The folder the program was built in does not change the id.
-    EXPECT_EQ(host::STATEMENTID("/a/startup.cpp", 10), host::STATEMENTID("/b/c/startup.cpp", 10));
+    EXPECT_EQ(host::statement_id("/a/startup.cpp", 10), host::statement_id("/b/c/startup.cpp", 10));
 }
 
 TEST(IoResult, ExitStatusIsNeverZeroAndFits) {
-    EXPECT_EQ(host::EXITSTATUS(2), 2);
-    EXPECT_EQ(host::EXITSTATUS(152), 152);
-    EXPECT_EQ(host::EXITSTATUS(255), 255);
-    EXPECT_EQ(host::EXITSTATUS(256), 255);
-    EXPECT_EQ(host::EXITSTATUS(-1), 255);
+    EXPECT_EQ(host::exit_status(2), 2);
+    EXPECT_EQ(host::exit_status(152), 152);
+    EXPECT_EQ(host::exit_status(255), 255);
+    EXPECT_EQ(host::exit_status(256), 255);
+    EXPECT_EQ(host::exit_status(-1), 255);
 }

@@ -3,20 +3,20 @@
 namespace host {
 
 namespace {
-int INOUTRES = 0; // pending I/O error number, 0 when none; DOS numbers, below 256
+int pending = 0; // pending I/O error number, 0 when none; DOS numbers, below 256
 }
 
-void SETIOERROR(int code) {
-    if (INOUTRES == 0) INOUTRES = code;
+void set_io_error(int code) {
+    if (pending == 0) pending = code;
 }
 
-int PENDINGIO() {
-    return INOUTRES;
+int pending_io() {
+    return pending;
 }
 
 int IORESULT() {
-    const int code = INOUTRES;
-    INOUTRES = 0;
+    const int code = pending;
+    pending = 0;
     return code;
 }
 

@@ -5,10 +5,10 @@
 namespace host {
 
 /// Sets the pending I/O error number unless one is pending already (the first failure wins).
-void SETIOERROR(int code);
+void set_io_error(int code);
 
 /// The pending I/O error number (0 when none), without clearing it.
-int PENDINGIO();
+int pending_io();
 
 /// Returns the pending I/O error number and clears it.
 int IORESULT();

@@ -31,8 +31,8 @@ TEST(ShortStr, PositionsCountFromOneAndOutsidePositionsAreHarmless) {
     EXPECT_EQ(s[3], 'c');
     EXPECT_EQ(s[0], 0);
     EXPECT_EQ(s[4], 0);
-    s.SET(4, 'z');
-    s.SET(0, 'z');
+    s.set(4, 'z');
+    s.set(0, 'z');
     EXPECT_EQ(s, std::string_view("abc"));
 }
 
@@ -62,7 +62,7 @@ TEST(ShortStr, OrderIsByUnsignedBytesWithProperPrefixFirst) {
 }
 
 TEST(ShortStr, NumbersAreWrittenAsShortAsTheyAre) {
-    EXPECT_EQ(host::INTSTR(0), std::string_view("0"));
-    EXPECT_EQ(host::INTSTR(-42), std::string_view("-42"));
-    EXPECT_EQ(host::INTSTR(40000), std::string_view("40000"));
+    EXPECT_EQ(host::decimal(0), std::string_view("0"));
+    EXPECT_EQ(host::decimal(-42), std::string_view("-42"));
+    EXPECT_EQ(host::decimal(40000), std::string_view("40000"));
 }

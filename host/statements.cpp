@@ -3,7 +3,7 @@
 namespace host {
 
 void WRITELN(Site at) {
-    unchecked::CONSOLEWRITE(CRLF);
+    unchecked::console_write(crlf);
     IOCHECK(at);
 }
 
@@ -48,9 +48,9 @@ void READLN(TEXTFILE &f, STRING &line, Site at) {
 }
 
 bool ISEOF(TEXTFILE &f, Site at) {
-    const bool atend = unchecked::ISEOF(f);
+    const bool at_end = unchecked::ISEOF(f);
     IOCHECK(at);
-    return atend;
+    return at_end;
 }
 
 void FLUSH(TEXTFILE &f, Site at) {

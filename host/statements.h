@@ -52,13 +52,13 @@ struct FileAt {
 
 /// Writes the pieces (texts, characters, numbers) to the console without a line end.
 template <Piece... A> void WRITE(FirstPiece first, const A &...rest) {
-    unchecked::CONSOLEWRITE(text_of(first.text(), rest...));
+    unchecked::console_write(text_of(first.text(), rest...));
     IOCHECK(first.at);
 }
 
 /// Writes the pieces and a line end (CR LF) to the console.
 template <Piece... A> void WRITELN(FirstPiece first, const A &...rest) {
-    unchecked::CONSOLEWRITE(text_of(first.text(), rest..., CRLF));
+    unchecked::console_write(text_of(first.text(), rest..., crlf));
     IOCHECK(first.at);
 }
 

@@ -16,11 +16,11 @@
 namespace host {
 
 namespace {
-constexpr unsigned char CTRLZ = 26;
+constexpr unsigned char ctrl_z = 26;
 } // namespace
 
-void TEXTFILE::fail(int err, IOOP op) const {
-    SETIOERROR(DOSCODE(err, op, PARENTEXISTS(name_)));
+void TEXTFILE::fail(int err, IoOp op) const {
+    set_io_error(dos_code(err, op, parent_exists(name_)));
 }
 
 // Writes out what the buffer holds; true when all of it reached the file.
@@ -35,9 +35,9 @@ bool TEXTFILE::drain() {
         } else {
             pos_ = 0;
             if (put < 0)
-                fail(errno, IOOP::WRITE);
+                fail(errno, IoOp::write);
             else
-                SETIOERROR(101); // a write that takes nothing and names no reason
+                set_io_error(101); // a write that takes nothing and names no reason
             return false;
         }
     }
@@ -58,16 +58,16 @@ bool TEXTFILE::fill() {
         }
         if (got < 0 && errno == EINTR) continue;
         drained_ = true;
-        if (got < 0) fail(errno, IOOP::READ);
+        if (got < 0) fail(errno, IoOp::read);
         return false;
     }
 }
 
 // The runtime's own checks before any system call: open at all, and in which direction.
 bool TEXTFILE::ready(Mode want) const {
-    if (PENDINGIO() != 0) return false;
+    if (pending_io() != 0) return false;
     if (mode_ == want) return true;
-    SETIOERROR(mode_ == Mode::closed ? NOTOPEN : (want == Mode::input ? NOTINPUT : NOTOUTPUT));
+    set_io_error(mode_ == Mode::closed ? not_open : (want == Mode::input ? not_input : not_output));
     return false;
 }
 
@@ -87,7 +87,7 @@ void TEXTFILE::take_opened(Mode mode, int fd) {
     const bool known = ::fstat(fd, &st) == 0;
     if (known && (S_ISDIR(st.st_mode) || is_pipe_or_socket(st))) {
         ::close(fd);
-        return SETIOERROR(S_ISDIR(st.st_mode) ? 5 : 152);
+        return set_io_error(S_ISDIR(st.st_mode) ? 5 : 152);
     }
     if (!known || !S_ISREG(st.st_mode)) {
         if (const int flags = ::fcntl(fd, F_GETFL); flags != -1)
@@ -130,32 +130,32 @@ bool is_open_as(const TEXTFILE &f, std::string_view name) {
 namespace unchecked {
 
 void RESET(TEXTFILE &f) {
-    if (PENDINGIO() != 0) return;
+    if (pending_io() != 0) return;
     CLOSE(f);
-    if (PENDINGIO() != 0) return;
+    if (pending_io() != 0) return;
     const std::string path(f.name_);
     // Without O_NONBLOCK a pipe's open would wait for a writer that may never come.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     forget_look();
-    if (fd < 0) return f.fail(errno, IOOP::OPEN);
+    if (fd < 0) return f.fail(errno, IoOp::open);
     f.take_opened(TEXTFILE::Mode::input, fd);
 }
 
 void REWRITE(TEXTFILE &f) {
-    if (PENDINGIO() != 0) return;
+    if (pending_io() != 0) return;
     CLOSE(f);
-    if (PENDINGIO() != 0) return;
+    if (pending_io() != 0) return;
     const std::string path(f.name_);
     // One look before the truncation: a file without any write permission is refused even
     // to root; for anyone else the kernel refuses what may not be written.
     struct stat st {};
     const bool found = look_at(path, st);
-    if (found && no_write_bits(st)) return SETIOERROR(5);
+    if (found && no_write_bits(st)) return set_io_error(5);
     // O_NONBLOCK: a pipe without a reader fails at once (ENXIO) instead of waiting for one.
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     forget_look();
-    if (fd < 0) return f.fail(errno, IOOP::CREATE);
+    if (fd < 0) return f.fail(errno, IoOp::create);
     // What the look found to be a regular file, or a file just made, needs no second look.
     if (found && !S_ISREG(st.st_mode)) return f.take_opened(TEXTFILE::Mode::output, fd);
     f.open_as(TEXTFILE::Mode::output, fd);
@@ -164,42 +164,42 @@ void REWRITE(TEXTFILE &f) {
 bool ISEOF(TEXTFILE &f) {
     if (!f.ready(TEXTFILE::Mode::input)) return true;
     if (!f.fill()) return true;
-    return static_cast<unsigned char>(f.buf_[f.pos_]) == CTRLZ;
+    return static_cast<unsigned char>(f.buf_[f.pos_]) == ctrl_z;
 }
 
 void READLN(TEXTFILE &f, STRING &line) {
     line = STRING();
     if (!f.ready(TEXTFILE::Mode::input)) return;
-    if (!f.fill() || static_cast<unsigned char>(f.buf_[f.pos_]) == CTRLZ) return;
+    if (!f.fill() || static_cast<unsigned char>(f.buf_[f.pos_]) == ctrl_z) return;
     std::array<char, 256> kept; // the first 256 bytes of the line at most
-    std::size_t nkept = 0;      // bytes valid in kept
+    std::size_t kept_bytes = 0; // bytes valid in kept
     std::size_t total = 0;      // bytes of the line before its LF
-    bool lastcr = false;        // the line's last byte so far is a CR
-    bool bylf = false;          // the line ended at an LF, not at the end of the file
+    bool last_cr = false;       // the line's last byte so far is a CR
+    bool by_lf = false;         // the line ended at an LF, not at the end of the file
     while (f.fill()) {
         // The rest of the line in the buffer, found in one pass.
         const char *from = f.buf_.data() + f.pos_;
         const std::size_t held = f.end_ - f.pos_;
         const auto *lf = static_cast<const char *>(std::memchr(from, '\n', held));
         const std::size_t n = lf == nullptr ? held : static_cast<std::size_t>(lf - from);
-        const std::size_t take = std::min(n, kept.size() - nkept);
-        std::copy_n(from, take, kept.data() + nkept);
-        nkept += take;
-        if (n > 0) lastcr = from[n - 1] == '\r';
+        const std::size_t take = std::min(n, kept.size() - kept_bytes);
+        std::copy_n(from, take, kept.data() + kept_bytes);
+        kept_bytes += take;
+        if (n > 0) last_cr = from[n - 1] == '\r';
         total += n;
         f.pos_ += n;
         if (lf != nullptr) {
             ++f.pos_;
-            bylf = true;
+            by_lf = true;
             break;
         }
     }
-    if (PENDINGIO() != 0) return;
-    const std::size_t length = bylf && lastcr ? total - 1 : total; // a lone CR stays
-    line = std::string_view(kept.data(), std::min<std::size_t>({length, nkept, 255}));
+    if (pending_io() != 0) return;
+    const std::size_t length = by_lf && last_cr ? total - 1 : total; // a lone CR stays
+    line = std::string_view(kept.data(), std::min<std::size_t>({length, kept_bytes, 255}));
 }
 
-void WRITEBYTES(TEXTFILE &f, std::string_view bytes) {
+void write_bytes(TEXTFILE &f, std::string_view bytes) {
     if (!f.ready(TEXTFILE::Mode::output)) return;
     while (!bytes.empty()) {
         if (f.pos_ == f.buf_.size() && !f.drain()) return;
@@ -216,21 +216,21 @@ void FLUSH(TEXTFILE &f) {
 }
 
 void CLOSE(TEXTFILE &f) {
-    if (PENDINGIO() != 0 || f.mode_ == TEXTFILE::Mode::closed) return;
+    if (pending_io() != 0 || f.mode_ == TEXTFILE::Mode::closed) return;
     const bool output = f.mode_ == TEXTFILE::Mode::output;
     if (output) f.drain();
     const int fd = f.fd_;
     f.fd_ = -1;
     f.mode_ = TEXTFILE::Mode::closed;
-    if (::close(fd) != 0 && output) f.fail(errno, IOOP::CLOSE);
+    if (::close(fd) != 0 && output) f.fail(errno, IoOp::close);
 }
 
 void ERASE(TEXTFILE &f) {
-    if (PENDINGIO() != 0 || f.mode_ != TEXTFILE::Mode::closed) return;
+    if (pending_io() != 0 || f.mode_ != TEXTFILE::Mode::closed) return;
     const std::string path(f.name_);
     const int gone = ::unlink(path.c_str());
     forget_look();
-    if (gone != 0) f.fail(errno, IOOP::ERASE);
+    if (gone != 0) f.fail(errno, IoOp::erase);
 }
 
 } // namespace unchecked

@@ -39,17 +39,17 @@ void READLN(TEXTFILE &f, STRING &line);
 bool ISEOF(TEXTFILE &f);
 
 /// Appends bytes to an open output file; leaves 103, 105 or a write error (101) pending.
-void WRITEBYTES(TEXTFILE &f, std::string_view bytes);
+void write_bytes(TEXTFILE &f, std::string_view bytes);
 
 /// Writes the pieces (texts, characters, numbers) without a line end, each straight into
-/// the file's buffer; errors as WRITEBYTES.
+/// the file's buffer; errors as write_bytes.
 template <Piece... A> void WRITE(TEXTFILE &f, const A &...a) {
-    (put_piece([&f](std::string_view bytes) { WRITEBYTES(f, bytes); }, a), ...);
+    (put_piece([&f](std::string_view bytes) { write_bytes(f, bytes); }, a), ...);
 }
 
-/// Writes the pieces and CR LF; errors as WRITEBYTES.
+/// Writes the pieces and CR LF; errors as write_bytes.
 template <Piece... A> void WRITELN(TEXTFILE &f, const A &...a) {
-    WRITE(f, a..., CRLF);
+    WRITE(f, a..., crlf);
 }
 
 /// Passes buffered output to the file; leaves 103, 105 or a write error pending.
@@ -90,7 +90,7 @@ class TEXTFILE {
     friend void unchecked::REWRITE(TEXTFILE &f);
     friend void unchecked::READLN(TEXTFILE &f, STRING &line);
     friend bool unchecked::ISEOF(TEXTFILE &f);
-    friend void unchecked::WRITEBYTES(TEXTFILE &f, std::string_view bytes);
+    friend void unchecked::write_bytes(TEXTFILE &f, std::string_view bytes);
     friend void unchecked::FLUSH(TEXTFILE &f);
     friend void unchecked::CLOSE(TEXTFILE &f);
     friend void unchecked::ERASE(TEXTFILE &f);
@@ -98,7 +98,7 @@ class TEXTFILE {
     friend bool is_open(const TEXTFILE &f);
     friend bool is_open_as(const TEXTFILE &f, std::string_view name);
 
-    void fail(int err, IOOP op) const;
+    void fail(int err, IoOp op) const;
     bool drain();
     bool fill();
     bool ready(Mode want) const;

@@ -31,7 +31,7 @@ std::vector<std::string> LINES(const std::string &bytes) {
     while (!host::ISEOF(f)) {
         host::STRING line;
         host::READLN(f, line);
-        out.push_back(line.STR());
+        out.push_back(line.str());
     }
     EXPECT_EQ(host::IORESULT(), 0);
     return out;

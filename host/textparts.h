@@ -42,6 +42,6 @@ template <Piece... A> std::string text_of(const A &...a) {
     return s;
 }
 
-inline constexpr std::string_view CRLF = "\r\n"; ///< every line end, on screen and in files
+inline constexpr std::string_view crlf = "\r\n"; ///< every line end, on screen and in files
 
 } // namespace host

@@ -22,13 +22,13 @@ void ASSIGN(UNTYPEDFILE &f, std::string_view name) {
 namespace unchecked {
 
 void RESET(UNTYPEDFILE &f) {
-    if (PENDINGIO() != 0) return;
+    if (pending_io() != 0) return;
     CLOSE(f);
     const std::string path(f.name_);
-    if (READONLYFILE(path)) return SETIOERROR(5);
+    if (read_only_file(path)) return set_io_error(5);
     // O_NONBLOCK: a FIFO or device of that name must not hang the test.
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return SETIOERROR(DOSCODE(errno, IOOP::OPEN, PARENTEXISTS(path)));
+    if (fd < 0) return set_io_error(dos_code(errno, IoOp::open, parent_exists(path)));
     f.fd_ = fd;
 }
 

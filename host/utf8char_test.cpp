@@ -39,8 +39,8 @@ TEST(Utf8Char, TheLastCharacterIsAWholeValidSequenceOrOneByte) {
         {"\xc3\xa9\xa9", true, 1, -1},           // one continuation byte too many
     };
     for (const auto &c : cases) {
-        const host::LASTCHAR last = host::last_character(c.TEXT, c.UTF8);
-        EXPECT_EQ(last.BYTES, c.BYTES) << c.TEXT;
-        EXPECT_EQ(last.CODEPOINT, c.CODEPOINT) << c.TEXT;
+        const host::LastChar last = host::last_character(c.TEXT, c.UTF8);
+        EXPECT_EQ(last.bytes, c.BYTES) << c.TEXT;
+        EXPECT_EQ(last.code_point, c.CODEPOINT) << c.TEXT;
     }
 }

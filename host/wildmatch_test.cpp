@@ -27,5 +27,5 @@ TEST(WildMatch, DosWildcardsIgnoringAsciiCase) {
         {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::WILDMATCH(c.PATTERN, c.NAME), c.MATCH) << c.PATTERN << " vs " << c.NAME;
+        EXPECT_EQ(host::wild_match(c.PATTERN, c.NAME), c.MATCH) << c.PATTERN << " vs " << c.NAME;
 }

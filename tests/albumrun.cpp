@@ -30,7 +30,7 @@ std::vector<std::string> CAPTIONRUN(const std::string &captions, const std::stri
     album::CAPTIONNAMES();
     std::vector<std::string> names;
     for (int i = 1; i <= album::NFFILS; ++i)
-        names.push_back(album::FFNAMS[i].STR());
+        names.push_back(album::FFNAMS[i].str());
     return names;
 }
 
@@ -69,7 +69,7 @@ std::vector<std::string> PAGEIMAGES(const std::string &root) {
         for (std::sregex_iterator it(text.begin(), text.end(), src), end; it != end; ++it) {
             host::STRING name(UNESCAPED((*it)[1].str()));
             util::UPPER(name);
-            names.push_back(name.STR());
+            names.push_back(name.str());
         }
         std::smatch m;
         if (!std::regex_search(text, m, next)) break;

@@ -12,11 +12,11 @@ namespace testing_support {
 
 FAKECONSOLE::FAKECONSOLE(std::string typed, bool terminal)
     : TYPED(std::move(typed)), TERMINAL(terminal) {
-    host::USECONSOLE(this);
+    host::use_console(this);
 }
 
 FAKECONSOLE::~FAKECONSOLE() {
-    host::USECONSOLE(nullptr);
+    host::use_console(nullptr);
 }
 
 void FAKECONSOLE::after_a_pause(std::string_view bytes) {
@@ -24,19 +24,19 @@ void FAKECONSOLE::after_a_pause(std::string_view bytes) {
     TYPED.append(bytes);
 }
 
-int FAKECONSOLE::READBYTE(int timeout_ms) {
+int FAKECONSOLE::read_byte(int timeout_ms) {
     while (!pauses.empty() && pauses.front() == taken) {
         pauses.pop_front();
-        if (timeout_ms >= 0) return host::NOBYTE; // a read that waits for ever sees no pause
+        if (timeout_ms >= 0) return host::no_byte; // a read that waits for ever sees no pause
     }
-    if (TYPED.empty()) return host::ENDOFINPUT;
+    if (TYPED.empty()) return host::end_of_input;
     const auto c = static_cast<unsigned char>(TYPED.front());
     TYPED.erase(0, 1);
     ++taken;
     return c;
 }
 
-int FAKECONSOLE::WRITEBYTES(std::string_view bytes) {
+int FAKECONSOLE::write_bytes(std::string_view bytes) {
     ++writes;
     if (WRITEERROR != 0) return WRITEERROR;
     SHOWN.append(bytes);
@@ -44,11 +44,11 @@ int FAKECONSOLE::WRITEBYTES(std::string_view bytes) {
 }
 
 FAKEDIR::FAKEDIR(std::deque<FAKEHIT> script) : SCRIPT(std::move(script)) {
-    host::USEDIRSOURCE(this);
+    host::use_dir_source(this);
 }
 
 FAKEDIR::~FAKEDIR() {
-    host::USEDIRSOURCE(nullptr);
+    host::use_dir_source(nullptr);
 }
 
 namespace {
@@ -66,12 +66,12 @@ int ANSWER(FAKEDIR &d, host::SEARCHREC &r) {
 }
 } // namespace
 
-int FAKEDIR::FIRST(std::string_view pattern, std::uint16_t, host::SEARCHREC &r) {
+int FAKEDIR::first(std::string_view pattern, std::uint16_t, host::SEARCHREC &r) {
     PATTERNS.emplace_back(pattern);
     return ANSWER(*this, r);
 }
 
-int FAKEDIR::NEXT(host::SEARCHREC &r) {
+int FAKEDIR::next(host::SEARCHREC &r) {
     return ANSWER(*this, r);
 }
 

@@ -26,7 +26,7 @@ TEST(Filexist, TrueOnlyForFilesThatOpenForReadingAndWriting) {
     };
     for (const auto &c : cases) {
         EXPECT_EQ(util::FILEXIST(c.NAME), c.EXISTS) << c.NAME;
-        EXPECT_EQ(host::PENDINGIO(), 0) << c.NAME;
+        EXPECT_EQ(host::pending_io(), 0) << c.NAME;
     }
     EXPECT_EQ(GETFILE("here.txt"), "data");
 }

@@ -23,5 +23,5 @@ TEST(Urlescape, EscapesWhatABrowserReadsOtherwiseAndNothingElse) {
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::urlescape(c.IN), c.OUT) << c.IN;
+        EXPECT_EQ(util::url_escape(c.IN), c.OUT) << c.IN;
 }

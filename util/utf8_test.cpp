@@ -29,7 +29,7 @@ TEST(Utf8, TellsWellFormedTextFromOtherBytes) {
         {"\xc3\x28", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::isutf8(c.TEXT), c.VALID) << c.TEXT;
+        EXPECT_EQ(util::is_utf8(c.TEXT), c.VALID) << c.TEXT;
 }
 
 TEST(Utf8, APrefixEndsOnACharacterBoundaryOnlyInWellFormedText) {
@@ -64,5 +64,5 @@ TEST(Utf8, APrefixEndsOnACharacterBoundaryOnlyInWellFormedText) {
          12, "Urlaub-Gr\xc3\xbc\xc3"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::utf8prefix(c.TEXT, c.MAX), c.PREFIX) << c.TEXT << ' ' << c.MAX;
+        EXPECT_EQ(util::utf8_prefix(c.TEXT, c.MAX), c.PREFIX) << c.TEXT << ' ' << c.MAX;
 }

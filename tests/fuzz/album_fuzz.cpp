@@ -32,8 +32,8 @@ long long COUNT(const std::string &text, std::string_view what) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static host::NULLCONSOLE con;
-    host::USECONSOLE(&con);
+    static host::NullConsole con;
+    host::use_console(&con);
     const fuzzing::PAGEFOLDER folder;
     const fuzzing::MEMFILE in(data, size);
     album::FNROOT = "p";
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         album::CAPTIONNAMES();
         album::ALBUMPASS();
-    } catch (const host::PROGRAMEND &) {
+    } catch (const host::ProgramEnd &) {
         std::abort(); // memory and tmpfs cannot fail here
     }
     long long images = 0;
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const std::string closing = READ("p" + std::to_string(album::FCOUNT) + ".htm");
     if (closing.find("<H2>last file</H2>") == std::string::npos) std::abort();
-    if (images < album::NFFILS + album::NFEXTRA) std::abort();
+    if (images < album::NFFILS + album::extra_names) std::abort();
     return 0;
 }
