@@ -8,11 +8,11 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
-#include <utmp.h>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 namespace testing_support {
 
