@@ -2,12 +2,12 @@
 
 #include "album/captionline.h"
 #include "album/globals.h"
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "dirlist/sortfile.h"
 #include "host/console.h"
-#include "host/ioresult.h"
 #include "host/pathinfo.h"
 #include "host/program.h"
+#include "host/statements.h"
 #include "htmlpage/frame.h"
 #include "util/blanks.h"
 #include "util/closefl.h"
@@ -17,7 +17,6 @@ namespace album {
 
 namespace {
 
-using host::IOCHECK;
 using host::WRITELN;
 
 // Creating a page replaces its file: one that is the caption file (through a link or a
@@ -26,127 +25,105 @@ void guard_page() {
     const bool captions = host::is_open_as(IFL, OFN);
     if (!captions && !host::is_pipe_or_socket(OFN)) return;
     host::end_line(); // the progress line may still be open
-    IOCHECK();
-    WRITELN(host::BELL, "ERROR -- ", OFN,
+    WRITELN(host::bell, "ERROR -- ", OFN,
             captions ? " is the caption file -- page not written"
                      : " is a pipe or socket, not a file");
-    IOCHECK();
     host::HALT(0);
 }
 
-host::STRING PAGENAME(long long n) {
-    TSTR = host::INTSTR(n);
-    util::DEBLANK(TSTR);
-    return FNROOT + std::string_view(TSTR) + ".htm";
+// Page n's number as its name and heading give it: in decimal, stripped.
+host::STRING page_number(long long n) {
+    host::STRING number = host::decimal(n);
+    util::DEBLANK(number);
+    return number;
 }
 
-void PAGEBODY() {
+// The name of the page whose number is given.
+host::STRING page_name(const host::STRING &number) {
+    return FNROOT + std::string_view(number) + ".htm";
+}
+
+void page_body() {
     WRITELN(OFL, "<UL>");
-    IOCHECK();
     LL = -1;
     NFOTO = 0;
     for (;;) {
-        const bool atend = host::ISEOF(IFL);
-        IOCHECK();
-        if (atend || NFOTO >= FOTOPG) break;
+        if (host::ISEOF(IFL) || NFOTO >= FOTOPG) break;
         host::READLN(IFL, LINE);
-        IOCHECK();
         util::DEBLANK(LINE);
-        const LINEKIND kind = CLASSIFY(LL, LINE);
+        const LineKind kind = classify_line(LL, LINE);
         switch (kind) {
-        case LINEKIND::NAME:
-            FOTON = IMAGENAME(LINE);
+        case LineKind::name:
+            FOTON = image_name(LINE);
             WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\"");
-            IOCHECK();
             // The source names the file as it is spelt on disk; the caption stays as typed.
-            WRITELN(OFL, util::urlescape(dirlist::listedspelling(FOTON)), "\"><BR>", LINE);
-            IOCHECK();
+            WRITELN(OFL, util::url_escape(dirlist::listed_spelling(FOTON)), "\"><BR>", LINE);
             break;
-        case LINEKIND::CONTINUATION:
+        case LineKind::continuation:
             WRITELN(OFL, LINE);
-            IOCHECK();
             break;
-        case LINEKIND::BLANK:
+        case LineKind::blank:
             WRITELN(OFL, "<BR><BR></LI>");
-            IOCHECK();
             ++NFOTO;
             break;
-        case LINEKIND::SKIPPED:
+        case LineKind::skipped:
             break;
         }
-        LL = NEXTLL(LL, kind, LINE);
+        LL = next_ll(LL, kind, LINE);
     }
     WRITELN(OFL, "</UL>");
-    IOCHECK();
 }
 
-void CLOSINGPAGE() {
-    OFN = PAGENAME(FCOUNT);
+void closing_page() {
+    OFN = page_name(page_number(FCOUNT));
     HSTRING = "last file";
     guard_page();
     htmlpage::HTMTOP(OFL, OFN, HSTRING);
     WRITELN(OFL, "<H3>This photo collection displayed using</H3>");
-    IOCHECK();
     WRITELN(OFL, "<center><H2>SNAPLEAF</H2></center>");
-    IOCHECK();
-    WRITELN(OFL, "<H3>", CLOSINGCREDIT, "</H3>");
-    IOCHECK();
-    WRITELN(OFL, "<H3><A HREF=\"", WEBADDRESS, "\">", WEBLINKTEXT, "</A></H3>");
-    IOCHECK();
+    WRITELN(OFL, "<H3>", build::closing_credit, "</H3>");
+    WRITELN(OFL, "<H3><A HREF=\"", build::web_address, "\">", build::web_link_text, "</A></H3>");
     WRITELN(OFL, "</BODY>");
-    IOCHECK();
     WRITELN(OFL, "</HTML>");
-    IOCHECK();
     host::FLUSH(OFL);
-    IOCHECK();
     host::CLOSE(OFL);
-    IOCHECK();
 }
 
 } // namespace
 
 void ALBUMPASS() {
     host::RESET(IFL);
-    IOCHECK();
     FILEDONE = false;
     FCOUNT = 1;
     host::READLN(IFL, ALINE);
-    IOCHECK();
     HSAVE = ALINE;
     while (!FILEDONE) {
         if (FCOUNT == 1) {
             HSTRING = HSAVE;
             OFN = FNROOT + ".htm";
         } else {
-            OFN = PAGENAME(FCOUNT);
-            HSTRING = HSAVE + "  part " + std::string_view(TSTR);
+            const host::STRING number = page_number(FCOUNT);
+            OFN = page_name(number);
+            HSTRING = HSAVE + "  part " + std::string_view(number);
         }
         guard_page();
         htmlpage::HTMTOP(OFL, OFN, HSTRING);
-        PAGEBODY();
+        page_body();
         host::WRITE(OFN, ' ');
-        IOCHECK();
-        if (FCOUNT % 6 == 0) {
-            WRITELN();
-            IOCHECK();
-        }
-        OFN = PAGENAME(FCOUNT + 1);
-        htmlpage::HTMEND(OFL, host::STRING(util::urlescape(OFN)));
+        if (FCOUNT % 6 == 0) WRITELN();
+        OFN = page_name(page_number(FCOUNT + 1));
+        htmlpage::HTMEND(OFL, host::STRING(util::url_escape(OFN)));
         ++FCOUNT;
-        const bool atend = host::ISEOF(IFL);
-        IOCHECK();
-        if (atend) FILEDONE = true;
+        if (host::ISEOF(IFL)) FILEDONE = true;
     }
-    CLOSINGPAGE();
+    closing_page();
 }
 
 void ENDRUN() {
-    util::CLOSEFL();
-    if (MCOUNT == 0) {
-        host::ERASE(MFL);
-        IOCHECK();
-    }
-    IOCHECK();
+    // A failure that CLOSEFL leaves pending is reported by the erase, or, where the report
+    // stays, by the end of the run.
+    util::CLOSEFL(IFL, MFL);
+    if (MCOUNT == 0) host::ERASE(MFL);
 }
 
 } // namespace album

@@ -1,7 +1,7 @@
 #include "album/albumwriter.h"
 
 #include "album/globals.h"
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "tests/albumrun.h"
 #include "tests/fakes.h"
 
@@ -30,7 +30,7 @@ int count_of(const std::string &text, const std::string &what) {
 std::string page_head(const std::string &title, const std::string &heading) {
     return "<HTML>\r\n<HEAD>\r\n<TITLE>" + title + "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<H2>" +
            heading + "</H2>\r\n<BR><BR>\r\n<h3>File created with program snapleaf " +
-           std::string(album::PAGECREDIT) + "</h3>\r\n<BR><BR>\r\n";
+           std::string(build::page_credit) + "</h3>\r\n<BR><BR>\r\n";
 }
 
 std::string page_foot(const std::string &next) {
@@ -42,8 +42,8 @@ std::string closing_page(const std::string &title) {
     return page_head(title, "last file") +
            "<H3>This photo collection displayed using</H3>\r\n"
            "<center><H2>SNAPLEAF</H2></center>\r\n<H3>" +
-           std::string(album::CLOSINGCREDIT) + "</H3>\r\n<H3><A HREF=\"" +
-           std::string(album::WEBADDRESS) + "\">" + std::string(album::WEBLINKTEXT) +
+           std::string(build::closing_credit) + "</H3>\r\n<H3><A HREF=\"" +
+           std::string(build::web_address) + "\">" + std::string(build::web_link_text) +
            "</A></H3>\r\n</BODY>\r\n</HTML>\r\n";
 }
 
@@ -67,7 +67,7 @@ TEST_F(AlbumPass, TwelveEntriesMakeTwoPagesAndAClosingPage) {
     }
     EXPECT_EQ(run(text), "trip.htm trip2.htm ");
     std::string page = get_file("trip2.htm");
-    const std::string credit(album::PAGECREDIT);
+    const std::string credit(build::page_credit);
     page.replace(page.find(credit), credit.size(), "CREDIT");
     EXPECT_EQ(page, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/trip2.htm"));
     EXPECT_EQ(get_file("trip3.htm"), closing_page("trip3.htm"));

@@ -2,25 +2,25 @@
 
 namespace album {
 
-LINEKIND CLASSIFY(std::int16_t ll, const host::STRING &line) {
+LineKind classify_line(std::int16_t ll, const host::STRING &line) {
     const bool empty = line.LENGTH() == 0;
-    if (ll < 0) return empty ? LINEKIND::SKIPPED : LINEKIND::NAME;
-    if (ll == 0) return empty ? LINEKIND::BLANK : LINEKIND::NAME;
-    return empty ? LINEKIND::BLANK : LINEKIND::CONTINUATION;
+    if (ll < 0) return empty ? LineKind::skipped : LineKind::name;
+    if (ll == 0) return empty ? LineKind::blank : LineKind::name;
+    return empty ? LineKind::blank : LineKind::continuation;
 }
 
-std::int16_t NEXTLL(std::int16_t ll, LINEKIND kind, const host::STRING &line) {
+std::int16_t next_ll(std::int16_t ll, LineKind kind, const host::STRING &line) {
     switch (kind) {
-    case LINEKIND::SKIPPED:
+    case LineKind::skipped:
         return ll;
-    case LINEKIND::BLANK:
+    case LineKind::blank:
         return 0;
     default:
         return static_cast<std::int16_t>(line.LENGTH());
     }
 }
 
-host::STRING IMAGENAME(const host::STRING &line) {
+host::STRING image_name(const host::STRING &line) {
     const int i = host::POS(' ', line);
     return i == 0 ? line : host::COPY(line, 1, i - 1);
 }

@@ -5,7 +5,7 @@ namespace album {
 
 /// Reads the caption file IFL from its first line and stores the image name of every
 /// entry, upper-cased and whole, in FFNAMS (NFFILS of them); names beyond MAXFN are
-/// counted in NFEXTRA and reported on the console. Leaves IFL closed. An I/O failure ends
+/// counted in extra_names and reported on the console. Leaves IFL closed. An I/O failure ends
 /// the program with the error report.
 void CAPTIONNAMES();
 

@@ -29,7 +29,7 @@ class CaptionNames : public ::testing::TestWithParam<CaptionCase> {
 
 TEST_P(CaptionNames, StoresTheNameOfEveryEntry) {
     EXPECT_EQ(caption_run(GetParam().text), GetParam().expected);
-    EXPECT_EQ(album::IFL.MODE, host::FMODE::CLOSED);
+    EXPECT_FALSE(host::is_open(album::IFL));
 }
 
 // The album pass must find the same name lines, whatever the blank lines do to its pages.
@@ -95,7 +95,7 @@ TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {
     album::CAPTIONNAMES();
     EXPECT_EQ(album::NFFILS, 1000);
     EXPECT_EQ(album::FFNAMS[1000], std::string_view("P1000.JPG"));
-    EXPECT_EQ(album::NFEXTRA, 3);
+    EXPECT_EQ(album::extra_names, 3);
     EXPECT_EQ(con.shown,
               "WARNING -- 3 more file names in caption file beyond 1000 are not reconciled\r\n");
 }

@@ -11,9 +11,9 @@ std::int16_t MCOUNT = 0;
 host::STRING OFN;
 host::TEXTFILE OFL;
 
-host::TABLE<host::STRING, MAXFN> FFNAMS;
+host::Table<host::STRING, MAXFN> FFNAMS;
 std::int16_t NFFILS = 0;
-long long NFEXTRA = 0;
+long long extra_names = 0;
 
 host::STRING ALINE;
 host::STRING LINE;

@@ -1,6 +1,7 @@
 // The album builder's program-wide state: run-state set at start-up and the passes' working values.
 #pragma once
 
+#include "dirlist/globals.h"
 #include "host/shortstr.h"
 #include "host/table.h"
 #include "host/textfile.h"
@@ -10,8 +11,8 @@
 
 namespace album {
 
-inline constexpr int MAXFN = 1000; ///< capacity of the caption name table
-inline constexpr int FOTOPG = 10;  ///< closed items on one album page
+using dirlist::MAXFN;             ///< the caption name table has the lister's capacity
+inline constexpr int FOTOPG = 10; ///< closed items on one album page
 
 extern host::STRING IFN;    ///< caption file name: the root name and ".txt"
 extern host::TEXTFILE IFL;  ///< the caption file, bound to IFN
@@ -22,9 +23,9 @@ extern std::int16_t MCOUNT; ///< unmatched names in both directions, 0..2000
 extern host::STRING OFN;    ///< name of the page being written, empty before the first
 extern host::TEXTFILE OFL;  ///< the page being written; one page is open at a time
 
-extern host::TABLE<host::STRING, MAXFN> FFNAMS; ///< caption image names, upper-cased, 1..NFFILS
+extern host::Table<host::STRING, MAXFN> FFNAMS; ///< caption image names, upper-cased, 1..NFFILS
 extern std::int16_t NFFILS;                     ///< entries of FFNAMS in use, 0..MAXFN
-extern long long NFEXTRA; ///< name lines beyond MAXFN that found no room in FFNAMS, >= 0
+extern long long extra_names; ///< name lines beyond MAXFN that found no room in FFNAMS, >= 0
 
 extern host::STRING ALINE; ///< the title line as read
 extern host::STRING LINE;  ///< the current caption line, stripped
@@ -36,7 +37,7 @@ extern std::int16_t NFOTO;   ///< items closed on the current page, 0..FOTOPG
 extern bool FILEDONE;        ///< the caption file ended after a page
 extern host::STRING HSAVE;   ///< the album title kept for the headings
 extern host::STRING HSTRING; ///< heading of the page being started
-extern host::STRING TSTR;    ///< a page number in decimal, or the name being sought
+extern host::STRING TSTR;    ///< the name being sought by the reconciliation
 
 extern std::uint16_t FWORD; ///< attribute mask of every listing: 63
 extern std::string DMASK;   ///< full search pattern of the listing under way, any length

@@ -4,9 +4,8 @@
 #include "dirlist/dirget.h"
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
-#include "host/console.h"
 #include "host/fexpand.h"
-#include "host/ioresult.h"
+#include "host/statements.h"
 
 #include <array>
 #include <string>
@@ -16,12 +15,12 @@ namespace album {
 
 namespace {
 
-struct IMAGEKIND {
-    std::string_view PATTERN; // wildcard name of the kind
-    std::string_view TEXT;    // written after the kind's count
+struct ImageKind {
+    std::string_view pattern; // wildcard name of the kind
+    std::string_view text;    // written after the kind's count
 };
 
-constexpr std::array<IMAGEKIND, 3> KINDS{{
+constexpr std::array<ImageKind, 3> kinds{{
     {"*.jpg", " JPG files"},
     {"*.gif", " GIF files"},
     {"*.bmp", " BMP files"},
@@ -30,7 +29,6 @@ constexpr std::array<IMAGEKIND, 3> KINDS{{
 } // namespace
 
 void INVENTORY() {
-    using host::IOCHECK;
     using host::WRITELN;
     using namespace dirlist;
     NUMFILS = 0;
@@ -39,16 +37,15 @@ void INVENTORY() {
     FWORD = host::ANYFILE;
     WPATH = ".\\";
     // The three patterns announced first, so that the folder is read once for all of them.
-    std::array<std::string, KINDS.size()> masks;
-    for (std::size_t k = 0; k < KINDS.size(); ++k)
-        masks[k] = host::FEXPAND(WPATH + KINDS[k].PATTERN);
+    std::array<std::string, kinds.size()> masks;
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+        masks[k] = host::FEXPAND(WPATH + kinds[k].pattern);
     host::plan_listing(masks, FWORD, MAXFN - NUMFILS);
-    for (std::size_t k = 0; k < KINDS.size(); ++k) {
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
         DMASK = masks[k];
         const int before = NUMFILS;
         DIRGET(DMASK, FWORD);
-        WRITELN(NUMFILS - before, KINDS[k].TEXT);
-        IOCHECK();
+        WRITELN(NUMFILS - before, kinds[k].text);
     }
     if (NUMFILS > 0 && LASTDERR == 18) LASTDERR = 0;
     switch (LASTDERR) {
@@ -56,19 +53,14 @@ void INVENTORY() {
         break;
     case 3:
         WRITELN("Directory not found");
-        IOCHECK();
         break;
     case 18:
         WRITELN("No files found -- Try again");
-        IOCHECK();
         break;
     default:
         WRITELN("Unrecognized DOS Error #", LASTDERR);
-        IOCHECK();
         WRITELN("Hit [Enter] to continue");
-        IOCHECK();
         host::READLN();
-        IOCHECK();
         break;
     }
     SORTFILE();

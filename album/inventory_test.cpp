@@ -30,7 +30,7 @@ TEST_P(Inventory, CountsEachKindJudgesTheLastCodeAndSorts) {
     EXPECT_EQ(con.shown, GetParam().shown);
     std::vector<std::string> names;
     for (int i = 1; i <= dirlist::NUMFILS; ++i)
-        names.push_back(dirlist::FNAMS[i].STR());
+        names.push_back(dirlist::FNAMS[i].str());
     EXPECT_EQ(names, GetParam().sorted);
     const std::string cwd(host::FEXPAND("."));
     ASSERT_EQ(dir.searched.size(), 3u);

@@ -12,5 +12,5 @@ void run() {
 } // namespace
 
 int main(int argc, char **argv) {
-    return host::RUNPROGRAM(argc, argv, run);
+    return host::run_program(argc, argv, run);
 }

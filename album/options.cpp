@@ -1,6 +1,6 @@
 #include "album/options.h"
 
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "host/program.h"
 #include "host/standardout.h"
 
@@ -12,7 +12,7 @@ namespace album {
 namespace {
 
 // Lines end in LF alone here: the text is meant for a shell, a pager or a file.
-constexpr std::string_view HELPTEXT =
+constexpr std::string_view help_text =
     "Usage: snapleaf [ROOT]\n"
     "Checks the caption file ROOT.txt against the *.jpg, *.gif and *.bmp files in the\n"
     "current folder, reports every name without a partner in missing.txt, and writes the\n"
@@ -35,9 +35,9 @@ bool answer_option() {
     const std::string_view first = arg;
     std::string text;
     if (first == "--help" || first == "-h")
-        text = HELPTEXT;
+        text = help_text;
     else if (first == "--version")
-        text = "snapleaf " + std::string(VERSION) + "\n";
+        text = "snapleaf " + std::string(build::version) + "\n";
     else
         return false;
     if (!host::write_stdout(text)) host::HALT(101);

@@ -3,39 +3,33 @@
 #include "album/globals.h"
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
-#include "host/console.h"
-#include "host/ioresult.h"
+#include "host/statements.h"
 #include "host/table.h"
 
 namespace album {
 
 namespace {
 
-using host::IOCHECK;
 using host::WRITELN;
 
 // Writes each name of names[1..count] whose flag is not set to the report; the count.
-template <typename NAMES, typename MARKS>
-int UNMATCHED(const NAMES &names, int count, const MARKS &matched) {
+template <typename Names, typename Marks>
+int unmatched(const Names &names, int count, const Marks &matched) {
     int kk = 0;
     for (int i = 1; i <= count; ++i) {
         TSTR = names[i];
         if (!matched[i]) {
             WRITELN(MFL, TSTR, " Not found");
-            IOCHECK();
             ++kk;
         }
     }
     return kk;
 }
 
-void TOTAL(int kk) {
+void total(int kk) {
     WRITELN("   Total of ", kk, " files not found");
-    IOCHECK();
     WRITELN(MFL, "   Total of ", kk, " files not found");
-    IOCHECK();
     WRITELN(MFL);
-    IOCHECK();
 }
 
 } // namespace
@@ -45,41 +39,32 @@ void RECONCILE() {
     using dirlist::NUMFILS;
     // Each caption name is sought in the sorted directory names; a name found marks the
     // whole run of equal directory names once, so both directions cost n log n.
-    host::TABLE<bool, dirlist::MAXFN> listed; // FNAMS entries that some caption names
-    host::TABLE<bool, MAXFN> present;         // FFNAMS entries that name a listed image
+    host::Table<bool, dirlist::MAXFN> listed; // FNAMS entries that some caption names
+    host::Table<bool, MAXFN> present;         // FFNAMS entries that name a listed image
     for (int i = 1; i <= NFFILS; ++i) {
-        const int first = dirlist::findname(FFNAMS[i]);
+        const int first = dirlist::find_name(FFNAMS[i]);
         present[i] = first != 0;
         if (first == 0 || listed[first]) continue;
         for (int j = first; j <= NUMFILS && FNAMS[j] == FFNAMS[i]; ++j)
             listed[j] = true;
     }
     WRITELN(NUMFILS, " Image files in directory");
-    IOCHECK();
     WRITELN(MFL, "Image files in directory but not in caption file:");
-    IOCHECK();
-    const int lost = UNMATCHED(FNAMS, NUMFILS, listed);
-    TOTAL(lost);
+    const int lost = unmatched(FNAMS, NUMFILS, listed);
+    total(lost);
     WRITELN(MFL, "File names in caption file but not in directory:");
-    IOCHECK();
     WRITELN(NFFILS, " File names in caption file");
-    IOCHECK();
     MCOUNT = static_cast<std::int16_t>(lost);
-    const int missing = UNMATCHED(FFNAMS, NFFILS, present);
-    TOTAL(missing);
+    const int missing = unmatched(FFNAMS, NFFILS, present);
+    total(missing);
     WRITELN();
-    IOCHECK();
     MCOUNT = static_cast<std::int16_t>(MCOUNT + missing);
     WRITELN("Total of ", MCOUNT, " unreconciled filenames");
-    IOCHECK();
     if (MCOUNT > 0) {
         // The user may read the report while the program waits.
         host::FLUSH(MFL);
-        IOCHECK();
         host::WRITE("Hit [Enter] to continue");
-        IOCHECK();
         host::READLN();
-        IOCHECK();
     }
 }
 

@@ -8,13 +8,14 @@
 
 namespace album {
 
+// Each stage hands the next what it sets in the program-wide values, and nothing else.
 void SNAPLEAF() {
-    STARTUP();
-    INVENTORY();
-    CAPTIONNAMES();
-    RECONCILE();
-    ALBUMPASS();
-    ENDRUN();
+    STARTUP();      // IFN, FNROOT, MFN; MFL created, MCOUNT 0; IFL open for reading
+    INVENTORY();    // FWORD, WPATH, DMASK; the lister's tables, sorted, and its VNAME, LASTDERR
+    CAPTIONNAMES(); // FFNAMS, NFFILS, extra_names (through ALINE, LINE, LL, FOTON); IFL closed
+    RECONCILE();    // MCOUNT (through TSTR); the report's lines in MFL
+    ALBUMPASS();    // the pages through OFN, OFL, FCOUNT, NFOTO, HSAVE, HSTRING; FILEDONE
+    ENDRUN();       // IFL and MFL closed, MFL erased when MCOUNT is 0
 }
 
 } // namespace album

@@ -1,11 +1,11 @@
 #include "album/startup.h"
 
 #include "album/globals.h"
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "host/console.h"
-#include "host/ioresult.h"
 #include "host/pathinfo.h"
 #include "host/program.h"
+#include "host/statements.h"
 #include "util/blanks.h"
 #include "util/filexist.h"
 #include "util/quickyn.h"
@@ -15,81 +15,63 @@ namespace album {
 
 namespace {
 
-void USAGE() {
-    using host::IOCHECK;
+void usage() {
     using host::WRITELN;
-    WRITELN("This program was written by ", AUTHOR);
-    IOCHECK();
-    WRITELN("     ", POSTALADDRESS);
-    IOCHECK();
-    WRITELN("       ", EMAIL);
-    IOCHECK();
+    WRITELN("This program was written by ", build::author);
+    WRITELN("     ", build::postal_address);
+    WRITELN("       ", build::email);
     WRITELN();
-    IOCHECK();
     WRITELN("Usage:");
-    IOCHECK();
     WRITELN("     snapleaf myfile");
-    IOCHECK();
     WRITELN("creates HTML version of photo lists from file myfile.txt");
-    IOCHECK();
     WRITELN("  to the file myfile.htm");
-    IOCHECK();
     WRITELN("This version puts a maximum of 10 images in each HTML file");
-    IOCHECK();
     WRITELN("with a \"NEXT\" button on the HTML page.");
-    IOCHECK();
     WRITELN();
-    IOCHECK();
     host::WRITE("Root for file name =");
-    IOCHECK();
 }
 
 // The base of the page names: the root's last component, since the pages are written here
 // beside the images whatever folder the caption file lies in; a root that ends in "/"
 // gives the empty base, as an empty root does. At most 12 bytes, whole characters.
-host::STR12 pagebase(std::string_view root) {
+host::STR12 page_base(std::string_view root) {
     if (const auto slash = root.rfind('/'); slash != std::string_view::npos)
         root.remove_prefix(slash + 1);
-    return util::utf8prefix(root, 12);
+    return util::utf8_prefix(root, 12);
 }
 
 // Creating the report would truncate a caption file that is the report itself (by name, by
 // a link or by a second name of the file), and reading one would take the report's own
 // lines for captions.
 void refuse_report_as_captions() {
-    if (!host::SAMEFILE(IFN, MFN)) return;
-    host::WRITELN(host::BELL, "ERROR -- ", IFN, " is the report file -- choose another root name");
-    host::IOCHECK();
+    if (!host::same_file(IFN, MFN)) return;
+    host::WRITELN(host::bell, "ERROR -- ", IFN, " is the report file -- choose another root name");
     host::HALT(0);
 }
 
 // Opening a pipe or socket waits for a partner that may never come, or fails.
 void refuse_pipe(const host::STRING &name) {
     if (!host::is_pipe_or_socket(name)) return;
-    host::WRITELN(host::BELL, "ERROR -- ", name, " is a pipe or socket, not a file");
-    host::IOCHECK();
+    host::WRITELN(host::bell, "ERROR -- ", name, " is a pipe or socket, not a file");
     host::HALT(0);
 }
 
 } // namespace
 
 void STARTUP() {
-    using host::BELL;
-    using host::IOCHECK;
+    using host::bell;
     using host::WRITE;
     using host::WRITELN;
 
-    WRITELN("snapleaf -- ", BANNERNOTICE);
-    IOCHECK();
+    WRITELN("snapleaf -- ", build::banner_notice);
     if (host::PARAMCOUNT() == 0) {
-        USAGE();
+        usage();
         host::READLN(IFN);
-        IOCHECK();
     } else {
         IFN = host::PARAMSTR(1);
     }
     util::DEBLANK(IFN);
-    FNROOT = pagebase(IFN);
+    FNROOT = page_base(IFN);
     IFN = IFN + ".txt";
     MFN = "missing.txt";
 
@@ -100,31 +82,25 @@ void STARTUP() {
 
     if (util::FILEXIST(MFN)) {
         WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
-        IOCHECK();
         if (util::QUICKYN('N')) {
-            WRITELN(BELL, "Stopping -- do not want to overwrite file");
-            IOCHECK();
+            WRITELN(bell, "Stopping -- do not want to overwrite file");
             host::HALT(0);
         }
     }
 
     host::ASSIGN(MFL, MFN);
     host::REWRITE(MFL);
-    IOCHECK();
     // Again: a link to a report that did not exist resolves only now; nothing is lost yet.
     refuse_report_as_captions();
     MCOUNT = 0;
 
     if (!util::FILEXIST(IFN)) {
-        WRITE(BELL, "ERROR -- file does not exist");
-        IOCHECK();
+        WRITE(bell, "ERROR -- file does not exist");
         host::HALT(0);
     }
     host::ASSIGN(IFL, IFN);
     host::RESET(IFL);
-    IOCHECK();
     WRITELN("File : ", IFN, " OPEN FOR INPUT");
-    IOCHECK();
 }
 
 } // namespace album

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,17 +38,17 @@ int main() {
                 rounds);
     long first_peak = 0;
     for (const int entries : {1000, 10000, 100000}) {
-        const std::string root = bench::FRESHDIR("album");
+        const std::string root = bench::fresh_dir("album");
         const std::string prog = root + "/program";
         const std::string floor = root + "/floor";
         for (const auto &d : {prog, floor}) {
-            ::mkdir(d.c_str(), 0755);
+            bench::make_folder(d);
             make_captions(d, entries);
         }
-        bench::RUNPROGRAM(prog, "bench");
-        const auto [bytes, pages] = bench::FILESWITH(prog, ".htm");
+        bench::run_program(prog, "bench");
+        const auto [bytes, pages] = bench::files_with(prog, ".htm");
         bench::write_recipe(prog, root + "/recipe");
-        const bench::paired m = bench::pair_runs(
+        const bench::Paired m = bench::pair_runs(
             rounds, prog, floor, {SNAPLEAF_FLOOR, "bench.txt", root + "/recipe"}, clear_pages);
         const std::string what =
             "  " + std::to_string(entries) + " entries, " + std::to_string(pages) + " pages";
@@ -57,7 +56,7 @@ int main() {
         if (entries == 1000) first_peak = m.peak_kib;
         std::printf("%-36s %9lld page bytes, peak %ld KiB (%+ld KiB over 1,000 entries)\n", "",
                     bytes, m.peak_kib, m.peak_kib - first_peak);
-        bench::REMOVE(root);
+        bench::remove_folder(root);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,12 +33,12 @@ std::vector<std::filesystem::path> names_with(const std::string &dir, const std:
 
 } // namespace
 
-double NOW() {
+double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-std::string FRESHDIR(const std::string &tag) {
+std::string fresh_dir(const std::string &tag) {
     std::string tmpl =
         (std::filesystem::temp_directory_path() / ("snapleaf-bench-" + tag + "-XXXXXX")).string();
     if (::mkdtemp(tmpl.data()) == nullptr) {
@@ -47,11 +48,18 @@ std::string FRESHDIR(const std::string &tag) {
     return tmpl;
 }
 
-void REMOVE(const std::string &dir) {
+void make_folder(const std::string &dir) {
+    if (::mkdir(dir.c_str(), 0755) != 0) {
+        std::perror(("snapleaf benchmark: " + dir).c_str());
+        std::exit(1);
+    }
+}
+
+void remove_folder(const std::string &dir) {
     std::filesystem::remove_all(dir);
 }
 
-void PUT(const std::string &path, const std::string &bytes) {
+void put_file(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -60,7 +68,7 @@ std::string program_path() {
     return other != nullptr && *other != '\0' ? other : SNAPLEAF_EXE;
 }
 
-RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv) {
+RunFigures run(const std::string &dir, const std::vector<std::string> &argv) {
     std::vector<char *> args;
     args.reserve(argv.size() + 1);
     std::vector<std::string> copies(argv);
@@ -68,7 +76,7 @@ RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv) {
         args.push_back(a.data());
     args.push_back(nullptr);
     ::malloc_trim(0); // the child's peak counts this process's pages until it execs
-    const double start = NOW();
+    const double start = now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setsid();
@@ -83,7 +91,7 @@ RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv) {
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
-    const double seconds = NOW() - start;
+    const double seconds = now() - start;
     const auto cpu = [](const timeval &t) {
         return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
     };
@@ -91,7 +99,7 @@ RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv) {
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root) {
+RunFigures run_program(const std::string &dir, const std::string &root) {
     return run(dir, {program_path(), root});
 }
 
@@ -102,13 +110,13 @@ void settle(const std::string &dir) {
     ::close(fd);
 }
 
-double TIMESHELL(const std::string &command) {
-    const double start = NOW();
+double time_shell(const std::string &command) {
+    const double start = now();
     if (std::system(command.c_str()) != 0) return -1;
-    return NOW() - start;
+    return now() - start;
 }
 
-std::pair<long long, long> FILESWITH(const std::string &dir, const std::string &suffix) {
+std::pair<long long, long> files_with(const std::string &dir, const std::string &suffix) {
     long long bytes = 0;
     long count = 0;
     for (const auto &e : std::filesystem::directory_iterator(dir)) {
@@ -135,37 +143,37 @@ void write_recipe(const std::string &dir, const std::string &recipe) {
         out << std::ifstream(p, std::ios::binary).rdbuf();
 }
 
-paired pair_runs(int rounds, const std::string &progdir, const std::string &otherdir,
+Paired pair_runs(int rounds, const std::string &prog_dir, const std::string &other_dir,
                  const std::vector<std::string> &other,
                  const std::function<void(const std::string &)> &prepare) {
-    std::vector<double> prog, oth, ratio, progcpu, othcpu;
+    std::vector<double> prog, oth, ratio, prog_cpu, other_cpu;
     long peak = 0;
     for (int r = 0; r < rounds; ++r) {
-        RUNFIGURES p{};
-        RUNFIGURES o{};
+        RunFigures p{};
+        RunFigures o{};
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == (r % 2 == 0)) {
-                prepare(progdir);
-                p = RUNPROGRAM(progdir, "bench");
+                prepare(prog_dir);
+                p = run_program(prog_dir, "bench");
             } else {
-                prepare(otherdir);
-                o = run(otherdir, other);
+                prepare(other_dir);
+                o = run(other_dir, other);
             }
         }
-        if (p.STATUS != 0 || o.STATUS != 0)
-            std::printf("  (round %d: program status %d, other status %d)\n", r, p.STATUS,
-                        o.STATUS);
-        prog.push_back(p.SECONDS);
-        oth.push_back(o.SECONDS);
-        ratio.push_back(p.SECONDS / o.SECONDS);
-        progcpu.push_back(p.CPUSECONDS);
-        othcpu.push_back(o.CPUSECONDS);
-        peak = std::max(peak, p.MAXRSSKIB);
+        if (p.status != 0 || o.status != 0)
+            std::printf("  (round %d: program status %d, other status %d)\n", r, p.status,
+                        o.status);
+        prog.push_back(p.seconds);
+        oth.push_back(o.seconds);
+        ratio.push_back(p.seconds / o.seconds);
+        prog_cpu.push_back(p.cpu_seconds);
+        other_cpu.push_back(o.cpu_seconds);
+        peak = std::max(peak, p.max_rss_kib);
     }
-    return {median(prog), median(oth), median(ratio), median(progcpu), median(othcpu), peak};
+    return {median(prog), median(oth), median(ratio), median(prog_cpu), median(other_cpu), peak};
 }
 
-void print_pair(const char *what, const char *other, const paired &m, double target) {
+void print_pair(const char *what, const char *other, const Paired &m, double target) {
     std::printf("%-36s %9.3f ms  %-6s %9.3f ms  ratio %5.2f", what, m.program * 1e3, other,
                 m.other * 1e3, m.ratio);
     if (target > 0) std::printf(" (target %.2f)%s", target, m.ratio <= target ? "" : "  MISSED");

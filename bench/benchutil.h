@@ -10,16 +10,19 @@
 namespace bench {
 
 /// Seconds on a monotonic clock.
-double NOW();
+double now();
 
 /// A fresh folder under the temporary folder; ends the benchmark when none can be made.
-std::string FRESHDIR(const std::string &tag);
+std::string fresh_dir(const std::string &tag);
+
+/// Makes the folder dir; ends the benchmark when it cannot be made.
+void make_folder(const std::string &dir);
 
 /// Removes a folder and everything in it.
-void REMOVE(const std::string &dir);
+void remove_folder(const std::string &dir);
 
 /// Writes a file.
-void PUT(const std::string &path, const std::string &bytes);
+void put_file(const std::string &path, const std::string &bytes);
 
 /// The program under measurement: $SNAPLEAF_BENCH_EXE when set (an older build, to compare),
 /// else the one built with the benchmark.
@@ -27,19 +30,19 @@ std::string program_path();
 
 /// One run of a program: wall time, processor time and peak resident memory. The peak
 /// includes what the benchmark held when it forked, so the benchmarks fork while small.
-struct RUNFIGURES {
-    double SECONDS;    // wall time from fork to reaping
-    double CPUSECONDS; // user and system time of the run
-    long MAXRSSKIB;    // peak resident memory
-    int STATUS;        // exit status, -1 after a signal
+struct RunFigures {
+    double seconds;     // wall time from fork to reaping
+    double cpu_seconds; // user and system time of the run
+    long max_rss_kib;   // peak resident memory
+    int status;         // exit status, -1 after a signal
 };
 
 /// Runs argv (argv[0] the program's path) in dir, in a session of its own without a
 /// terminal, every standard stream on /dev/null.
-RUNFIGURES run(const std::string &dir, const std::vector<std::string> &argv);
+RunFigures run(const std::string &dir, const std::vector<std::string> &argv);
 
 /// Runs the program under measurement in dir with the given root name.
-RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root);
+RunFigures run_program(const std::string &dir, const std::string &root);
 
 /// Passes the file system's unwritten data to the disk, as the time between a run and its
 /// rerun does for a user: a rerun then truncates pages that are on the disk, not pages that
@@ -47,10 +50,10 @@ RUNFIGURES RUNPROGRAM(const std::string &dir, const std::string &root);
 void settle(const std::string &dir);
 
 /// Seconds that a shell command takes.
-double TIMESHELL(const std::string &command);
+double time_shell(const std::string &command);
 
 /// Bytes and number of the files in dir whose names end in suffix.
-std::pair<long long, long> FILESWITH(const std::string &dir, const std::string &suffix);
+std::pair<long long, long> files_with(const std::string &dir, const std::string &suffix);
 
 /// Removes the files of dir whose names end in suffix.
 void remove_with(const std::string &dir, const std::string &suffix);
@@ -63,7 +66,7 @@ void write_recipe(const std::string &dir, const std::string &recipe);
 double median(std::vector<double> v);
 
 /// Medians of paired runs of the program and another command.
-struct paired {
+struct Paired {
     double program;     // the program's wall time, seconds
     double other;       // the other command's
     double ratio;       // of the two, pair by pair
@@ -72,14 +75,14 @@ struct paired {
     long peak_kib;      // the program's largest peak memory
 };
 
-/// Runs the program (root name "bench") in progdir and other in otherdir in turn, rounds
+/// Runs the program (root name "bench") in prog_dir and other in other_dir in turn, rounds
 /// times, the program first in even rounds; prepare(folder) runs before each run, untimed.
-paired pair_runs(int rounds, const std::string &progdir, const std::string &otherdir,
+Paired pair_runs(int rounds, const std::string &prog_dir, const std::string &other_dir,
                  const std::vector<std::string> &other,
                  const std::function<void(const std::string &)> &prepare);
 
 /// Prints one paired figure and its target (none when 0): wall times with the ratio, then
 /// processor times.
-void print_pair(const char *what, const char *other, const paired &m, double target);
+void print_pair(const char *what, const char *other, const Paired &m, double target);
 
 } // namespace bench

@@ -19,7 +19,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -39,15 +38,15 @@ std::string image_name(int i) {
 void make_album(const std::string &dir) {
     std::string text = "Benchmark album\r\n\r\n";
     for (int i = 1; i <= 999; ++i) {
-        bench::PUT(dir + "/" + image_name(i), "");
+        bench::put_file(dir + "/" + image_name(i), "");
         text += image_name(i) + " Picture number " + std::to_string(i) + "\r\n\r\n";
     }
-    bench::PUT(dir + "/bench.txt", text);
+    bench::put_file(dir + "/bench.txt", text);
 }
 
 bool same_pages(const std::string &a, const std::string &b) {
-    const auto [bytes, count] = bench::FILESWITH(a, ".htm");
-    if (bench::FILESWITH(b, ".htm") != std::pair{bytes, count}) return false;
+    const auto [bytes, count] = bench::files_with(a, ".htm");
+    if (bench::files_with(b, ".htm") != std::pair{bytes, count}) return false;
     std::ostringstream pa;
     std::ostringstream pb;
     for (int page = 1; page <= count; ++page) {
@@ -88,9 +87,9 @@ void print_calls(const char *who, const std::string &dir, const std::vector<std:
     std::vector<std::string> traced{"strace", "-f", "-qq", "-o", trace};
     traced.insert(traced.end(), argv.begin(), argv.end());
     bench::settle(dir);
-    const bench::RUNFIGURES run = bench::run(dir, traced);
-    if (run.STATUS != 0) {
-        std::printf("system calls of one rerun, %s: strace failed (status %d)\n", who, run.STATUS);
+    const bench::RunFigures run = bench::run(dir, traced);
+    if (run.status != 0) {
+        std::printf("system calls of one rerun, %s: strace failed (status %d)\n", who, run.status);
         return;
     }
     const syscalls c = count_calls(trace);
@@ -106,62 +105,60 @@ void album_runs(const std::string &root) {
     const std::string floor = root + "/floor";
     const std::string recipe = root + "/recipe";
     for (const auto &d : {prog, floor}) {
-        ::mkdir(d.c_str(), 0755);
+        bench::make_folder(d);
         make_album(d);
     }
-    bench::RUNPROGRAM(prog, "bench");
+    bench::run_program(prog, "bench");
     bench::write_recipe(prog, recipe);
-    const std::vector<std::string> floorrun{SNAPLEAF_FLOOR, "bench.txt", recipe};
-    bench::run(floor, floorrun);
+    const std::vector<std::string> floor_run{SNAPLEAF_FLOOR, "bench.txt", recipe};
+    bench::run(floor, floor_run);
     std::printf("999-image album, %d paired runs each (medians); the floor writes the same "
                 "bytes: %s\n",
                 rounds, same_pages(prog, floor) ? "yes" : "NO");
-    const bench::paired rerun = bench::pair_runs(rounds, prog, floor, floorrun, bench::settle);
+    const bench::Paired rerun = bench::pair_runs(rounds, prog, floor, floor_run, bench::settle);
     bench::print_pair("  rerun, replacing the pages", "floor", rerun, 1.25);
     // For comparison only: here a rerun right after the last one can be the faster one.
-    const bench::paired atonce =
-        bench::pair_runs(rounds, prog, floor, floorrun, [](const std::string &) {});
-    bench::print_pair("  (rerun at once, pages not settled)", "floor", atonce, 0);
-    const bench::paired fresh =
-        bench::pair_runs(rounds, prog, floor, floorrun, [](const std::string &dir) {
+    const bench::Paired at_once =
+        bench::pair_runs(rounds, prog, floor, floor_run, [](const std::string &) {});
+    bench::print_pair("  (rerun at once, pages not settled)", "floor", at_once, 0);
+    const bench::Paired fresh =
+        bench::pair_runs(rounds, prog, floor, floor_run, [](const std::string &dir) {
             bench::remove_with(dir, ".htm");
             bench::settle(dir);
         });
     bench::print_pair("  fresh run, no pages there", "floor", fresh, 1.5);
     std::printf("  peak memory %ld KiB\n", std::max(rerun.peak_kib, fresh.peak_kib));
     print_calls("program", prog, {bench::program_path(), "bench"}, root + "/trace");
-    print_calls("floor", floor, floorrun, root + "/trace");
+    print_calls("floor", floor, floor_run, root + "/trace");
 }
 
 void huge_folder(const std::string &root) {
     constexpr int files = 100000;
     const std::string dir = root + "/huge";
-    ::mkdir(dir.c_str(), 0755);
+    bench::make_folder(dir);
     for (int i = 1; i <= files; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/IMG%06d.JPG", i);
         const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd >= 0) ::close(fd);
     }
-    bench::PUT(dir + "/bench.txt", "Benchmark album\r\n");
+    bench::put_file(dir + "/bench.txt", "Benchmark album\r\n");
     // The overflow screen leaves the report behind, and a report there makes the next run ask.
     const auto prepare = [](const std::string &d) { ::unlink((d + "/missing.txt").c_str()); };
     prepare(dir);
-    bench::RUNPROGRAM(dir, "bench"); // the folder's entries in the kernel's caches
-    const bench::paired m = bench::pair_runs(big_rounds, dir, dir, {"ls", "-f", dir}, prepare);
+    bench::run_program(dir, "bench"); // the folder's entries in the kernel's caches
+    const bench::Paired m = bench::pair_runs(big_rounds, dir, dir, {"ls", "-f", dir}, prepare);
     std::printf("100,000 images in the folder, %d paired runs each (medians):\n", big_rounds);
     bench::print_pair("  overflow screen", "ls -f", m, 2.0);
     std::printf("  peak memory %ld KiB (target under 4096)%s\n", m.peak_kib,
                 m.peak_kib < 4096 ? "" : "  MISSED");
 }
 
-} // namespace
-
 // What every run costs: start-up, a stop and exit, against a program that does nothing.
 void start_up(const std::string &root) {
     const std::string dir = root + "/empty";
-    ::mkdir(dir.c_str(), 0755);
-    const bench::paired m =
+    bench::make_folder(dir);
+    const bench::Paired m =
         bench::pair_runs(start_rounds, dir, dir, {"true"},
                          [](const std::string &d) { ::unlink((d + "/missing.txt").c_str()); });
     std::printf("start-up: a run that stops at once (no caption file), %d paired runs each "
@@ -170,11 +167,13 @@ void start_up(const std::string &root) {
     bench::print_pair("  start, stop, exit", "true", m, 0);
 }
 
+} // namespace
+
 int main() {
-    const std::string root = bench::FRESHDIR("floor");
+    const std::string root = bench::fresh_dir("floor");
     start_up(root);
     album_runs(root);
     huge_folder(root);
-    bench::REMOVE(root);
+    bench::remove_folder(root);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "host/console.h"
 #include "host/ioresult.h"
 #include "host/nullconsole.h"
+#include "host/statements.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,30 +24,30 @@
 namespace {
 
 // A folder of files image files and a caption file naming files names, half of them absent.
-std::string MAKEALBUM(int files, int names) {
-    std::string dir = bench::FRESHDIR("run");
+std::string make_album(int files, int names) {
+    std::string dir = bench::fresh_dir("run");
     for (int i = 1; i <= files; ++i)
-        bench::PUT(dir + "/IMG" + std::to_string(i) + ".JPG", "");
+        bench::put_file(dir + "/IMG" + std::to_string(i) + ".JPG", "");
     std::string text = "Benchmark run\r\n\r\n";
     for (int i = 1; i <= names; ++i) {
         const std::string name =
             i % 2 ? "IMG" + std::to_string(i) + ".JPG" : "ABSENT" + std::to_string(i) + ".JPG";
         text += name + " caption " + std::to_string(i) + "\r\n\r\n";
     }
-    bench::PUT(dir + "/bench.txt", text);
+    bench::put_file(dir + "/bench.txt", text);
     return dir;
 }
 
-struct STAGETIMES {
-    double INVENTORY, SORTED, REVERSED, CAPTIONS, RECONCILE, PAGES;
+struct StageTimes {
+    double inventory, sorted, reversed, captions, reconcile, pages;
 };
 
-STAGETIMES STAGES(const std::string &dir) {
-    STAGETIMES t{};
+StageTimes stages(const std::string &dir) {
+    StageTimes t{};
     const std::filesystem::path back = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    host::NULLCONSOLE con;
-    host::USECONSOLE(&con);
+    host::NullConsole con;
+    host::use_console(&con);
     album::FNROOT = "bench";
     host::ASSIGN(album::MFL, "missing.txt");
     host::REWRITE(album::MFL);
@@ -54,57 +55,57 @@ STAGETIMES STAGES(const std::string &dir) {
     host::RESET(album::IFL);
 
     const auto timed = [](auto step) {
-        const double at = bench::NOW();
+        const double at = bench::now();
         step();
-        return bench::NOW() - at;
+        return bench::now() - at;
     };
-    t.INVENTORY = timed(album::INVENTORY);
+    t.inventory = timed(album::INVENTORY);
     // What the inventory's own sort cost: the same sort on the same, already sorted, names.
-    t.SORTED = timed(dirlist::SORTFILE);
+    t.sorted = timed(dirlist::SORTFILE);
     // The sort once more on the same names in the worst order, for its own figure.
     for (int i = 1, j = dirlist::NUMFILS; i < j; ++i, --j) {
         std::swap(dirlist::FNAMS[i], dirlist::FNAMS[j]);
-        std::swap(dirlist::FLOWER[i], dirlist::FLOWER[j]);
+        std::swap(dirlist::lower_letters[i], dirlist::lower_letters[j]);
         std::swap(dirlist::FATTR[i], dirlist::FATTR[j]);
         std::swap(dirlist::FLEN[i], dirlist::FLEN[j]);
     }
-    t.REVERSED = timed(dirlist::SORTFILE);
-    t.CAPTIONS = timed(album::CAPTIONNAMES);
-    t.RECONCILE = timed(album::RECONCILE);
-    t.PAGES = timed(album::ALBUMPASS);
+    t.reversed = timed(dirlist::SORTFILE);
+    t.captions = timed(album::CAPTIONNAMES);
+    t.reconcile = timed(album::RECONCILE);
+    t.pages = timed(album::ALBUMPASS);
     host::CLOSE(album::MFL);
     host::IORESULT();
-    host::USECONSOLE(nullptr);
+    host::use_console(nullptr);
     std::filesystem::current_path(back);
     return t;
 }
 
-void PRINT(const char *what, const STAGETIMES &t) {
-    const double listing = t.INVENTORY - t.SORTED;
+void print_stages(const char *what, const StageTimes &t) {
+    const double listing = t.inventory - t.sorted;
     std::printf("%s:\n", what);
     std::printf("  listing                      %8.4f s\n", listing);
-    std::printf("  sorting                      %8.4f s\n", t.SORTED);
-    std::printf("  (sorting the names reversed  %8.4f s)\n", t.REVERSED);
-    std::printf("  caption name pass            %8.4f s\n", t.CAPTIONS);
-    std::printf("  reconciling                  %8.4f s\n", t.RECONCILE);
-    std::printf("  writing the album pages      %8.4f s\n", t.PAGES);
-    const double tables = t.INVENTORY + t.RECONCILE;
+    std::printf("  sorting                      %8.4f s\n", t.sorted);
+    std::printf("  (sorting the names reversed  %8.4f s)\n", t.reversed);
+    std::printf("  caption name pass            %8.4f s\n", t.captions);
+    std::printf("  reconciling                  %8.4f s\n", t.reconcile);
+    std::printf("  writing the album pages      %8.4f s\n", t.pages);
+    const double tables = t.inventory + t.reconcile;
     std::printf("  listing+sorting+reconciling  %8.4f s, %s writing the pages\n", tables,
-                tables < t.PAGES ? "less than" : "NOT less than");
+                tables < t.pages ? "less than" : "NOT less than");
 }
 
 // The first run writes the pages into a fresh folder; the reruns replace them, as a user's
 // second run does, each after the pages before it have reached the disk.
-void REPORTSTAGES(const std::string &dir) {
-    constexpr int RERUNS = 9;
-    PRINT("stages of the large run, fresh folder", STAGES(dir));
-    std::vector<STAGETIMES> runs;
-    runs.reserve(RERUNS);
-    for (int r = 0; r < RERUNS; ++r) {
+void report_stages(const std::string &dir) {
+    constexpr int reruns = 9;
+    print_stages("stages of the large run, fresh folder", stages(dir));
+    std::vector<StageTimes> runs;
+    runs.reserve(reruns);
+    for (int r = 0; r < reruns; ++r) {
         bench::settle(dir); // the last run's pages on the disk, as a user's rerun finds them
-        runs.push_back(STAGES(dir));
+        runs.push_back(stages(dir));
     }
-    const auto median = [&runs](double STAGETIMES::*field) {
+    const auto median = [&runs](double StageTimes::*field) {
         std::vector<double> v;
         v.reserve(runs.size());
         for (const auto &t : runs)
@@ -112,27 +113,27 @@ void REPORTSTAGES(const std::string &dir) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const STAGETIMES m{median(&STAGETIMES::INVENTORY), median(&STAGETIMES::SORTED),
-                       median(&STAGETIMES::REVERSED),  median(&STAGETIMES::CAPTIONS),
-                       median(&STAGETIMES::RECONCILE), median(&STAGETIMES::PAGES)};
-    PRINT("stages of the large run replacing its pages, median of 9", m);
+    const StageTimes m{median(&StageTimes::inventory), median(&StageTimes::sorted),
+                       median(&StageTimes::reversed),  median(&StageTimes::captions),
+                       median(&StageTimes::reconcile), median(&StageTimes::pages)};
+    print_stages("stages of the large run replacing its pages, median of 9", m);
 }
 
 } // namespace
 
 int main() {
     for (const auto &[files, names] : {std::pair{10, 10}, std::pair{999, 1000}}) {
-        const std::string dir = MAKEALBUM(files, names);
-        const bench::RUNFIGURES run = bench::RUNPROGRAM(dir, "bench");
+        const std::string dir = make_album(files, names);
+        const bench::RunFigures run = bench::run_program(dir, "bench");
         std::printf("whole run, %4d files, %4d names: %8.4f s, peak %ld KiB, status %d\n", files,
-                    names, run.SECONDS, run.MAXRSSKIB, run.STATUS);
+                    names, run.seconds, run.max_rss_kib, run.status);
         if (files == 999) {
-            bench::REMOVE(dir);
-            const std::string again = MAKEALBUM(files, names);
-            REPORTSTAGES(again);
-            bench::REMOVE(again);
+            bench::remove_folder(dir);
+            const std::string again = make_album(files, names);
+            report_stages(again);
+            bench::remove_folder(again);
         } else {
-            bench::REMOVE(dir);
+            bench::remove_folder(dir);
         }
     }
     return 0;

@@ -2,59 +2,50 @@
 
 #include "dirlist/globals.h"
 #include "host/console.h"
-#include "host/ioresult.h"
 #include "host/program.h"
+#include "host/statements.h"
 #include "util/nonobeep.h"
 
 namespace dirlist {
 
 namespace {
 
-using host::IOCHECK;
 using host::WRITE;
 using host::WRITELN;
 
-constexpr std::uint8_t LONGNAME = host::READONLY | host::HIDDEN | host::SYSFILE | host::VOLUMEID;
+constexpr std::uint8_t long_name = host::READONLY | host::HIDDEN | host::SYSFILE | host::VOLUMEID;
 
-void WAITENTER() {
+void wait_enter() {
     host::READLN();
-    IOCHECK();
 }
 
-void UNKNOWNCODE(int code) {
+void unknown_code(int code) {
     WRITELN("DosError = ", code, " hit Enter to continue");
-    IOCHECK();
-    WAITENTER();
+    wait_enter();
 }
 
-[[noreturn]] void FULLTABLE() {
+[[noreturn]] void full_table() {
     host::GOTOXY(1, 23);
-    IOCHECK();
     host::CLREOL();
-    IOCHECK();
-    WRITELN(host::BELL, "More than ", MAXFN, " files in directory");
-    IOCHECK();
+    WRITELN(host::bell, "More than ", MAXFN, " files in directory");
     WRITELN("Please rearrange your disk storage and try again");
-    IOCHECK();
     WRITE("Hit [Enter] to quit");
-    IOCHECK();
-    WAITENTER();
+    wait_enter();
     host::HALT(0);
 }
 
-void CLASSIFY(const host::SEARCHREC &r, bool first) {
+void classify(const host::SEARCHREC &r, bool first) {
     const std::uint8_t a = r.ATTR;
     if ((a & host::VOLUMEID) == 0) {
         STUFFDIR(r);
-    } else if ((a & LONGNAME) == LONGNAME && (a & host::DIRECTORY) == 0) {
+    } else if ((a & long_name) == long_name && (a & host::DIRECTORY) == 0) {
         ++LONGNAMS;
     } else if (first || VNAME.LENGTH() == 0) {
         VNAME = r.NAME;
     } else {
         util::NONOBEEP();
         WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
-        IOCHECK();
-        WAITENTER();
+        wait_enter();
     }
 }
 
@@ -66,44 +57,40 @@ void DIRGET(std::string_view path, std::uint16_t attr) {
     LASTDERR = host::DOSERROR;
     switch (LASTDERR) {
     case 0:
-        CLASSIFY(r, true);
+        classify(r, true);
         break;
     case 2:
     case 18:
         break;
     case 3:
         WRITELN("Directory not found");
-        IOCHECK();
         WRITE("Hit [cr] to end");
-        IOCHECK();
-        WAITENTER();
+        wait_enter();
         return;
     case 152:
         WRITELN("Drive not ready");
-        IOCHECK();
         WRITE("Hit [cr] to end");
-        IOCHECK();
-        WAITENTER();
+        wait_enter();
         host::HALT(0);
     default:
-        UNKNOWNCODE(LASTDERR);
+        unknown_code(LASTDERR);
         return;
     }
     // A search that never reports its end would hold the run for ever.
-    int badrun = 0;
+    int bad_run = 0;
     while (LASTDERR != 18 && NUMFILS < MAXFN) {
         host::FINDNEXT(r);
         LASTDERR = host::DOSERROR;
         if (LASTDERR == 0) {
-            badrun = 0;
-            CLASSIFY(r, false);
+            bad_run = 0;
+            classify(r, false);
             continue;
         }
         if (LASTDERR == 18) break;
-        if (LASTDERR != 3 && LASTDERR != 152) UNKNOWNCODE(LASTDERR);
-        if (++badrun >= MAXBADCODES) LASTDERR = 18;
+        if (LASTDERR != 3 && LASTDERR != 152) unknown_code(LASTDERR);
+        if (++bad_run >= max_bad_codes) LASTDERR = 18;
     }
-    if (NUMFILS >= MAXFN) FULLTABLE();
+    if (NUMFILS >= MAXFN) full_table();
 }
 
 } // namespace dirlist

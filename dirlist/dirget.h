@@ -11,7 +11,7 @@ namespace dirlist {
 
 /// Most codes other than 0 and 18 in a row that a listing accepts before it takes the
 /// search as ended.
-inline constexpr int MAXBADCODES = 16;
+inline constexpr int max_bad_codes = 16;
 
 /// Appends every entry that matches path (a directory part of any length and a wildcard name) under
 /// the mask attr to the tables, keeps the volume label in VNAME and counts long-name entries. Shows

@@ -59,8 +59,8 @@ TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
         bool ended = false;
         try {
             DIRGET("/p/*.jpg", 63);
-        } catch (const host::PROGRAMEND &end) {
-            ended = end.STATUS == 0;
+        } catch (const host::ProgramEnd &end) {
+            ended = end.status == 0;
         }
         EXPECT_EQ(ended, c.ends) << c.code;
         EXPECT_EQ(con.shown, c.shown) << c.code;
@@ -169,7 +169,7 @@ TEST_F(Dirget, The999thEntryIsStoredAndThe1000thEndsTheProgram) {
         EXPECT_EQ(console.shown, "");
     }
     FakeDir dir(many_hits(1));
-    EXPECT_THROW(DIRGET("/p/*.gif", 63), host::PROGRAMEND);
+    EXPECT_THROW(DIRGET("/p/*.gif", 63), host::ProgramEnd);
     EXPECT_EQ(NUMFILS, 1000);
     EXPECT_EQ(dir.calls, 1); // no further search once full
     EXPECT_EQ(console.shown, "\x1b[23;1H\x1b[K\aMore than 1000 files in directory\r\n"
@@ -180,7 +180,7 @@ TEST_F(Dirget, The999thEntryIsStoredAndThe1000thEndsTheProgram) {
 TEST_F(Dirget, TheOverflowScreenMovesNoCursorWithoutATerminal) {
     FakeConsole plain("\r", false);
     FakeDir dir(many_hits(1000));
-    EXPECT_THROW(DIRGET("/p/*.jpg", 63), host::PROGRAMEND);
+    EXPECT_THROW(DIRGET("/p/*.jpg", 63), host::ProgramEnd);
     EXPECT_EQ(plain.shown.substr(0, 11), "\aMore than ");
 }
 
@@ -189,11 +189,11 @@ TEST_F(Dirget, ASearchThatNeverEndsIsCutOff) {
         FakeDir dir({{0, "a.jpg"}});
         dir.forever = 99;
         DIRGET("/p/*.jpg", 63);
-        EXPECT_EQ(dir.calls, 1 + MAXBADCODES);
+        EXPECT_EQ(dir.calls, 1 + max_bad_codes);
     }
     std::string line = "DosError = 99 hit Enter to continue\r\n\r\n";
     std::string all;
-    for (int i = 0; i < MAXBADCODES; ++i)
+    for (int i = 0; i < max_bad_codes; ++i)
         all += line;
     EXPECT_EQ(console.shown, all);
     EXPECT_EQ(LASTDERR, 18);
@@ -201,7 +201,7 @@ TEST_F(Dirget, ASearchThatNeverEndsIsCutOff) {
     FakeDir silent({{2, ""}});
     silent.forever = 152;
     DIRGET("/p/*.gif", 63);
-    EXPECT_EQ(silent.calls, 1 + MAXBADCODES);
+    EXPECT_EQ(silent.calls, 1 + max_bad_codes);
 }
 
 } // namespace

@@ -9,20 +9,20 @@
 
 namespace dirlist {
 
-inline constexpr int MAXFN = 1000; ///< capacity of each table
+inline constexpr int MAXFN = 1000; ///< capacity of each name table, the caption file's too
 
 /// The letters of one name that the search spelt in lower case: bit p - 1 for position p.
 /// With the upper-cased name it gives the spelling back, in an eighth of a name's room.
-using LOWERBITS = std::bitset<255>;
+using LowerBits = std::bitset<255>;
 
-extern std::int16_t NUMFILS;                   ///< entries filled, 0..MAXFN-1 between calls
-extern host::TABLE<host::STRING, MAXFN> FNAMS; ///< names, upper-cased, whole (up to 255)
-extern host::TABLE<LOWERBITS, MAXFN> FLOWER;   ///< each name's letters spelt in lower case
-extern host::TABLE<std::uint8_t, MAXFN> FATTR; ///< attribute bytes as delivered
-extern host::TABLE<std::int32_t, MAXFN> FLEN;  ///< sizes in bytes as delivered
-extern host::STR12 VNAME;                      ///< volume label met so far, empty if none
-extern std::int16_t LONGNAMS;                  ///< long-name pseudo-entries passed over
-extern std::int16_t LASTDERR;                  ///< code of the lister's last search call
-extern host::STRING WPATH;                     ///< directory listed, as shown to the user
+extern std::int16_t NUMFILS;                        ///< entries filled, 0..MAXFN-1 between calls
+extern host::Table<host::STRING, MAXFN> FNAMS;      ///< names, upper-cased, whole (up to 255)
+extern host::Table<LowerBits, MAXFN> lower_letters; ///< each name's letters spelt in lower case
+extern host::Table<std::uint8_t, MAXFN> FATTR;      ///< attribute bytes as delivered
+extern host::Table<std::int32_t, MAXFN> FLEN;       ///< sizes in bytes as delivered
+extern host::STR12 VNAME;                           ///< volume label met so far, empty if none
+extern std::int16_t LONGNAMS;                       ///< long-name pseudo-entries passed over
+extern std::int16_t LASTDERR;                       ///< code of the lister's last search call
+extern host::STRING WPATH;                          ///< directory listed, as shown to the user
 
 } // namespace dirlist

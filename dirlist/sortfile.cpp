@@ -16,27 +16,27 @@ namespace {
 // rest, so that the order never depends on the sorting algorithm.
 bool before(int a, int b) {
     if (const auto c = FNAMS[a] <=> FNAMS[b]; std::is_neq(c)) return std::is_lt(c);
-    if (FLOWER[a] != FLOWER[b]) return spelling(a) < spelling(b);
+    if (lower_letters[a] != lower_letters[b]) return spelling(a) < spelling(b);
     return a < b;
 }
 
 // One entry of the four tables, held while its place is taken.
-struct ENTRY {
-    host::STRING NAME;
-    LOWERBITS LOWER;
-    std::uint8_t ATTR;
-    std::int32_t LEN;
+struct Entry {
+    host::STRING name;
+    LowerBits lower;
+    std::uint8_t attr;
+    std::int32_t len;
 };
 
-ENTRY take(int i) {
-    return {FNAMS[i], FLOWER[i], FATTR[i], FLEN[i]};
+Entry take(int i) {
+    return {FNAMS[i], lower_letters[i], FATTR[i], FLEN[i]};
 }
 
-void put(int i, const ENTRY &e) {
-    FNAMS[i] = e.NAME;
-    FLOWER[i] = e.LOWER;
-    FATTR[i] = e.ATTR;
-    FLEN[i] = e.LEN;
+void put(int i, const Entry &e) {
+    FNAMS[i] = e.name;
+    lower_letters[i] = e.lower;
+    FATTR[i] = e.attr;
+    FLEN[i] = e.len;
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void SORTFILE() {
     std::sort(from.begin() + 1, from.begin() + NUMFILS + 1, before);
     for (int start = 1; start <= NUMFILS; ++start) {
         if (from[start] == start) continue;
-        const ENTRY first = take(start);
+        const Entry first = take(start);
         int k = start;
         for (int next = from[k]; next != start; next = from[k]) {
             put(k, take(next));
@@ -64,11 +64,11 @@ void SORTFILE() {
 host::STRING spelling(int i) {
     host::STRING s = FNAMS[i];
     for (int p = 1; p <= s.LENGTH(); ++p)
-        if (FLOWER[i][p - 1]) s.SET(p, static_cast<unsigned char>(s[p] + ('a' - 'A')));
+        if (lower_letters[i][p - 1]) s.set(p, static_cast<unsigned char>(s[p] + ('a' - 'A')));
     return s;
 }
 
-int findname(const host::STRING &upper) {
+int find_name(const host::STRING &upper) {
     int low = 1;
     int high = NUMFILS + 1; // the first entry not below upper lies in low..high
     while (low < high) {
@@ -81,10 +81,10 @@ int findname(const host::STRING &upper) {
     return low <= NUMFILS && FNAMS[low] == upper ? low : 0;
 }
 
-host::STRING listedspelling(const host::STRING &name) {
+host::STRING listed_spelling(const host::STRING &name) {
     host::STRING upper = name;
     util::UPPER(upper);
-    const int first = findname(upper);
+    const int first = find_name(upper);
     if (first == 0) return name;
     for (int i = first; i <= NUMFILS && FNAMS[i] == upper; ++i)
         if (spelling(i) == name) return name;

@@ -10,17 +10,17 @@ namespace dirlist {
 /// No error.
 void SORTFILE();
 
-/// Entry i's name as the search spelt it: FNAMS with the letters of FLOWER in lower case.
+/// Entry i's name as the search spelt it: FNAMS with the letters of lower_letters in lower case.
 /// No error.
 host::STRING spelling(int i);
 
 /// The first of the sorted entries 1 to NUMFILS whose name is the upper-cased name upper;
 /// its equals follow it. 0 when there is none. No error.
-int findname(const host::STRING &upper);
+int find_name(const host::STRING &upper);
 
 /// The spelling a page must give for the image named name (any case): name itself when a
 /// listed entry is spelt so or none matches it but for case, else the first in byte order
 /// of the entries that do. The entries must be sorted. No error.
-host::STRING listedspelling(const host::STRING &name);
+host::STRING listed_spelling(const host::STRING &name);
 
 } // namespace dirlist

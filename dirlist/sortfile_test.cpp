@@ -35,7 +35,7 @@ Names sorted(const Names &names) {
     SORTFILE();
     Names out;
     for (int i = 1; i <= NUMFILS; ++i) {
-        const std::string n = spelling(i).STR();
+        const std::string n = spelling(i).str();
         EXPECT_EQ(FATTR[i], n.size()) << n;
         EXPECT_EQ(FLEN[i], static_cast<std::int32_t>(n.size() * 100 + n.back())) << n;
         out.push_back(n);
@@ -102,12 +102,12 @@ TEST(Sortfile, ListedSpellingPrefersTheExactOneThenTheFirstCaseVariant) {
         {"absent.jpg", "absent.jpg"},     {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(listedspelling(c.caption), std::string_view(c.source)) << c.caption;
-    EXPECT_EQ(findname("IMG_0002.JPG"), 2);
-    EXPECT_EQ(findname("IMG_0001.JPG"), 1);
-    EXPECT_EQ(findname("PHOTO.JPG"), 5);
-    EXPECT_EQ(findname("IMG_0003.JPG"), 0);
-    EXPECT_EQ(findname("img_0001.jpg"), 0); // upper-cased names only
+        EXPECT_EQ(listed_spelling(c.caption), std::string_view(c.source)) << c.caption;
+    EXPECT_EQ(find_name("IMG_0002.JPG"), 2);
+    EXPECT_EQ(find_name("IMG_0001.JPG"), 1);
+    EXPECT_EQ(find_name("PHOTO.JPG"), 5);
+    EXPECT_EQ(find_name("IMG_0003.JPG"), 0);
+    EXPECT_EQ(find_name("img_0001.jpg"), 0); // upper-cased names only
     NUMFILS = 0;
-    EXPECT_EQ(findname(""), 0);
+    EXPECT_EQ(find_name(""), 0);
 }

@@ -6,7 +6,7 @@ namespace dirlist {
 
 void STUFFDIR(host::SEARCHREC r) {
     ++NUMFILS;
-    LOWERBITS &lower = FLOWER[NUMFILS];
+    LowerBits &lower = lower_letters[NUMFILS];
     lower.reset();
     for (int p = 1; p <= r.NAME.LENGTH(); ++p)
         lower[p - 1] = r.NAME[p] != util::UPCASE(r.NAME[p]);

@@ -2,6 +2,7 @@
 
 #include "host/ioresult.h"
 #include "host/keydecode.h"
+#include "host/keys.h"
 #include "host/ttyconsole.h"
 #include "host/utf8char.h"
 
@@ -17,63 +18,69 @@ namespace host {
 
 namespace {
 
-constexpr int ESCWAIT_MS = 40;    // a lone Esc is told from a sequence by this much silence
-constexpr int LINEMAX = 254;      // the longest line, in bytes, that line input takes
-constexpr std::size_t AHEAD = 16; // room for the longest key sequence read ahead
+constexpr int esc_wait_ms = 40;        // a lone Esc is told from a sequence by this much silence
+constexpr int line_max = 254;          // the longest line, in bytes, that line input takes
+constexpr std::size_t ahead_room = 16; // room for the longest key sequence read ahead
 constexpr std::size_t gather_limit = 4096; // gathered output is passed on at this size
 
-std::unique_ptr<CONSOLEDEV> TERMINAL;       // the terminal, opened at the first console use
-CONSOLEDEV *CURRENT = nullptr;              // the device in use; TERMINAL or a test double
-std::array<unsigned char, AHEAD> READAHEAD; // bytes read but not yet decoded
-std::size_t AHEADLEN = 0;                   // bytes valid in READAHEAD, 0..AHEAD
-int PENDINGSCAN = -1;                       // scan code the next READKEY returns, -1 none
+std::unique_ptr<ConsoleDevice> terminal;          // the terminal, opened at the first console use
+ConsoleDevice *current = nullptr;                 // the device in use; terminal or a test double
+std::array<unsigned char, ahead_room> read_ahead; // bytes read but not yet decoded
+std::size_t ahead_len = 0;                        // bytes valid in read_ahead, 0..ahead_room
+int pending_scan = -1;                            // scan code the next READKEY returns, -1 none
 bool after_cr = false;      // the last key was a CR: a LF or NUL next belongs to that Enter
 bool utf8 = false;          // typed text is UTF-8, so line input edits whole characters
 bool charset_known = false; // utf8 has been taken from the locale or set
 int column = 0;             // the cursor's column from 0, as far as the output moves it
 std::string gathered;       // output not yet passed to a device that is no terminal, < gather_limit
 
-struct KEY {
-    int CH;   // character, 0 for an extended key
-    int SCAN; // scan code of an extended key
-    bool END; // the input has ended
+// The control sequences the console sends (ECMA-48, which every terminal in use follows):
+// each starts with the Control Sequence Introducer, ESC [.
+constexpr std::string_view csi = "\x1b[";
+constexpr char cursor_position = 'H'; // CSI row ; column H moves the cursor (CUP), from 1
+constexpr std::string_view erase_line = "\x1b[K"; // erases from the cursor to the line end (EL)
+
+struct Key {
+    int ch;   // character, 0 for an extended key
+    int scan; // scan code of an extended key
+    bool end; // the input has ended
 };
 
 // Output that waits for the device would show after the text typed next: pass it on first.
-int readbyte(CONSOLEDEV &dev, int timeout_ms) {
+int read_flushed(ConsoleDevice &dev, int timeout_ms) {
     flush_console();
-    return dev.READBYTE(timeout_ms);
+    return dev.read_byte(timeout_ms);
 }
 
 // The next whole key from the device, its escape sequence consumed.
-KEY NEXTKEY() {
-    CONSOLEDEV &dev = CONSOLE();
+Key next_key() {
+    ConsoleDevice &dev = console();
     for (;;) {
-        if (AHEADLEN == 0) {
-            const int b = readbyte(dev, -1);
-            if (b < 0) return {13, 0, true};
-            READAHEAD[AHEADLEN++] = static_cast<unsigned char>(b);
+        if (ahead_len == 0) {
+            const int b = read_flushed(dev, -1);
+            if (b < 0) return {key::enter, 0, true};
+            read_ahead[ahead_len++] = static_cast<unsigned char>(b);
         }
         // Serial lines, telnet and some paste paths send Enter as CR LF or CR NUL. The byte
         // right after a CR is taken as part of it however late it comes, so that it can
         // never answer the next question.
-        const bool pairs = after_cr && (READAHEAD[0] == '\n' || READAHEAD[0] == 0);
+        const bool pairs = after_cr && (read_ahead[0] == '\n' || read_ahead[0] == 0);
         after_cr = false;
-        KEYCODE k{1, NOKEY, 0};
+        KeyCode k{1, no_key, 0};
         if (!pairs) {
-            k = DECODEKEY({READAHEAD.data(), AHEADLEN}, AHEADLEN == AHEAD);
-            while (k.USED == 0) {
-                const int b = readbyte(dev, ESCWAIT_MS);
-                if (b >= 0) READAHEAD[AHEADLEN++] = static_cast<unsigned char>(b);
-                k = DECODEKEY({READAHEAD.data(), AHEADLEN}, b < 0 || AHEADLEN == AHEAD);
+            k = decode_key({read_ahead.data(), ahead_len}, ahead_len == ahead_room);
+            while (k.used == 0) {
+                const int b = read_flushed(dev, esc_wait_ms);
+                if (b >= 0) read_ahead[ahead_len++] = static_cast<unsigned char>(b);
+                k = decode_key({read_ahead.data(), ahead_len}, b < 0 || ahead_len == ahead_room);
             }
         }
-        std::copy(READAHEAD.begin() + k.USED, READAHEAD.begin() + static_cast<long>(AHEADLEN),
-                  READAHEAD.begin());
-        AHEADLEN -= static_cast<std::size_t>(k.USED);
-        if (k.CH != NOKEY) {
-            after_cr = k.CH == 13;
-            return {k.CH, k.SCAN, false};
+        std::copy(read_ahead.begin() + k.used, read_ahead.begin() + static_cast<long>(ahead_len),
+                  read_ahead.begin());
+        ahead_len -= static_cast<std::size_t>(k.used);
+        if (k.ch != no_key) {
+            after_cr = k.ch == key::enter;
+            return {k.ch, k.scan, false};
         }
     }
 }
@@ -89,7 +96,7 @@ int advance(int col, std::string_view bytes) {
             col = col > 0 ? col - 1 : 0;
         } else if (b == '\t') {
             col = (col / 8 + 1) * 8;
-        } else if (b >= 32 && b != 127 && !(utf8 && utf8_continuation(b))) {
+        } else if (b >= 32 && b != 127 && !(utf8 && utf8_continuation(b))) { // not DEL
             ++col;
         }
     }
@@ -97,34 +104,34 @@ int advance(int col, std::string_view bytes) {
 }
 
 // The columns a removed character took on the screen, moved back over by Backspace.
-int width(const LASTCHAR &c) {
-    if (!utf8 || c.BYTES == 1) return 1;
-    const int w = ::wcwidth(static_cast<wchar_t>(c.CODEPOINT));
+int width(const LastChar &c) {
+    if (!utf8 || c.bytes == 1) return 1;
+    const int w = ::wcwidth(static_cast<wchar_t>(c.code_point));
     return w < 0 ? 1 : w;
 }
 
 } // namespace
 
-CONSOLEDEV &CONSOLE() {
-    if (CURRENT == nullptr) {
-        if (!TERMINAL) TERMINAL = OPENTERMINAL();
-        CURRENT = TERMINAL.get();
+ConsoleDevice &console() {
+    if (current == nullptr) {
+        if (!terminal) terminal = open_terminal();
+        current = terminal.get();
     }
-    return *CURRENT;
+    return *current;
 }
 
-void USECONSOLE(CONSOLEDEV *dev) {
-    CURRENT = dev;
-    AHEADLEN = 0;
-    PENDINGSCAN = -1;
+void use_console(ConsoleDevice *dev) {
+    current = dev;
+    ahead_len = 0;
+    pending_scan = -1;
     after_cr = false;
     column = 0;
     gathered.clear();
 }
 
-void RELEASECONSOLE() {
-    if (CURRENT == TERMINAL.get()) USECONSOLE(nullptr);
-    TERMINAL.reset();
+void release_console() {
+    if (current == terminal.get()) use_console(nullptr);
+    terminal.reset();
 }
 
 void use_utf8(bool on) {
@@ -132,27 +139,22 @@ void use_utf8(bool on) {
     charset_known = true;
 }
 
-void CONSOLEWRITE(std::string_view bytes) {
-    if (PENDINGIO() != 0 || bytes.empty()) return;
+namespace unchecked {
+
+void console_write(std::string_view bytes) {
+    if (pending_io() != 0 || bytes.empty()) return;
     column = advance(column, bytes);
-    CONSOLEDEV &dev = CONSOLE();
+    ConsoleDevice &dev = console();
     if (!dev.visible_at_once()) {
         gathered.append(bytes);
         if (gathered.size() >= gather_limit) flush_console();
-    } else if (const int code = dev.WRITEBYTES(bytes); code != 0) {
-        SETIOERROR(code);
+    } else if (const int code = dev.write_bytes(bytes); code != 0) {
+        set_io_error(code);
     }
 }
 
 void end_line() {
-    if (column != 0) CONSOLEWRITE(CRLF);
-}
-
-void flush_console() {
-    if (gathered.empty()) return;
-    const int code = CONSOLE().WRITEBYTES(gathered);
-    gathered.clear();
-    if (code != 0) SETIOERROR(code);
+    if (column != 0) console_write(crlf);
 }
 
 void READLN(STRING &line) {
@@ -165,41 +167,41 @@ void READLN(STRING &line) {
     }
     std::string typed;
     flush_console();
-    if (PENDINGIO() != 0) {
+    if (pending_io() != 0) {
         line = STRING();
         return;
     }
     int refused = 0; // continuation bytes still to come of a character refused for room
     for (;;) {
-        const KEY k = NEXTKEY();
-        if (k.END || k.CH == 13 || k.CH == 10) break;
-        if (k.CH == 0 || k.CH == 27) continue; // cursor keys and Esc do not edit here
-        const auto b = static_cast<unsigned char>(k.CH);
+        const Key k = next_key();
+        if (k.end || k.ch == key::enter || k.ch == '\n') break;
+        if (k.ch == 0 || k.ch == key::esc) continue; // cursor keys and Esc do not edit here
+        const auto b = static_cast<unsigned char>(k.ch);
         if (refused > 0 && utf8_continuation(b)) {
             --refused;
             continue;
         }
         refused = 0;
-        if (b == 8) {
+        if (b == key::backspace) {
             if (!typed.empty()) {
-                const LASTCHAR c = last_character(typed, utf8);
-                typed.resize(typed.size() - static_cast<std::size_t>(c.BYTES));
+                const LastChar c = last_character(typed, utf8);
+                typed.resize(typed.size() - static_cast<std::size_t>(c.bytes));
                 for (int i = width(c); i > 0; --i)
-                    CONSOLEWRITE("\b \b");
+                    console_write("\b \b");
             }
             continue;
         }
         // A character whose bytes do not all fit is refused whole, with one bell.
         const int need = utf8 ? utf8_length(b) : 1;
-        if (static_cast<int>(typed.size()) + need <= LINEMAX) {
+        if (static_cast<int>(typed.size()) + need <= line_max) {
             typed.push_back(static_cast<char>(b));
-            CONSOLEWRITE(std::string_view(&typed.back(), 1));
+            console_write(std::string_view(&typed.back(), 1));
         } else {
             refused = need - 1;
-            CONSOLEWRITE(std::string_view(&BELL, 1));
+            console_write(std::string_view(&bell, 1));
         }
     }
-    CONSOLEWRITE(CRLF);
+    console_write(crlf);
     line = STRING(typed);
 }
 
@@ -208,36 +210,45 @@ void READLN() {
     READLN(discarded);
 }
 
-unsigned char READKEY() {
-    if (PENDINGSCAN >= 0) {
-        const int scan = PENDINGSCAN;
-        PENDINGSCAN = -1;
-        return static_cast<unsigned char>(scan);
-    }
-    const KEY k = NEXTKEY();
-    if (k.CH == 0) PENDINGSCAN = k.SCAN;
-    // A lone line feed is Enter too: the shell's terminal mode makes one of an Enter typed
-    // before the program took the terminal, and input that is no terminal ends its lines so.
-    if (k.CH == '\n') return 13;
-    return static_cast<unsigned char>(k.CH);
-}
-
 void GOTOXY(int x, int y) {
-    if (x < 1 || y < 1 || !CONSOLE().ISTERMINAL()) return;
-    CONSOLEWRITE(TEXTOF("\x1b[", y, ';', x, 'H'));
+    if (x < 1 || y < 1 || !console().is_terminal()) return;
+    console_write(text_of(csi, y, ';', x, cursor_position));
     column = x - 1;
 }
 
 void CLREOL() {
-    if (!CONSOLE().ISTERMINAL()) return;
+    if (!console().is_terminal()) return;
     const int at = column; // the sequence does not move the cursor
-    CONSOLEWRITE("\x1b[K");
+    console_write(erase_line);
     column = at;
+}
+
+} // namespace unchecked
+
+void flush_console() {
+    if (gathered.empty()) return;
+    const int code = console().write_bytes(gathered);
+    gathered.clear();
+    if (code != 0) set_io_error(code);
+}
+
+unsigned char READKEY() {
+    if (pending_scan >= 0) {
+        const int scan = pending_scan;
+        pending_scan = -1;
+        return static_cast<unsigned char>(scan);
+    }
+    const Key k = next_key();
+    if (k.ch == 0) pending_scan = k.scan;
+    // A lone line feed is Enter too: the shell's terminal mode makes one of an Enter typed
+    // before the program took the terminal, and input that is no terminal ends its lines so.
+    if (k.ch == '\n') return key::enter;
+    return static_cast<unsigned char>(k.ch);
 }
 
 void SOUND(int hz) {
     flush_console();
-    CONSOLE().TONE(hz < 0 ? 0 : hz);
+    console().tone(hz < 0 ? 0 : hz);
 }
 
 void NOSOUND() {
@@ -246,7 +257,7 @@ void NOSOUND() {
 
 void DELAY(int ms) {
     flush_console();
-    if (ms > 0) CONSOLE().PAUSE(ms);
+    if (ms > 0) console().pause(ms);
 }
 
 } // namespace host

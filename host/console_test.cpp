@@ -1,6 +1,7 @@
 #include "host/console.h"
 
 #include "host/ioresult.h"
+#include "host/statements.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>
@@ -71,13 +72,13 @@ TEST(Console, CursorControlOnlyOnATerminal) {
 
 TEST(Console, OutputIsSilentWhileAnErrorIsPendingAndAFailedWriteLeavesOne) {
     FakeConsole con;
-    host::SETIOERROR(2);
-    host::WRITELN("hidden");
+    host::set_io_error(2);
+    host::unchecked::WRITELN("hidden");
     EXPECT_EQ(host::IORESULT(), 2);
     host::WRITE("shown ", -7, ' ', 'c');
     EXPECT_EQ(con.shown, "shown -7 c");
     con.write_error = 101;
-    host::WRITELN("lost");
+    host::unchecked::WRITELN("lost");
     EXPECT_EQ(host::IORESULT(), 101);
 }
 
@@ -206,8 +207,8 @@ TEST(Console, ALineIsEndedOnlyAwayFromItsStart) {
         {"nothing", [] {}, false},
         {"text", [] { host::WRITE("trip.htm "); }, true},
         {"a whole line", [] { host::WRITELN("done"); }, false},
-        {"the bell alone", [] { host::WRITE(host::BELL); }, false},
-        {"text and the bell", [] { host::WRITE("x", host::BELL); }, true},
+        {"the bell alone", [] { host::WRITE(host::bell); }, false},
+        {"text and the bell", [] { host::WRITE("x", host::bell); }, true},
         {"text rubbed out", [] { host::WRITE("ab\b \b\b \b"); }, false},
         {"a tab", [] { host::WRITE("\t"); }, true},
         {"cursor to column 1", [] { host::GOTOXY(1, 23), host::CLREOL(); }, false},
@@ -272,7 +273,7 @@ TEST(Console, AGatheredWriteThatFailsLeavesItsErrorAtTheFlush) {
     EXPECT_EQ(host::IORESULT(), 101);
     host::WRITE("lost again");
     host::STRING line("old");
-    host::READLN(line); // the flush before the read fails: nothing is read
+    host::unchecked::READLN(line); // the flush before the read fails: nothing is read
     EXPECT_EQ(host::IORESULT(), 101);
     EXPECT_EQ(line.LENGTH(), 0);
     EXPECT_EQ(con.typed, "typed\r");

@@ -5,27 +5,27 @@
 
 namespace host {
 
-inline constexpr int NOBYTE = -1;     ///< READBYTE: nothing arrived in time
-inline constexpr int ENDOFINPUT = -2; ///< READBYTE: the input is at its end for good
+inline constexpr int no_byte = -1;      ///< read_byte: nothing arrived in time
+inline constexpr int end_of_input = -2; ///< read_byte: the input is at its end for good
 
 /// What the console services need of a device.
-class CONSOLEDEV {
+class ConsoleDevice {
   public:
-    virtual ~CONSOLEDEV() = default;
+    virtual ~ConsoleDevice() = default;
     /// One input byte (0..255), waiting at most timeout_ms (forever when negative);
-    /// NOBYTE after the timeout, ENDOFINPUT once the input has ended.
-    virtual int READBYTE(int timeout_ms) = 0;
+    /// no_byte after the timeout, end_of_input once the input has ended.
+    virtual int read_byte(int timeout_ms) = 0;
     /// Writes the bytes at once; returns 0, or the DOS error number of a failed write.
-    virtual int WRITEBYTES(std::string_view bytes) = 0;
+    virtual int write_bytes(std::string_view bytes) = 0;
     /// True when the output understands cursor movement and line clearing.
-    virtual bool ISTERMINAL() const = 0;
+    virtual bool is_terminal() const = 0;
     /// True when text written must show at once (a terminal); otherwise the console gathers
     /// its output and passes it on before every read, pause or tone and at the end of the run.
     virtual bool visible_at_once() const = 0;
     /// Starts a tone of hz hertz on the speaker, or stops it when hz is 0.
-    virtual void TONE(int hz) = 0;
+    virtual void tone(int hz) = 0;
     /// Waits ms milliseconds.
-    virtual void PAUSE(int ms) = 0;
+    virtual void pause(int ms) = 0;
 };
 
 } // namespace host

@@ -29,15 +29,15 @@ struct SEARCHREC {
 };
 
 /// Where directory entries come from: the file system, or a test double.
-class DIRSOURCE {
+class DirSource {
   public:
-    virtual ~DIRSOURCE() = default;
+    virtual ~DirSource() = default;
     /// Starts a search of pattern with the attribute mask; returns the DOS result code and,
     /// when it is 0, fills r with the first entry.
-    virtual int FIRST(std::string_view pattern, std::uint16_t attr, SEARCHREC &r) = 0;
+    virtual int first(std::string_view pattern, std::uint16_t attr, SEARCHREC &r) = 0;
     /// Continues the search that r belongs to; returns the code, 0 with the next entry in r.
-    virtual int NEXT(SEARCHREC &r) = 0;
-    /// Takes note of the listing that the next FIRST calls make (see plan_listing). A source
+    virtual int next(SEARCHREC &r) = 0;
+    /// Takes note of the listing that the next calls of first make (see plan_listing). A source
     /// that reads nothing ahead may pass it over.
     virtual void plan(std::span<const std::string> /*patterns*/, std::uint16_t /*attr*/,
                       int /*room*/) {}
@@ -63,6 +63,6 @@ void FINDFIRST(std::string_view pattern, std::uint16_t attr, SEARCHREC &r);
 void FINDNEXT(SEARCHREC &r);
 
 /// Routes searches to src (a test double), or back to the file system when src is null.
-void USEDIRSOURCE(DIRSOURCE *src);
+void use_dir_source(DirSource *src);
 
 } // namespace host

@@ -4,11 +4,11 @@
 
 namespace host {
 
-int DOSCODE(int err, IOOP op, bool parentexists) {
+int dos_code(int err, IoOp op, bool parent_found) {
     switch (err) {
     case ENOENT:
-        if (op == IOOP::CREATE || op == IOOP::OPENDIR) return 3;
-        return parentexists ? 2 : 3;
+        if (op == IoOp::create || op == IoOp::opendir) return 3;
+        return parent_found ? 2 : 3;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -39,7 +39,7 @@ int DOSCODE(int err, IOOP op, bool parentexists) {
     case EPIPE:
         return 101;
     case EIO:
-        return op == IOOP::READ ? 100 : 101;
+        return op == IoOp::read ? 100 : 101;
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM:
@@ -49,10 +49,10 @@ int DOSCODE(int err, IOOP op, bool parentexists) {
         break;
     }
     switch (op) {
-    case IOOP::READ:
+    case IoOp::read:
         return 100;
-    case IOOP::WRITE:
-    case IOOP::CLOSE:
+    case IoOp::write:
+    case IoOp::close:
         return 101;
     default:
         return 5;

@@ -4,14 +4,14 @@
 namespace host {
 
 /// The kind of file operation that failed; the same errno can mean different things.
-enum class IOOP { OPEN, CREATE, READ, WRITE, CLOSE, ERASE, OPENDIR };
+enum class IoOp { open, create, read, write, close, erase, opendir };
 
-/// The DOS error number for errno err from operation op; parentexists tells, for ENOENT
+/// The DOS error number for errno err from operation op; parent_found tells, for ENOENT
 /// of a plain open, whether the directory part of the name exists (2) or not (3).
-int DOSCODE(int err, IOOP op, bool parentexists);
+int dos_code(int err, IoOp op, bool parent_found);
 
-inline constexpr int NOTOPEN = 103;   ///< file not open
-inline constexpr int NOTINPUT = 104;  ///< file not open for reading
-inline constexpr int NOTOUTPUT = 105; ///< file not open for writing
+inline constexpr int not_open = 103;   ///< file not open
+inline constexpr int not_input = 104;  ///< file not open for reading
+inline constexpr int not_output = 105; ///< file not open for writing
 
 } // namespace host

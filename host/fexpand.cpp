@@ -7,7 +7,7 @@
 
 namespace host {
 
-std::string EXPANDPATH(std::string_view name, std::string_view cwd) {
+std::string expand_path(std::string_view name, std::string_view cwd) {
     const bool absolute = !name.empty() && name.front() == '/';
     std::string full;
     if (!absolute && !cwd.empty()) full.append(cwd).append(1, '/');
@@ -53,7 +53,7 @@ std::string current_folder() {
 std::string FEXPAND(std::string_view name) {
     std::string own(name);
     std::replace(own.begin(), own.end(), '\\', '/');
-    return EXPANDPATH(own, current_folder());
+    return expand_path(own, current_folder());
 }
 
 } // namespace host

@@ -15,7 +15,7 @@ std::string FEXPAND(std::string_view name);
 
 /// A file name resolved on its text as above, "\" kept, against the absolute directory cwd,
 /// or relative to an unknown one when cwd is empty: pure, for tests and for comparing names.
-std::string EXPANDPATH(std::string_view name, std::string_view cwd);
+std::string expand_path(std::string_view name, std::string_view cwd);
 
 /// The current directory's absolute name at any length; empty when it cannot be had (it has
 /// been removed, or a folder above it may not be read).

@@ -28,7 +28,7 @@ TEST(Fexpand, ResolvesDotsAndSeparatorsOnTheText) {
         {"/a/../b", "", "/b"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::EXPANDPATH(c.name, c.cwd), c.expected) << c.name << " in " << c.cwd;
+        EXPECT_EQ(host::expand_path(c.name, c.cwd), c.expected) << c.name << " in " << c.cwd;
 }
 
 TEST(Fexpand, TurnsTheProgramsBackslashesOnlyAndCutsNothing) {

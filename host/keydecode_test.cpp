@@ -7,9 +7,9 @@
 
 namespace {
 
-host::KEYCODE decode(const std::string &s, bool complete) {
+host::KeyCode decode(const std::string &s, bool complete) {
     const std::vector<unsigned char> bytes(s.begin(), s.end());
-    return host::DECODEKEY(bytes, complete);
+    return host::decode_key(bytes, complete);
 }
 
 } // namespace
@@ -30,46 +30,46 @@ TEST(KeyDecode, WholeSequencesGiveTheirScanCodes) {
     };
     for (const auto &c : cases) {
         const std::string s(c.bytes);
-        const host::KEYCODE k = decode(s, false);
-        EXPECT_EQ(k.USED, static_cast<int>(s.size())) << s.substr(1);
-        EXPECT_EQ(k.CH, 0) << s.substr(1);
-        EXPECT_EQ(k.SCAN, c.scan) << s.substr(1);
+        const host::KeyCode k = decode(s, false);
+        EXPECT_EQ(k.used, static_cast<int>(s.size())) << s.substr(1);
+        EXPECT_EQ(k.ch, 0) << s.substr(1);
+        EXPECT_EQ(k.scan, c.scan) << s.substr(1);
     }
 }
 
 TEST(KeyDecode, PlainBytesAreTheirOwnKeys) {
-    EXPECT_EQ(decode("a", false).CH, 'a');
-    EXPECT_EQ(decode("\r", false).CH, 13);
-    EXPECT_EQ(decode("\x7f", false).CH, 8); // Backspace as DOS knows it
-    EXPECT_EQ(decode("\xe9", false).CH, 0xe9);
-    EXPECT_EQ(decode("ab", false).USED, 1);
+    EXPECT_EQ(decode("a", false).ch, 'a');
+    EXPECT_EQ(decode("\r", false).ch, 13);
+    EXPECT_EQ(decode("\x7f", false).ch, 8); // Backspace as DOS knows it
+    EXPECT_EQ(decode("\xe9", false).ch, 0xe9);
+    EXPECT_EQ(decode("ab", false).used, 1);
 }
 
 TEST(KeyDecode, EscWaitsForMoreUntilTheInputIsComplete) {
-    EXPECT_EQ(decode("\x1b", false).USED, 0);
-    EXPECT_EQ(decode("\x1b[", false).USED, 0);
-    EXPECT_EQ(decode("\x1b[1", false).USED, 0);
-    EXPECT_EQ(decode("\x1bO", false).USED, 0);
-    const host::KEYCODE esc = decode("\x1b", true);
-    EXPECT_EQ(esc.USED, 1);
-    EXPECT_EQ(esc.CH, 27);
+    EXPECT_EQ(decode("\x1b", false).used, 0);
+    EXPECT_EQ(decode("\x1b[", false).used, 0);
+    EXPECT_EQ(decode("\x1b[1", false).used, 0);
+    EXPECT_EQ(decode("\x1bO", false).used, 0);
+    const host::KeyCode esc = decode("\x1b", true);
+    EXPECT_EQ(esc.used, 1);
+    EXPECT_EQ(esc.ch, 27);
     // Esc followed by an ordinary key: Esc alone, the key comes next.
-    const host::KEYCODE escx = decode("\x1bx", false);
-    EXPECT_EQ(escx.USED, 1);
-    EXPECT_EQ(escx.CH, 27);
+    const host::KeyCode escx = decode("\x1bx", false);
+    EXPECT_EQ(escx.used, 1);
+    EXPECT_EQ(escx.ch, 27);
 }
 
 TEST(KeyDecode, UnknownAndCutSequencesAreSwallowedWhole) {
-    const host::KEYCODE unknown = decode("\x1b[99~", false);
-    EXPECT_EQ(unknown.USED, 5);
-    EXPECT_EQ(unknown.CH, host::NOKEY);
-    const host::KEYCODE mouse = decode("\x1b[<0;1;2M", false);
-    EXPECT_EQ(mouse.USED, 9);
-    EXPECT_EQ(mouse.CH, host::NOKEY);
-    const host::KEYCODE cut = decode("\x1b[12", true);
-    EXPECT_EQ(cut.USED, 4);
-    EXPECT_EQ(cut.CH, host::NOKEY);
-    const host::KEYCODE broken = decode("\x1b[1\r", false); // Enter breaks the sequence
-    EXPECT_EQ(broken.USED, 3);
-    EXPECT_EQ(broken.CH, host::NOKEY);
+    const host::KeyCode unknown = decode("\x1b[99~", false);
+    EXPECT_EQ(unknown.used, 5);
+    EXPECT_EQ(unknown.ch, host::no_key);
+    const host::KeyCode mouse = decode("\x1b[<0;1;2M", false);
+    EXPECT_EQ(mouse.used, 9);
+    EXPECT_EQ(mouse.ch, host::no_key);
+    const host::KeyCode cut = decode("\x1b[12", true);
+    EXPECT_EQ(cut.used, 4);
+    EXPECT_EQ(cut.ch, host::no_key);
+    const host::KeyCode broken = decode("\x1b[1\r", false); // Enter breaks the sequence
+    EXPECT_EQ(broken.used, 3);
+    EXPECT_EQ(broken.ch, host::no_key);
 }

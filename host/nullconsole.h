@@ -6,14 +6,14 @@
 namespace host {
 
 /// Every wait passes at once and every question takes its default; nothing is shown.
-class NULLCONSOLE final : public CONSOLEDEV {
+class NullConsole final : public ConsoleDevice {
   public:
-    int READBYTE(int) override { return ENDOFINPUT; }
-    int WRITEBYTES(std::string_view) override { return 0; }
-    bool ISTERMINAL() const override { return false; }
+    int read_byte(int) override { return end_of_input; }
+    int write_bytes(std::string_view) override { return 0; }
+    bool is_terminal() const override { return false; }
     bool visible_at_once() const override { return true; } // nothing to gather
-    void TONE(int) override {}
-    void PAUSE(int) override {}
+    void tone(int) override {}
+    void pause(int) override {}
 };
 
 } // namespace host

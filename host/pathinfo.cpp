@@ -13,13 +13,13 @@ namespace {
 
 // The last look: a page's guard and the creation of that page ask about one name in a row,
 // and the answer cannot have changed by anything the program did in between.
-struct LOOK {
-    bool VALID = false; // a look is kept
-    std::string NAME;   // the name looked at
-    bool FOUND = false; // its status could be had
-    struct stat STATUS {};
+struct Look {
+    bool valid = false; // a look is kept
+    std::string name;   // the name looked at
+    bool found = false; // its status could be had
+    struct stat status {};
 };
-LOOK last; // the kept look; forgotten by every file operation that may change names
+Look last; // the kept look; forgotten by every file operation that may change names
 
 bool absolute(std::string_view name) {
     return !name.empty() && name.front() == '/';
@@ -32,24 +32,24 @@ bool climbs(std::string_view resolved) {
 } // namespace
 
 bool look_at(std::string_view name, struct stat &st) {
-    if (!last.VALID || last.NAME != name) {
-        last.NAME.assign(name);
-        last.FOUND = ::stat(last.NAME.c_str(), &last.STATUS) == 0;
-        last.VALID = true;
+    if (!last.valid || last.name != name) {
+        last.name.assign(name);
+        last.found = ::stat(last.name.c_str(), &last.status) == 0;
+        last.valid = true;
     }
-    st = last.STATUS;
-    return last.FOUND;
+    st = last.status;
+    return last.found;
 }
 
 void forget_look() {
-    last.VALID = false;
+    last.valid = false;
 }
 
 bool no_write_bits(const struct stat &st) {
     return !S_ISDIR(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-bool READONLYAT(int dirfd, const char *name, const struct stat &st) {
+bool read_only_at(int dirfd, const char *name, const struct stat &st) {
     if (S_ISDIR(st.st_mode)) return false;
     if (no_write_bits(st)) return true;
     // Permission bits do not bind root; for anyone else the kernel has the last word.
@@ -57,12 +57,12 @@ bool READONLYAT(int dirfd, const char *name, const struct stat &st) {
     return !root && ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0;
 }
 
-bool READONLYFILE(std::string_view name) {
+bool read_only_file(std::string_view name) {
     struct stat st {};
-    return look_at(name, st) && READONLYAT(AT_FDCWD, std::string(name).c_str(), st);
+    return look_at(name, st) && read_only_at(AT_FDCWD, std::string(name).c_str(), st);
 }
 
-bool PARENTEXISTS(std::string_view name) {
+bool parent_exists(std::string_view name) {
     const auto slash = name.find_last_of('/');
     std::string dir = slash == std::string_view::npos ? "." : std::string(name.substr(0, slash));
     if (dir.empty()) dir.assign(1, '/');
@@ -74,15 +74,15 @@ bool same_name(std::string_view a, std::string_view b) {
     // The names as the opens take them ("\" is no separator), whole, at any depth. Two
     // relative names that stay below the current folder need no name of it to be compared.
     if (absolute(a) == absolute(b)) {
-        const std::string ra = EXPANDPATH(a, "");
-        const std::string rb = EXPANDPATH(b, "");
+        const std::string ra = expand_path(a, "");
+        const std::string rb = expand_path(b, "");
         if (!climbs(ra) && !climbs(rb)) return ra == rb;
     }
     const std::string cwd = current_folder();
-    return EXPANDPATH(a, cwd) == EXPANDPATH(b, cwd);
+    return expand_path(a, cwd) == expand_path(b, cwd);
 }
 
-bool SAMEFILE(std::string_view a, std::string_view b) {
+bool same_file(std::string_view a, std::string_view b) {
     if (same_name(a, b)) return true;
     struct stat sa {};
     struct stat sb {};

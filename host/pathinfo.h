@@ -17,18 +17,18 @@ void forget_look();
 
 /// True when the name is an existing file that may not be written: no write permission bit
 /// at all (DOS's read-only attribute, which binds root too) or write access refused.
-bool READONLYFILE(std::string_view name);
+bool read_only_file(std::string_view name);
 
 /// The same test for the entry name of folder dirfd (AT_FDCWD for the current one) whose
 /// status st has been read already; a directory is never read-only.
-bool READONLYAT(int dirfd, const char *name, const struct stat &st);
+bool read_only_at(int dirfd, const char *name, const struct stat &st);
 
 /// True for the status of a file without any write permission bit, which DOS's read-only
 /// attribute forbids to replace, to root too; a directory is never read-only.
 bool no_write_bits(const struct stat &st);
 
 /// True when the directory part of the name ("." when it has none) is an existing directory.
-bool PARENTEXISTS(std::string_view name);
+bool parent_exists(std::string_view name);
 
 /// True when the two names are one name once resolved on the text (".", ".." and repeated
 /// separators, the current folder before a relative name), however long. No error.
@@ -36,7 +36,7 @@ bool same_name(std::string_view a, std::string_view b);
 
 /// True when the two names denote one file: the same name (as same_name), or, links
 /// followed, the same inode.
-bool SAMEFILE(std::string_view a, std::string_view b);
+bool same_file(std::string_view a, std::string_view b);
 
 /// True for the status of a pipe or a socket: files whose open waits for a partner, or fails,
 /// instead of giving bytes.

@@ -1,7 +1,7 @@
 #include "host/pathinfo.h"
 
 #include "host/ioresult.h"
-#include "host/textfile.h"
+#include "host/statements.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>

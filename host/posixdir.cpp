@@ -20,33 +20,33 @@ namespace host {
 
 namespace {
 
-struct ENTRY {
-    std::string NAME;
-    std::uint8_t ATTR;
+struct Entry {
+    std::string name;
+    std::uint8_t attr;
 };
 
-bool by_name(const ENTRY &a, const ENTRY &b) {
-    return a.NAME < b.NAME;
+bool by_name(const Entry &a, const Entry &b) {
+    return a.name < b.name;
 }
 
-struct SEARCH {
-    std::vector<ENTRY> ENTRIES; // what matched, in name order
-    std::size_t NEXT = 0;       // the entry the next call delivers
+struct Search {
+    std::vector<Entry> entries; // what matched, in name order
+    std::size_t next = 0;       // the entry the next call delivers
 };
 
 // One pattern of a listing: where it looks, what it matches and what it found.
-struct wanted {
+struct Wanted {
     std::string pattern;     // as FINDFIRST is asked for it
     std::string folder;      // its directory part
     std::string wild;        // its last component
     int code = 0;            // FINDFIRST's code once the folder is read: 0, 18 or an error
-    std::vector<ENTRY> kept; // matches within the room; a heap by name once the room is full
+    std::vector<Entry> kept; // matches within the room; a heap by name once the room is full
     bool served = false;     // FINDFIRST has been asked for it
 };
 
 // A listing announced by plan_listing, or one search on its own.
-struct listing {
-    std::vector<wanted> patterns; // in the order of asking
+struct Listing {
+    std::vector<Wanted> patterns; // in the order of asking
     std::uint16_t attr = 0;       // the mask of every pattern
     std::size_t room = 0;         // most entries kept over all patterns
     std::size_t kept = 0;         // entries kept now over all patterns
@@ -54,8 +54,8 @@ struct listing {
     bool read = false;            // its folders have been read
 };
 
-wanted make_wanted(std::string_view pattern) {
-    wanted w;
+Wanted make_wanted(std::string_view pattern) {
+    Wanted w;
     w.pattern = pattern;
     const auto slash = pattern.find_last_of('/');
     w.folder = slash == std::string_view::npos ? "." : std::string(pattern.substr(0, slash));
@@ -97,7 +97,7 @@ DIR *open_folder(const std::string &folder) {
     return d;
 }
 
-int OPENCODE(int err) {
+int open_code(int err) {
     switch (err) {
     case EACCES:
     case EPERM:
@@ -132,10 +132,10 @@ std::optional<std::uint8_t> attributes(int dirfd, const dirent &e) {
 // Adds a match of pattern k while keeping only the first room entries of the listing's
 // delivery order, whose last one is the greatest name of the last pattern that keeps any.
 // Until the room is full the matches are only gathered.
-void keep(listing &l, std::size_t k, std::string_view name, std::uint8_t attr) {
+void keep(Listing &l, std::size_t k, std::string_view name, std::uint8_t attr) {
     if (l.kept == l.room) {
         if (!l.full) {
-            for (wanted &w : l.patterns)
+            for (Wanted &w : l.patterns)
                 std::make_heap(w.kept.begin(), w.kept.end(), by_name);
             l.full = true;
         }
@@ -143,13 +143,13 @@ void keep(listing &l, std::size_t k, std::string_view name, std::uint8_t attr) {
         while (last > 0 && l.patterns[last - 1].kept.empty())
             --last;
         if (last == 0 || k + 1 > last) return;
-        std::vector<ENTRY> &tail = l.patterns[last - 1].kept;
-        if (k + 1 == last && name >= std::string_view(tail.front().NAME)) return;
+        std::vector<Entry> &tail = l.patterns[last - 1].kept;
+        if (k + 1 == last && name >= std::string_view(tail.front().name)) return;
         std::pop_heap(tail.begin(), tail.end(), by_name);
         tail.pop_back();
         --l.kept;
     }
-    std::vector<ENTRY> &found = l.patterns[k].kept;
+    std::vector<Entry> &found = l.patterns[k].kept;
     found.push_back({std::string(name), attr});
     if (l.full) std::push_heap(found.begin(), found.end(), by_name);
     ++l.kept;
@@ -157,9 +157,9 @@ void keep(listing &l, std::size_t k, std::string_view name, std::uint8_t attr) {
 
 // Reads one folder for the patterns here (indices into l.patterns); 0, or the code of a
 // folder that cannot be opened or read.
-int read_folder(listing &l, const std::string &folder, const std::vector<std::size_t> &here) {
+int read_folder(Listing &l, const std::string &folder, const std::vector<std::size_t> &here) {
     DIR *d = open_folder(folder);
-    if (d == nullptr) return OPENCODE(errno);
+    if (d == nullptr) return open_code(errno);
     int code = 0;
     for (;;) {
         errno = 0;
@@ -172,7 +172,7 @@ int read_folder(listing &l, const std::string &folder, const std::vector<std::si
         if (name == "." || name == "..") continue;
         std::optional<std::uint8_t> attr; // judged at the first pattern that it matches
         for (const std::size_t k : here) {
-            if (!WILDMATCH(l.patterns[k].wild, name)) continue;
+            if (!wild_match(l.patterns[k].wild, name)) continue;
             if (!attr) attr = attributes(::dirfd(d), *e);
             if (!attr || (*attr & ~(l.attr | READONLY | ARCHIVE)) != 0) break;
             keep(l, k, name, *attr);
@@ -183,11 +183,11 @@ int read_folder(listing &l, const std::string &folder, const std::vector<std::si
 }
 
 // Reads every folder of the listing once, with all the patterns that look in it.
-void read_listing(listing &l) {
+void read_listing(Listing &l) {
     l.read = true;
     for (std::size_t i = 0; i < l.patterns.size(); ++i) {
         const std::string &folder = l.patterns[i].folder;
-        const auto same = [&folder](const wanted &w) { return w.folder == folder; };
+        const auto same = [&folder](const Wanted &w) { return w.folder == folder; };
         if (std::any_of(l.patterns.begin(), l.patterns.begin() + static_cast<long>(i), same))
             continue;
         std::vector<std::size_t> here;
@@ -197,93 +197,93 @@ void read_listing(listing &l) {
         for (const std::size_t k : here)
             l.patterns[k].code = code;
     }
-    for (wanted &w : l.patterns) {
+    for (Wanted &w : l.patterns) {
         std::sort(w.kept.begin(), w.kept.end(), by_name);
         if (w.code == 0 && w.kept.empty()) w.code = 18;
     }
 }
 
-class POSIXSOURCE final : public DIRSOURCE {
+class PosixSource final : public DirSource {
   public:
     void plan(std::span<const std::string> patterns, std::uint16_t attr, int room) override {
-        PLANNED = listing{};
+        planned_ = Listing{};
         for (const std::string &p : patterns)
-            PLANNED.patterns.push_back(make_wanted(p));
-        PLANNED.attr = attr;
-        PLANNED.room = static_cast<std::size_t>(std::max(room, 0));
+            planned_.patterns.push_back(make_wanted(p));
+        planned_.attr = attr;
+        planned_.room = static_cast<std::size_t>(std::max(room, 0));
     }
 
-    int FIRST(std::string_view pattern, std::uint16_t attr, SEARCHREC &r) override {
+    int first(std::string_view pattern, std::uint16_t attr, SEARCHREC &r) override {
         if (pattern.empty()) return 3;
-        STAMP(r, 0);
+        stamp(r, 0);
         if ((attr & ~READONLY & ~ARCHIVE) == VOLUMEID) return 18; // Linux keeps no labels
 
-        listing single;
-        wanted *w = planned(pattern, attr);
+        Listing single;
+        Wanted *w = planned(pattern, attr);
         if (w == nullptr) {
             single.patterns.push_back(make_wanted(pattern));
             single.attr = attr;
             single.room = SIZE_MAX;
             read_listing(single);
             w = &single.patterns.front();
-        } else if (!PLANNED.read) {
-            read_listing(PLANNED);
+        } else if (!planned_.read) {
+            read_listing(planned_);
         }
         w->served = true;
         const int code = w->code;
-        SEARCH s{std::move(w->kept), 0};
-        if (std::all_of(PLANNED.patterns.begin(), PLANNED.patterns.end(),
-                        [](const wanted &p) { return p.served; }))
-            PLANNED = listing{};
+        Search s{std::move(w->kept), 0};
+        if (std::all_of(planned_.patterns.begin(), planned_.patterns.end(),
+                        [](const Wanted &p) { return p.served; }))
+            planned_ = Listing{};
         if (code != 0) return code;
-        const std::uint32_t id = ++LASTID;
-        SEARCHES[id] = std::move(s);
-        STAMP(r, id);
-        return NEXT(r);
+        const std::uint32_t id = ++last_id_;
+        searches_[id] = std::move(s);
+        stamp(r, id);
+        return next(r);
     }
 
-    int NEXT(SEARCHREC &r) override {
+    int next(SEARCHREC &r) override {
         std::uint32_t id = 0;
         std::memcpy(&id, r.FILL.data(), sizeof id);
-        const auto it = SEARCHES.find(id);
-        if (it == SEARCHES.end()) return 18;
-        SEARCH &s = it->second;
-        if (s.NEXT >= s.ENTRIES.size()) {
-            SEARCHES.erase(it);
+        const auto it = searches_.find(id);
+        if (it == searches_.end()) return 18;
+        Search &s = it->second;
+        if (s.next >= s.entries.size()) {
+            searches_.erase(it);
             return 18;
         }
-        const ENTRY &e = s.ENTRIES[s.NEXT++];
-        r.NAME = STRING(e.NAME);
-        r.ATTR = e.ATTR;
+        const Entry &e = s.entries[s.next++];
+        r.NAME = STRING(e.name);
+        r.ATTR = e.attr;
         r.SIZE = 0;
         r.TIME = 0;
         return 0;
     }
 
   private:
-    static void STAMP(SEARCHREC &r, std::uint32_t id) {
+    static void stamp(SEARCHREC &r, std::uint32_t id) {
         r.FILL.fill(0);
         std::memcpy(r.FILL.data(), &id, sizeof id);
     }
 
     // The planned pattern that FINDFIRST asks for now, if it is one not yet served.
-    wanted *planned(std::string_view pattern, std::uint16_t attr) {
-        if (attr != PLANNED.attr) return nullptr;
+    Wanted *planned(std::string_view pattern, std::uint16_t attr) {
+        if (attr != planned_.attr) return nullptr;
         const auto it =
-            std::find_if(PLANNED.patterns.begin(), PLANNED.patterns.end(),
-                         [pattern](const wanted &w) { return !w.served && w.pattern == pattern; });
-        return it == PLANNED.patterns.end() ? nullptr : &*it;
+            std::find_if(planned_.patterns.begin(), planned_.patterns.end(),
+                         [pattern](const Wanted &w) { return !w.served && w.pattern == pattern; });
+        return it == planned_.patterns.end() ? nullptr : &*it;
     }
 
-    listing PLANNED;                          // the listing announced, until all is served
-    std::map<std::uint32_t, SEARCH> SEARCHES; // searches still delivering, by id in FILL
-    std::uint32_t LASTID = 0;                 // id of the newest search; 0 is no search
+    Listing planned_;                          // the listing announced, until all is served
+    std::map<std::uint32_t, Search> searches_; // searches still delivering, by id in FILL
+    std::uint32_t last_id_ = 0;                // id of the newest search; 0 is no search
 };
 
 } // namespace
 
-DIRSOURCE &FILESYSTEMSOURCE() {
-    static POSIXSOURCE source;
+DirSource &file_system_source() {
+    static PosixSource source;
     return source;
 }
 

@@ -14,6 +14,6 @@ namespace host {
 /// starts with "."), DIRECTORY, ARCHIVE (a regular file) or SYSFILE (anything else); never
 /// READONLY, and SIZE is 0: nothing in the program reads them, and they would cost a status
 /// call per entry. A planned listing (plan_listing) reads each folder once.
-DIRSOURCE &FILESYSTEMSOURCE();
+DirSource &file_system_source();
 
 } // namespace host

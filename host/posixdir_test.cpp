@@ -26,7 +26,7 @@ std::vector<Found> listing(const std::string &pattern, std::uint16_t attr, int &
     host::FINDFIRST(pattern, attr, r);
     first = host::DOSERROR;
     while (host::DOSERROR == 0) {
-        out.push_back({r.NAME.STR(), r.ATTR, r.SIZE});
+        out.push_back({r.NAME.str(), r.ATTR, r.SIZE});
         host::FINDNEXT(r);
     }
     if (first == 0) {
@@ -117,7 +117,7 @@ std::vector<std::string> found_names(const std::string &pattern) {
     if (host::DOSERROR != 0) return {"code " + std::to_string(host::DOSERROR)};
     std::vector<std::string> names;
     for (; host::DOSERROR == 0; host::FINDNEXT(r))
-        names.push_back(r.NAME.STR());
+        names.push_back(r.NAME.str());
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "host/program.h"
 
 #include "host/console.h"
+#include "host/iocheck.h"
 #include "host/ioresult.h"
 #include "host/signals.h"
 
@@ -13,11 +14,11 @@ namespace host {
 
 namespace {
 
-std::span<char *> ARGS; // the arguments after the program name, for the whole run
+std::span<char *> args; // the arguments after the program name, for the whole run
 
 // A closed standard stream would hand its number to the next file opened, and console
 // text would then land in the report or a page: give each closed one /dev/null.
-void KEEPSTANDARDSTREAMS() {
+void keep_standard_streams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         const int null = ::open("/dev/null", O_RDWR);
@@ -32,16 +33,16 @@ void KEEPSTANDARDSTREAMS() {
 int run(void (*body)()) {
     try {
         body();
-    } catch (const PROGRAMEND &end) {
-        return end.STATUS;
+    } catch (const ProgramEnd &end) {
+        return end.status;
     }
     return 0;
 }
 
 // The last console line is ended, and output gathered for a file or pipe is passed on:
 // a console that fails only here still ends the run with the I/O error report.
-void endofrun() {
-    end_line();
+void end_of_run() {
+    unchecked::end_line();
     flush_console();
     IOCHECK();
 }
@@ -49,28 +50,28 @@ void endofrun() {
 } // namespace
 
 void HALT(int status) {
-    throw PROGRAMEND{status};
+    throw ProgramEnd{status};
 }
 
 int PARAMCOUNT() {
-    return static_cast<int>(ARGS.size());
+    return static_cast<int>(args.size());
 }
 
 STRING PARAMSTR(int i) {
     if (i < 1 || i > PARAMCOUNT()) return {};
-    return STRING(ARGS[static_cast<std::size_t>(i - 1)]);
+    return STRING(args[static_cast<std::size_t>(i - 1)]);
 }
 
-int RUNPROGRAM(int argc, char **argv, void (*body)()) {
-    KEEPSTANDARDSTREAMS();
-    ARGS = std::span<char *>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0);
-    INSTALLSIGNALS();
+int run_program(int argc, char **argv, void (*body)()) {
+    keep_standard_streams();
+    args = std::span<char *>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0);
+    install_signals();
     int status = run(body);
     // After an I/O error the report has ended its line, and that first error stands.
-    if (status == 0) status = run(endofrun);
+    if (status == 0) status = run(end_of_run);
     flush_console(); // the report of a failure at the end
     IORESULT();      // nothing is left to report a console that failed again
-    RELEASECONSOLE();
+    release_console();
     return status;
 }
 

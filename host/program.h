@@ -5,9 +5,9 @@
 
 namespace host {
 
-/// Thrown by HALT to end the program from any depth; RUNPROGRAM turns it into the exit status.
-struct PROGRAMEND {
-    int STATUS; // exit status, 0..255
+/// Thrown by HALT to end the program from any depth; run_program turns it into the exit status.
+struct ProgramEnd {
+    int status; // exit status, 0..255
 };
 
 /// Ends the program at once with the given exit status (0 for the program's own stops).
@@ -20,9 +20,9 @@ int PARAMCOUNT();
 STRING PARAMSTR(int i);
 
 /// Keeps the command line, takes the character set from the locale, takes over the console
-/// and runs body; then ends the last console line and passes on gathered output (an I/O
-/// error report when that fails). Returns the exit status to give back to the system, also
-/// after a HALT or an I/O error report.
-int RUNPROGRAM(int argc, char **argv, void (*body)());
+/// and runs body; then ends the last console line and passes on gathered output, with the
+/// I/O error report when that fails or an error is still pending. Returns the exit status to
+/// give back to the system, also after a HALT or an I/O error report.
+int run_program(int argc, char **argv, void (*body)());
 
 } // namespace host

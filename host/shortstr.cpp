@@ -2,7 +2,7 @@
 
 namespace host {
 
-STRING INTSTR(long long n) {
+STRING decimal(long long n) {
     return STRING(std::to_string(n));
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -19,28 +20,30 @@ template <std::size_t N> class SHORTSTR {
 
   public:
     constexpr SHORTSTR() = default;
-    constexpr SHORTSTR(std::string_view s) { ASSIGNTEXT(s); }
+    constexpr SHORTSTR(std::string_view s) { assign(s); }
     constexpr SHORTSTR(const char *s) : SHORTSTR(std::string_view(s)) {}
     template <std::size_t M>
     constexpr SHORTSTR(const SHORTSTR<M> &s) : SHORTSTR(std::string_view(s)) {}
 
     /// The number of characters held, 0 to N.
-    constexpr int LENGTH() const { return LEN; }
+    constexpr int LENGTH() const { return len_; }
 
     /// The character at position i (1 to LENGTH()); any other position reads as 0.
     constexpr unsigned char operator[](int i) const {
-        return (i >= 1 && i <= LEN) ? static_cast<unsigned char>(DATA[i - 1]) : 0;
+        return (i >= 1 && i <= len_) ? static_cast<unsigned char>(data_[i - 1]) : 0;
     }
     /// Replaces the character at position i; positions outside 1 to LENGTH() are ignored.
-    constexpr void SET(int i, unsigned char c) {
-        if (i >= 1 && i <= LEN) DATA[i - 1] = static_cast<char>(c);
+    constexpr void set(int i, unsigned char c) {
+        if (i >= 1 && i <= len_) data_[i - 1] = static_cast<char>(c);
     }
-    constexpr operator std::string_view() const { return {DATA.data(), LEN}; }
-    std::string STR() const { return std::string(DATA.data(), LEN); }
+    constexpr operator std::string_view() const { return {data_.data(), len_}; }
+    std::string str() const { return std::string(data_.data(), len_); }
 
     // The unused positions always hold 0, so strings of one capacity compare as whole
     // fixed-size blocks: the name tables' scans and sort depend on that being cheap.
-    constexpr bool operator==(const SHORTSTR &o) const { return LEN == o.LEN && DATA == o.DATA; }
+    constexpr bool operator==(const SHORTSTR &o) const {
+        return len_ == o.len_ && data_ == o.data_;
+    }
     template <std::size_t M> constexpr bool operator==(const SHORTSTR<M> &o) const {
         return std::string_view(*this) == std::string_view(o);
     }
@@ -51,16 +54,16 @@ template <std::size_t N> class SHORTSTR {
         // Eight bytes at a time, most significant first, so that no library call is made.
         std::size_t k = 0;
         for (; k + 8 <= N; k += 8) {
-            const std::uint64_t a = BIGENDIAN(DATA.data() + k);
-            const std::uint64_t b = BIGENDIAN(o.DATA.data() + k);
+            const std::uint64_t a = big_endian(data_.data() + k);
+            const std::uint64_t b = big_endian(o.data_.data() + k);
             if (a != b) return a <=> b;
         }
         for (; k < N; ++k) {
-            const auto a = static_cast<unsigned char>(DATA[k]);
-            const auto b = static_cast<unsigned char>(o.DATA[k]);
+            const auto a = static_cast<unsigned char>(data_[k]);
+            const auto b = static_cast<unsigned char>(o.data_[k]);
             if (a != b) return a <=> b;
         }
-        return LEN <=> o.LEN;
+        return len_ <=> o.len_;
     }
     template <std::size_t M>
     constexpr std::strong_ordering operator<=>(const SHORTSTR<M> &o) const {
@@ -68,20 +71,25 @@ template <std::size_t N> class SHORTSTR {
     }
 
   private:
-    static std::uint64_t BIGENDIAN(const char *p) {
+    // Eight bytes as one number whose most significant byte is the first: numbers then
+    // compare as the bytes do.
+    static std::uint64_t big_endian(const char *p) {
+        static_assert(std::endian::native == std::endian::little ||
+                      std::endian::native == std::endian::big);
         std::uint64_t v;
         std::memcpy(&v, p, sizeof v);
-        return __builtin_bswap64(v);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        return v;
     }
 
-    constexpr void ASSIGNTEXT(std::string_view s) {
-        LEN = static_cast<std::uint8_t>(std::min(s.size(), N));
-        std::copy_n(s.data(), LEN, DATA.data());
-        std::fill(DATA.begin() + LEN, DATA.end(), '\0');
+    constexpr void assign(std::string_view s) {
+        len_ = static_cast<std::uint8_t>(std::min(s.size(), N));
+        std::copy_n(s.data(), len_, data_.data());
+        std::fill(data_.begin() + len_, data_.end(), '\0');
     }
 
-    std::array<char, N> DATA{}; // the characters; positions past LEN hold 0
-    std::uint8_t LEN = 0;       // current length, 0..N
+    std::array<char, N> data_{}; // the characters; positions past len_ hold 0
+    std::uint8_t len_ = 0;       // current length, 0..N
 };
 
 using STRING = SHORTSTR<255>; ///< the ordinary string
@@ -127,6 +135,6 @@ template <std::size_t N> int POS(char c, const SHORTSTR<N> &s) {
 }
 
 /// A number in decimal, as short as it is ("-" for negatives).
-STRING INTSTR(long long n);
+STRING decimal(long long n);
 
 } // namespace host

@@ -31,8 +31,8 @@ TEST(ShortStr, PositionsCountFromOneAndOutsidePositionsAreHarmless) {
     EXPECT_EQ(s[3], 'c');
     EXPECT_EQ(s[0], 0);
     EXPECT_EQ(s[4], 0);
-    s.SET(4, 'z');
-    s.SET(0, 'z');
+    s.set(4, 'z');
+    s.set(0, 'z');
     EXPECT_EQ(s, std::string_view("abc"));
 }
 

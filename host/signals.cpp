@@ -9,45 +9,57 @@ namespace host {
 
 namespace {
 
-void FATAL(int sig) {
-    TERMRESTORE();
-    std::signal(sig, SIG_DFL);
+// Installs handler for sig: the signal is held while its handler runs, and system calls it
+// interrupts go on. sigaction may be called from a handler.
+void handle(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+// The signal is raised again once the handler returns, held until then, with its default
+// action: the program ends as the signal would have ended it.
+void fatal(int sig) {
+    restore_terminal();
+    handle(sig, SIG_DFL);
     std::raise(sig);
 }
 
-void STOP(int sig) {
-    TERMRESTORE();
-    std::signal(sig, SIG_DFL);
+void stop(int sig) {
+    restore_terminal();
+    handle(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     std::raise(sig); // stops until continued; not at all in an orphaned process group
-    TERMREAPPLY();
-    std::signal(sig, STOP);
+    reapply_terminal();
+    handle(sig, stop);
 }
 
 // Stopped from outside (SIGSTOP), the program had no chance to give the terminal back, and
 // the shell has since put its own mode in place.
-void CONTINUED(int) {
-    TERMREAPPLY();
+void continued(int) {
+    reapply_terminal();
 }
 
-void ATEXIT() {
-    TERMRESTORE();
+void at_exit() {
+    restore_terminal();
 }
 
 } // namespace
 
-void INSTALLSIGNALS() {
+void install_signals() {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
-        std::signal(sig, FATAL);
-    std::signal(SIGTSTP, STOP);
-    std::signal(SIGCONT, CONTINUED);
+        handle(sig, fatal);
+    handle(SIGTSTP, stop);
+    handle(SIGCONT, continued);
     // A closed pipe and a write beyond the file-size limit are ordinary write errors.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::atexit(ATEXIT);
+    handle(SIGPIPE, SIG_IGN);
+    handle(SIGXFSZ, SIG_IGN);
+    std::atexit(at_exit);
 }
 
 } // namespace host

@@ -7,6 +7,6 @@ namespace host {
 /// signal takes effect and take the terminal again when the program is continued; SIGPIPE
 /// and SIGXFSZ are ignored, so that a closed pipe or a file-size limit is an ordinary write
 /// error.
-void INSTALLSIGNALS();
+void install_signals();
 
 } // namespace host

@@ -1,6 +1,7 @@
 // Text files: line reading and writing with the pending-error discipline of the program.
 #pragma once
 
+#include "host/doserrno.h"
 #include "host/shortstr.h"
 #include "host/textparts.h"
 
@@ -11,30 +12,13 @@
 
 namespace host {
 
-enum class FMODE { CLOSED, INPUT, OUTPUT };
+class TEXTFILE;
 
-/// A text file variable: a bound name and, while open, a descriptor and a buffer.
-/// Destroying an open one flushes and closes it, any failure ignored.
-class TEXTFILE {
-  public:
-    TEXTFILE() = default;
-    TEXTFILE(const TEXTFILE &) = delete;
-    TEXTFILE &operator=(const TEXTFILE &) = delete;
-    ~TEXTFILE();
-
-    STRING NAME;                   // the bound name, up to 255 characters
-    int FD = -1;                   // descriptor while open, else -1
-    FMODE MODE = FMODE::CLOSED;    // direction while open
-    std::array<char, 65536> BUF{}; // read-ahead (INPUT) or unwritten bytes (OUTPUT)
-    std::size_t POS = 0;           // INPUT: next byte to hand out; OUTPUT: bytes held
-    std::size_t END = 0;           // INPUT: bytes valid in BUF
-    bool DRAINED = false;          // INPUT: the descriptor has given its last byte
-    dev_t DEV = 0;                 // INPUT: the device of the file open
-    ino_t INO = 0;                 // INPUT: its inode, with DEV what names must not replace
-};
-
-/// Binds f to name (relative to the current directory); opens nothing. No error.
-void ASSIGN(TEXTFILE &f, std::string_view name);
+/// The text-file statements without the error test: each only leaves its error pending, and
+/// does nothing while one is. The program's statements are the checked forms of
+/// host/statements.h; these serve CLOSEFL, which runs with the error test off, and the tests
+/// of the pending-error rules.
+namespace unchecked {
 
 /// Opens f's file for reading from its first line, closing it first when open; never waits.
 /// Leaves 2, 3, 4, 5 (a directory) or 152 (a pipe or socket) pending on failure.
@@ -55,16 +39,17 @@ void READLN(TEXTFILE &f, STRING &line);
 bool ISEOF(TEXTFILE &f);
 
 /// Appends bytes to an open output file; leaves 103, 105 or a write error (101) pending.
-void WRITEBYTES(TEXTFILE &f, std::string_view bytes);
+void write_bytes(TEXTFILE &f, std::string_view bytes);
 
-/// Writes the pieces (texts, characters, numbers) without a line end; errors as WRITEBYTES.
-template <typename... A> void WRITE(TEXTFILE &f, const A &...a) {
-    WRITEBYTES(f, TEXTOF(a...));
+/// Writes the pieces (texts, characters, numbers) without a line end, each straight into
+/// the file's buffer; errors as write_bytes.
+template <Piece... A> void WRITE(TEXTFILE &f, const A &...a) {
+    (put_piece([&f](std::string_view bytes) { write_bytes(f, bytes); }, a), ...);
 }
 
-/// Writes the pieces and CR LF; errors as WRITEBYTES.
-template <typename... A> void WRITELN(TEXTFILE &f, const A &...a) {
-    WRITEBYTES(f, TEXTOF(a..., CRLF));
+/// Writes the pieces and CR LF; errors as write_bytes.
+template <Piece... A> void WRITELN(TEXTFILE &f, const A &...a) {
+    WRITE(f, a..., crlf);
 }
 
 /// Passes buffered output to the file; leaves 103, 105 or a write error pending.
@@ -73,11 +58,62 @@ void FLUSH(TEXTFILE &f);
 /// Flushes and closes an open file; a closed one is left alone. Leaves a write error pending.
 void CLOSE(TEXTFILE &f);
 
+/// Deletes the file bound to a closed f. Leaves 2, 3 or 5 (a directory) pending.
+void ERASE(TEXTFILE &f);
+
+} // namespace unchecked
+
+/// Binds f to name (relative to the current directory); opens nothing. No error.
+void ASSIGN(TEXTFILE &f, std::string_view name);
+
+/// True while f is open, for reading or for writing. No error.
+bool is_open(const TEXTFILE &f);
+
 /// True when f is open for reading and name denotes its file: the same name, or, links
 /// followed, the same file. No error.
 bool is_open_as(const TEXTFILE &f, std::string_view name);
 
-/// Deletes the file bound to a closed f. Leaves 2, 3 or 5 (a directory) pending.
-void ERASE(TEXTFILE &f);
+/// A text file variable: a bound name and, while open, a descriptor and a buffer, reached
+/// only through the operations above. Destroying an open one flushes and closes it, any
+/// failure ignored.
+class TEXTFILE {
+  public:
+    TEXTFILE() = default;
+    TEXTFILE(const TEXTFILE &) = delete;
+    TEXTFILE &operator=(const TEXTFILE &) = delete;
+    ~TEXTFILE();
+
+  private:
+    enum class Mode { closed, input, output };
+
+    friend void unchecked::RESET(TEXTFILE &f);
+    friend void unchecked::REWRITE(TEXTFILE &f);
+    friend void unchecked::READLN(TEXTFILE &f, STRING &line);
+    friend bool unchecked::ISEOF(TEXTFILE &f);
+    friend void unchecked::write_bytes(TEXTFILE &f, std::string_view bytes);
+    friend void unchecked::FLUSH(TEXTFILE &f);
+    friend void unchecked::CLOSE(TEXTFILE &f);
+    friend void unchecked::ERASE(TEXTFILE &f);
+    friend void ASSIGN(TEXTFILE &f, std::string_view name);
+    friend bool is_open(const TEXTFILE &f);
+    friend bool is_open_as(const TEXTFILE &f, std::string_view name);
+
+    void fail(int err, IoOp op) const;
+    bool drain();
+    bool fill();
+    bool ready(Mode want) const;
+    void open_as(Mode mode, int fd);
+    void take_opened(Mode mode, int fd);
+
+    STRING name_;                   // the bound name, up to 255 characters
+    int fd_ = -1;                   // descriptor while open, else -1
+    Mode mode_ = Mode::closed;      // direction while open
+    std::array<char, 65536> buf_{}; // read-ahead (input) or unwritten bytes (output)
+    std::size_t pos_ = 0;           // input: next byte to hand out; output: bytes held
+    std::size_t end_ = 0;           // input: bytes valid in buf_
+    bool drained_ = false;          // input: the descriptor has given its last byte
+    dev_t dev_ = 0;                 // input: the device of the file open
+    ino_t ino_ = 0;                 // input: its inode, with dev_ what names must not replace
+};
 
 } // namespace host

@@ -1,6 +1,7 @@
 #include "host/textfile.h"
 
 #include "host/ioresult.h"
+#include "host/statements.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ std::vector<std::string> lines_of(const std::string &bytes) {
     while (!host::ISEOF(f)) {
         host::STRING line;
         host::READLN(f, line);
-        out.push_back(line.STR());
+        out.push_back(line.str());
     }
     EXPECT_EQ(host::IORESULT(), 0);
     return out;
@@ -131,25 +132,25 @@ TEST_F(TextFile, WrongDirectionAndClosedFilesGiveTheRuntimeNumbers) {
     host::TEXTFILE f;
     host::ASSIGN(f, "in.txt");
     host::STRING line;
-    host::READLN(f, line);
+    host::unchecked::READLN(f, line);
     EXPECT_EQ(host::IORESULT(), 103);
     host::RESET(f);
-    host::WRITELN(f, "x");
+    host::unchecked::WRITELN(f, "x");
     EXPECT_EQ(host::IORESULT(), 105);
-    host::FLUSH(f);
+    host::unchecked::FLUSH(f);
     EXPECT_EQ(host::IORESULT(), 105);
     host::REWRITE(f);
-    host::READLN(f, line);
+    host::unchecked::READLN(f, line);
     EXPECT_EQ(host::IORESULT(), 104);
 }
 
 TEST_F(TextFile, ThePendingErrorStopsFurtherOperationsAndTheFirstOneWins) {
     host::TEXTFILE f;
     host::ASSIGN(f, "absent.txt");
-    host::RESET(f);
+    host::unchecked::RESET(f);
     host::ASSIGN(f, "new.txt");
-    host::REWRITE(f); // does nothing while 2 is pending
-    EXPECT_TRUE(host::ISEOF(f));
+    host::unchecked::REWRITE(f); // does nothing while 2 is pending
+    EXPECT_TRUE(host::unchecked::ISEOF(f));
     EXPECT_EQ(host::IORESULT(), 2);
     EXPECT_FALSE(exists("new.txt"));
 }
@@ -170,9 +171,9 @@ TEST_F(TextFile, OpenFailuresMapToDosNumbers) {
         host::TEXTFILE f;
         host::ASSIGN(f, c.name);
         if (c.write)
-            host::REWRITE(f);
+            host::unchecked::REWRITE(f);
         else
-            host::RESET(f);
+            host::unchecked::RESET(f);
         EXPECT_EQ(host::IORESULT(), c.code) << c.name << (c.write ? " write" : " read");
     }
     EXPECT_EQ(get_file("ro.txt"), "kept\n"); // not truncated, even for root
@@ -189,7 +190,7 @@ TEST_F(TextFile, AFullDeviceFailsWhenTheBufferReachesIt) {
     host::REWRITE(f);
     host::WRITELN(f, "x");
     EXPECT_EQ(host::IORESULT(), 0); // still in the buffer
-    host::FLUSH(f);
+    host::unchecked::FLUSH(f);
     EXPECT_EQ(host::IORESULT(), 101);
 }
 
@@ -203,7 +204,7 @@ TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
     host::ERASE(f);
     EXPECT_EQ(host::IORESULT(), 0);
     EXPECT_FALSE(exists("gone.txt"));
-    host::ERASE(f);
+    host::unchecked::ERASE(f);
     EXPECT_EQ(host::IORESULT(), 2);
 }
 
@@ -240,10 +241,10 @@ TEST_F(TextFile, PipesAndSocketsAreRefusedAtOnceAndGetNothing) {
         host::TEXTFILE f;
         host::ASSIGN(f, name);
         if (write)
-            host::REWRITE(f);
+            host::unchecked::REWRITE(f);
         else
-            host::RESET(f);
-        EXPECT_EQ(f.MODE, host::FMODE::CLOSED) << name;
+            host::unchecked::RESET(f);
+        EXPECT_FALSE(host::is_open(f)) << name;
         return host::IORESULT();
     };
     EXPECT_EQ(tryopen("pipe", false), 152);

@@ -1,8 +1,8 @@
-// Turning the pieces of one write statement (texts, characters, numbers) into bytes.
+// The pieces of one write statement (texts, characters, numbers) and their bytes.
 #pragma once
 
-#include "host/shortstr.h"
-
+#include <array>
+#include <charconv>
 #include <concepts>
 #include <string>
 #include <string_view>
@@ -10,31 +10,38 @@
 namespace host {
 
 namespace parts {
-inline void APPEND(std::string &out, std::string_view s) {
-    out.append(s);
-}
-inline void APPEND(std::string &out, const char *s) {
-    out.append(s);
-}
-template <std::size_t N> void APPEND(std::string &out, const SHORTSTR<N> &s) {
-    out.append(std::string_view(s));
-}
-inline void APPEND(std::string &out, char c) {
-    out.push_back(c);
-}
-template <std::integral T>
-requires(!std::same_as<T, char> && !std::same_as<T, bool>) void APPEND(std::string &out, T n) {
-    out.append(std::to_string(n));
-}
+template <typename T>
+concept Text = std::convertible_to<const T &, std::string_view>;
+template <typename T>
+concept Number = std::integral<T> && !std::same_as<T, char> && !std::same_as<T, bool>;
 } // namespace parts
 
-/// The bytes of a write statement's pieces in order; numbers in decimal, as short as they are.
-template <typename... A> std::string TEXTOF(const A &...a) {
+/// What a write statement takes: a text (anything that views as one), a character, or an
+/// integer, written in decimal as short as it is. Not bool, and not a file.
+template <typename T>
+concept Piece = parts::Text<T> || std::same_as<T, char> || parts::Number<T>;
+
+/// Hands the bytes of piece p to put (a callable taking std::string_view), without
+/// allocating: a number's digits are made on the stack.
+template <typename Put, Piece T> void put_piece(Put &&put, const T &p) {
+    if constexpr (std::same_as<T, char>) {
+        put(std::string_view(&p, 1));
+    } else if constexpr (parts::Number<T>) {
+        std::array<char, 24> digits; // the longest 64-bit number with its sign
+        const char *end = std::to_chars(digits.data(), digits.data() + digits.size(), p).ptr;
+        put(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    } else {
+        put(std::string_view(p));
+    }
+}
+
+/// The bytes of a write statement's pieces in order.
+template <Piece... A> std::string text_of(const A &...a) {
     std::string s;
-    (parts::APPEND(s, a), ...);
+    (put_piece([&s](std::string_view bytes) { s.append(bytes); }, a), ...);
     return s;
 }
 
-inline constexpr std::string_view CRLF = "\r\n"; ///< every line end, on screen and in files
+inline constexpr std::string_view crlf = "\r\n"; ///< every line end, on screen and in files
 
 } // namespace host

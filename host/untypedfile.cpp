@@ -12,28 +12,32 @@
 namespace host {
 
 UNTYPEDFILE::~UNTYPEDFILE() {
-    if (FD >= 0) ::close(FD);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void ASSIGN(UNTYPEDFILE &f, std::string_view name) {
-    f.NAME = STRING(name);
+    f.name_ = STRING(name);
 }
 
+namespace unchecked {
+
 void RESET(UNTYPEDFILE &f) {
-    if (PENDINGIO() != 0) return;
+    if (pending_io() != 0) return;
     CLOSE(f);
-    const std::string path(f.NAME);
-    if (READONLYFILE(path)) return SETIOERROR(5);
+    const std::string path(f.name_);
+    if (read_only_file(path)) return set_io_error(5);
     // O_NONBLOCK: a FIFO or device of that name must not hang the test.
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return SETIOERROR(DOSCODE(errno, IOOP::OPEN, PARENTEXISTS(path)));
-    f.FD = fd;
+    if (fd < 0) return set_io_error(dos_code(errno, IoOp::open, parent_exists(path)));
+    f.fd_ = fd;
 }
 
 void CLOSE(UNTYPEDFILE &f) {
-    if (f.FD < 0) return;
-    ::close(f.FD);
-    f.FD = -1;
+    if (f.fd_ < 0) return;
+    ::close(f.fd_);
+    f.fd_ = -1;
 }
+
+} // namespace unchecked
 
 } // namespace host

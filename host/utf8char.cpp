@@ -40,7 +40,7 @@ long decode(std::string_view s) {
 
 } // namespace
 
-LASTCHAR last_character(std::string_view text, bool utf8) {
+LastChar last_character(std::string_view text, bool utf8) {
     if (text.empty()) return {0, -1};
     if (utf8) {
         for (std::size_t n = 2; n <= 4 && n <= text.size(); ++n) {

@@ -21,14 +21,14 @@ constexpr bool utf8_continuation(unsigned char b) {
 int utf8_whole(std::string_view s);
 
 /// The last character of some text: its bytes at the end, and its code point.
-struct LASTCHAR {
-    int BYTES;      // 0 for empty text, else 1 to 4
-    long CODEPOINT; // its code point; -1 for a byte that is no whole character, or above 127
-                    // where the text is not UTF-8
+struct LastChar {
+    int bytes;       // 0 for empty text, else 1 to 4
+    long code_point; // its code point; -1 for a byte that is no whole character, or above 127
+                     // where the text is not UTF-8
 };
 
 /// The last character of text: the whole UTF-8 sequence it ends with when utf8 is true and the
 /// sequence is valid (shortest form, no surrogate, at most U+10FFFF), else its last byte alone.
-LASTCHAR last_character(std::string_view text, bool utf8);
+LastChar last_character(std::string_view text, bool utf8);
 
 } // namespace host

@@ -39,8 +39,8 @@ TEST(Utf8Char, TheLastCharacterIsAWholeValidSequenceOrOneByte) {
         {"\xc3\xa9\xa9", true, 1, -1},           // one continuation byte too many
     };
     for (const auto &c : cases) {
-        const host::LASTCHAR last = host::last_character(c.text, c.utf8);
-        EXPECT_EQ(last.BYTES, c.bytes) << c.text;
-        EXPECT_EQ(last.CODEPOINT, c.codepoint) << c.text;
+        const host::LastChar last = host::last_character(c.text, c.utf8);
+        EXPECT_EQ(last.bytes, c.bytes) << c.text;
+        EXPECT_EQ(last.code_point, c.codepoint) << c.text;
     }
 }

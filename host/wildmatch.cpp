@@ -4,15 +4,15 @@ namespace host {
 
 namespace {
 
-char FOLD(char c) {
+char fold(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 // Glob matching with one back-tracking point for the last "*": linear for these patterns.
-bool GLOB(std::string_view p, std::string_view s) {
+bool glob_match(std::string_view p, std::string_view s) {
     std::size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
     while (si < s.size()) {
-        if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && FOLD(p[pi]) == FOLD(s[si])))) {
+        if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && fold(p[pi]) == fold(s[si])))) {
             ++pi;
             ++si;
         } else if (pi < p.size() && p[pi] == '*') {
@@ -32,13 +32,13 @@ bool GLOB(std::string_view p, std::string_view s) {
 
 } // namespace
 
-bool WILDMATCH(std::string_view pattern, std::string_view name) {
-    if (pattern == "*.*") return GLOB("*", name);
+bool wild_match(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*") return glob_match("*", name);
     if (pattern.size() > 1 && pattern.back() == '.' && pattern != "..") {
         if (name.find('.') != std::string_view::npos) return false;
         pattern.remove_suffix(1);
     }
-    return GLOB(pattern, name);
+    return glob_match(pattern, name);
 }
 
 } // namespace host

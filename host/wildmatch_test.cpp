@@ -27,5 +27,5 @@ TEST(WildMatch, DosWildcardsIgnoringAsciiCase) {
         {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaa", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(host::WILDMATCH(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+        EXPECT_EQ(host::wild_match(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
 }

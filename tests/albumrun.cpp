@@ -4,7 +4,7 @@
 #include "album/captionpass.h"
 #include "album/globals.h"
 #include "dirlist/globals.h"
-#include "host/ioresult.h"
+#include "host/statements.h"
 #include "tests/fakes.h"
 #include "util/upper.h"
 
@@ -30,7 +30,7 @@ std::vector<std::string> caption_run(const std::string &captions, const std::str
     album::CAPTIONNAMES();
     std::vector<std::string> names;
     for (int i = 1; i <= album::NFFILS; ++i)
-        names.push_back(album::FFNAMS[i].STR());
+        names.push_back(album::FFNAMS[i].str());
     return names;
 }
 
@@ -69,7 +69,7 @@ std::vector<std::string> page_images(const std::string &root) {
         for (std::sregex_iterator it(text.begin(), text.end(), src), end; it != end; ++it) {
             host::STRING name(unescaped((*it)[1].str()));
             util::UPPER(name);
-            names.push_back(name.STR());
+            names.push_back(name.str());
         }
         std::smatch m;
         if (!std::regex_search(text, m, next)) break;

@@ -15,11 +15,11 @@ namespace testing_support {
 
 FakeConsole::FakeConsole(std::string keys, bool on_terminal)
     : typed(std::move(keys)), terminal(on_terminal) {
-    host::USECONSOLE(this);
+    host::use_console(this);
 }
 
 FakeConsole::~FakeConsole() {
-    host::USECONSOLE(nullptr);
+    host::use_console(nullptr);
 }
 
 void FakeConsole::after_a_pause(std::string_view bytes) {
@@ -27,19 +27,19 @@ void FakeConsole::after_a_pause(std::string_view bytes) {
     typed.append(bytes);
 }
 
-int FakeConsole::READBYTE(int timeout_ms) {
+int FakeConsole::read_byte(int timeout_ms) {
     while (!pauses.empty() && pauses.front() == taken) {
         pauses.pop_front();
-        if (timeout_ms >= 0) return host::NOBYTE; // a read that waits for ever sees no pause
+        if (timeout_ms >= 0) return host::no_byte; // a read that waits for ever sees no pause
     }
-    if (typed.empty()) return host::ENDOFINPUT;
+    if (typed.empty()) return host::end_of_input;
     const auto c = static_cast<unsigned char>(typed.front());
     typed.erase(0, 1);
     ++taken;
     return c;
 }
 
-int FakeConsole::WRITEBYTES(std::string_view bytes) {
+int FakeConsole::write_bytes(std::string_view bytes) {
     ++writes;
     if (write_error != 0) return write_error;
     shown.append(bytes);
@@ -47,11 +47,11 @@ int FakeConsole::WRITEBYTES(std::string_view bytes) {
 }
 
 FakeDir::FakeDir(std::deque<FakeHit> hits) : script(std::move(hits)) {
-    host::USEDIRSOURCE(this);
+    host::use_dir_source(this);
 }
 
 FakeDir::~FakeDir() {
-    host::USEDIRSOURCE(nullptr);
+    host::use_dir_source(nullptr);
 }
 
 namespace {
@@ -69,12 +69,12 @@ int answer(FakeDir &d, host::SEARCHREC &r) {
 }
 } // namespace
 
-int FakeDir::FIRST(std::string_view pattern, std::uint16_t, host::SEARCHREC &r) {
+int FakeDir::first(std::string_view pattern, std::uint16_t, host::SEARCHREC &r) {
     searched.emplace_back(pattern);
     return answer(*this, r);
 }
 
-int FakeDir::NEXT(host::SEARCHREC &r) {
+int FakeDir::next(host::SEARCHREC &r) {
     return answer(*this, r);
 }
 

@@ -12,19 +12,19 @@ namespace testing_support {
 
 /// A console that types the given bytes (any byte, NUL included) and records what the
 /// program shows and plays.
-class FakeConsole final : public host::CONSOLEDEV {
+class FakeConsole final : public host::ConsoleDevice {
   public:
     explicit FakeConsole(std::string keys = {}, bool on_terminal = true);
     ~FakeConsole() override;
     /// Types the bytes after a pause in the typing: a read that waits for a while gets
     /// nothing first.
     void after_a_pause(std::string_view bytes);
-    int READBYTE(int timeout_ms) override;
-    int WRITEBYTES(std::string_view bytes) override;
-    bool ISTERMINAL() const override { return terminal; }
+    int read_byte(int timeout_ms) override;
+    int write_bytes(std::string_view bytes) override;
+    bool is_terminal() const override { return terminal; }
     bool visible_at_once() const override { return screen; }
-    void TONE(int hz) override { events.push_back("tone " + std::to_string(hz)); }
-    void PAUSE(int ms) override { events.push_back("pause " + std::to_string(ms)); }
+    void tone(int hz) override { events.push_back("tone " + std::to_string(hz)); }
+    void pause(int ms) override { events.push_back("pause " + std::to_string(ms)); }
 
     std::string typed;               // bytes still to be typed
     std::string shown;               // everything written
@@ -50,12 +50,12 @@ struct FakeHit {
 /// A directory search that answers FINDFIRST and FINDNEXT calls from a script; once the
 /// script is used up every call answers 18. Records the patterns it was asked for, and the
 /// listing last announced.
-class FakeDir final : public host::DIRSOURCE {
+class FakeDir final : public host::DirSource {
   public:
     explicit FakeDir(std::deque<FakeHit> hits);
     ~FakeDir() override;
-    int FIRST(std::string_view pattern, std::uint16_t attr, host::SEARCHREC &r) override;
-    int NEXT(host::SEARCHREC &r) override;
+    int first(std::string_view pattern, std::uint16_t attr, host::SEARCHREC &r) override;
+    int next(host::SEARCHREC &r) override;
     void plan(std::span<const std::string> patterns, std::uint16_t attr, int room) override;
 
     std::deque<FakeHit> script;        // answers still to give, in order

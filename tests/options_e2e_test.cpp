@@ -1,7 +1,7 @@
 // --help, -h and --version under a terminal, standard output going to a pipe of its own:
 // the answer must come on standard output, the terminal stay silent and the folder empty.
 // Any other argument, one that starts with "--" too, stays a root.
-#include "album/settings.h"
+#include "buildsettings.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(option_row{"Help", "--help", "Usage: snapleaf [ROOT]\n", true},
                       option_row{"ShortHelp", "-h", "Usage: snapleaf [ROOT]\n", true},
                       option_row{"Version", "--version",
-                                 "snapleaf " + std::string(album::VERSION) + "\n", false}),
+                                 "snapleaf " + std::string(build::version) + "\n", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OptionEdgeE2E, ADoubleDashArgumentThatIsNoOptionIsARoot) {

@@ -1,7 +1,7 @@
 // Running the real program under a pseudo-terminal, typing as a person would.
 #pragma once
 
-#include "album/settings.h"
+#include "buildsettings.h"
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@
 namespace testing_support {
 
 /// The banner line that every run of the built program starts with.
-inline const std::string banner = "snapleaf -- " + std::string(album::BANNERNOTICE) + "\r\n";
+inline const std::string banner = "snapleaf -- " + std::string(build::banner_notice) + "\r\n";
 
 /// The built program's path.
 std::string program_path();

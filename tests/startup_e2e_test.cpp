@@ -33,8 +33,8 @@ TEST_F(StartupE2E, WithoutArgumentShowsUsageAndTakesTheTypedRoot) {
     run.type("albx\x7fum\r");
     EXPECT_EQ(run.finish(), 0);
     const std::string expected =
-        banner + "This program was written by " + std::string(album::AUTHOR) + "\r\n     " +
-        std::string(album::POSTALADDRESS) + "\r\n       " + std::string(album::EMAIL) +
+        banner + "This program was written by " + std::string(build::author) + "\r\n     " +
+        std::string(build::postal_address) + "\r\n       " + std::string(build::email) +
         "\r\n"
         "\r\n"
         "Usage:\r\n"

@@ -11,7 +11,7 @@ namespace {
 template <void (*F)(STRING &)> std::string applied(const std::string &s) {
     STRING t(s);
     F(t);
-    return t.STR();
+    return t.str();
 }
 } // namespace
 

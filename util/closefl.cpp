@@ -1,14 +1,13 @@
 #include "util/closefl.h"
 
-#include "album/globals.h"
-#include "host/textfile.h"
-
 namespace util {
 
-void CLOSEFL() {
-    host::CLOSE(album::IFL);
-    if (album::MFL.MODE != host::FMODE::CLOSED) host::FLUSH(album::MFL);
-    host::CLOSE(album::MFL);
+// The one place besides the existence test that runs with the error test off: a failure
+// stays pending for the caller's next statement to report.
+void CLOSEFL(host::TEXTFILE &captions, host::TEXTFILE &report) {
+    host::unchecked::CLOSE(captions);
+    if (host::is_open(report)) host::unchecked::FLUSH(report);
+    host::unchecked::CLOSE(report);
 }
 
 } // namespace util

@@ -1,7 +1,7 @@
 #include "util/closefl.h"
 
-#include "album/globals.h"
 #include "host/ioresult.h"
+#include "host/statements.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +12,14 @@ using namespace testing_support;
 
 TEST(Closefl, ClosesCaptionsAndFlushesTheReportEvenWhenCaptionsAreClosed) {
     ScratchDir dir;
-    host::ASSIGN(album::MFL, "missing.txt");
-    host::REWRITE(album::MFL);
-    host::WRITELN(album::MFL, "line");
-    util::CLOSEFL(); // the caption file was never opened
+    host::TEXTFILE captions;
+    host::TEXTFILE report;
+    host::ASSIGN(report, "missing.txt");
+    host::REWRITE(report);
+    host::WRITELN(report, "line");
+    util::CLOSEFL(captions, report); // the caption file was never opened
     EXPECT_EQ(host::IORESULT(), 0);
-    EXPECT_EQ(album::MFL.MODE, host::FMODE::CLOSED);
+    EXPECT_FALSE(host::is_open(report));
     EXPECT_EQ(get_file("missing.txt"), "line\r\n");
 }
 
@@ -25,14 +27,16 @@ TEST(Closefl, AFailureStaysPendingAndStopsTheLaterSteps) {
     ScratchDir dir;
     ::symlink("/dev/full", "missing.txt");
     put_file("c.txt", "x\n");
-    host::ASSIGN(album::IFL, "c.txt");
-    host::RESET(album::IFL);
-    host::ASSIGN(album::MFL, "missing.txt");
-    host::REWRITE(album::MFL);
-    host::WRITELN(album::MFL, "line");
-    util::CLOSEFL();
-    EXPECT_EQ(album::IFL.MODE, host::FMODE::CLOSED);
+    host::TEXTFILE captions;
+    host::TEXTFILE report;
+    host::ASSIGN(captions, "c.txt");
+    host::RESET(captions);
+    host::ASSIGN(report, "missing.txt");
+    host::REWRITE(report);
+    host::WRITELN(report, "line");
+    util::CLOSEFL(captions, report);
+    EXPECT_FALSE(host::is_open(captions));
     EXPECT_EQ(host::IORESULT(), 101);
-    EXPECT_EQ(album::MFL.MODE, host::FMODE::OUTPUT); // the close after the failed flush did nothing
-    host::CLOSE(album::MFL);
+    EXPECT_TRUE(host::is_open(report)); // the close after the failed flush did nothing
+    host::CLOSE(report);
 }

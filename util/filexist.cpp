@@ -8,8 +8,8 @@ namespace util {
 bool FILEXIST(host::STRING name) {
     host::UNTYPEDFILE f;
     host::ASSIGN(f, name);
-    host::RESET(f);
-    if (host::PENDINGIO() == 0) host::CLOSE(f);
+    host::unchecked::RESET(f);
+    if (host::pending_io() == 0) host::unchecked::CLOSE(f);
     const int code = host::IORESULT();
     return code == 0 && name.LENGTH() > 0;
 }

@@ -26,7 +26,7 @@ TEST(Filexist, TrueOnlyForFilesThatOpenForReadingAndWriting) {
     };
     for (const auto &c : cases) {
         EXPECT_EQ(util::FILEXIST(c.name), c.exists) << c.name;
-        EXPECT_EQ(host::PENDINGIO(), 0) << c.name;
+        EXPECT_EQ(host::pending_io(), 0) << c.name;
     }
     EXPECT_EQ(get_file("here.txt"), "data");
 }

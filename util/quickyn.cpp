@@ -1,6 +1,7 @@
 #include "util/quickyn.h"
 
 #include "host/console.h"
+#include "host/keys.h"
 #include "util/upper.h"
 
 namespace util {
@@ -8,7 +9,7 @@ namespace util {
 bool QUICKYN(char dflt) {
     const unsigned char want = UPCASE(static_cast<unsigned char>(dflt));
     unsigned char key = UPCASE(host::READKEY());
-    if (key == 13) key = want;
+    if (key == host::key::enter) key = want;
     return key == want;
 }
 

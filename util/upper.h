@@ -13,7 +13,7 @@ constexpr unsigned char UPCASE(unsigned char c) {
 /// Turns the letters a to z of s into A to Z in place. No error.
 template <std::size_t N> void UPPER(host::SHORTSTR<N> &s) {
     for (int i = 1; i <= s.LENGTH(); ++i)
-        s.SET(i, UPCASE(s[i]));
+        s.set(i, UPCASE(s[i]));
 }
 
 } // namespace util

@@ -6,23 +6,23 @@ namespace {
 
 // Bytes that would end the attribute, start a fragment, a query or an entity, escape
 // another byte, or whose meaning depends on the charset a browser guesses for the page.
-constexpr bool needsescape(unsigned char c) {
+constexpr bool needs_escape(unsigned char c) {
     return c < 33 || c > 126 ||
            std::string_view("%#?&\"\\").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 } // namespace
 
-std::string urlescape(std::string_view name) {
-    constexpr std::string_view HEX = "0123456789ABCDEF";
+std::string url_escape(std::string_view name) {
+    constexpr std::string_view hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(name.size());
     for (const char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
-        if (needsescape(c)) {
+        if (needs_escape(c)) {
             out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
+            out += hex[c >> 4];
+            out += hex[c & 15];
         } else {
             out += ch;
         }

@@ -23,5 +23,5 @@ TEST(Urlescape, EscapesWhatABrowserReadsOtherwiseAndNothingElse) {
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::urlescape(c.in), c.out) << c.in;
+        EXPECT_EQ(util::url_escape(c.in), c.out) << c.in;
 }

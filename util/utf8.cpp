@@ -4,7 +4,7 @@
 
 namespace util {
 
-bool isutf8(std::string_view s) {
+bool is_utf8(std::string_view s) {
     while (!s.empty()) {
         const int n = host::utf8_whole(s);
         if (n == 0) return false;
@@ -13,10 +13,10 @@ bool isutf8(std::string_view s) {
     return true;
 }
 
-std::string_view utf8prefix(std::string_view s, std::size_t max) {
+std::string_view utf8_prefix(std::string_view s, std::size_t max) {
     if (s.size() <= max) return s;
     std::size_t cut = max;
-    if (isutf8(s))
+    if (is_utf8(s))
         while (cut > 0 && host::utf8_continuation(static_cast<unsigned char>(s[cut])))
             --cut;
     return s.substr(0, cut);

@@ -29,7 +29,7 @@ TEST(Utf8, TellsWellFormedTextFromOtherBytes) {
         {"\xc3\x28", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::isutf8(c.text), c.valid) << c.text;
+        EXPECT_EQ(util::is_utf8(c.text), c.valid) << c.text;
 }
 
 TEST(Utf8, APrefixEndsOnACharacterBoundaryOnlyInWellFormedText) {
@@ -64,5 +64,5 @@ TEST(Utf8, APrefixEndsOnACharacterBoundaryOnlyInWellFormedText) {
          12, "Urlaub-Gr\xc3\xbc\xc3"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(util::utf8prefix(c.text, c.max_bytes), c.prefix) << c.text << ' ' << c.max_bytes;
+        EXPECT_EQ(util::utf8_prefix(c.text, c.max_bytes), c.prefix) << c.text << ' ' << c.max_bytes;
 }

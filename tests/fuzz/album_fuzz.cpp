@@ -38,8 +38,8 @@ long long count_of(const std::string &text, std::string_view what) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static host::NULLCONSOLE con;
-    host::USECONSOLE(&con);
+    static host::NullConsole con;
+    host::use_console(&con);
     const fuzzing::PageFolder folder;
     const fuzzing::MemFile in(data, size);
     album::FNROOT = "p";
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         album::CAPTIONNAMES();
         album::ALBUMPASS();
-    } catch (const host::PROGRAMEND &) {
+    } catch (const host::ProgramEnd &) {
         std::abort(); // memory and tmpfs cannot fail here
     }
     long long images = 0;
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const std::string closing = read_file("p" + std::to_string(album::FCOUNT) + ".htm");
     if (closing.find("<H2>last file</H2>") == std::string::npos) std::abort();
-    const long long entries = album::NFFILS + album::NFEXTRA;
+    const long long entries = album::NFFILS + album::extra_names;
     const bool spelt_out =
         std::string_view(reinterpret_cast<const char *>(data), size).find(image_line) !=
         std::string_view::npos;

@@ -11,17 +11,17 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static host::NULLCONSOLE con;
-    host::USECONSOLE(&con);
+    static host::NullConsole con;
+    host::use_console(&con);
     const fuzzing::MemFile in(data, size);
     host::ASSIGN(album::IFL, in.name());
     try {
         album::CAPTIONNAMES();
-    } catch (const host::PROGRAMEND &) {
+    } catch (const host::ProgramEnd &) {
         std::abort(); // reading memory cannot fail
     }
     if (album::NFFILS < 0 || album::NFFILS > album::MAXFN) std::abort();
-    if (album::NFEXTRA > 0 && album::NFFILS != album::MAXFN) std::abort();
+    if (album::extra_names > 0 && album::NFFILS != album::MAXFN) std::abort();
     for (int i = 1; i <= album::NFFILS; ++i) {
         const std::string_view name(album::FFNAMS[i]);
         if (name.find(' ') != std::string_view::npos) std::abort(); // a name ends at a blank

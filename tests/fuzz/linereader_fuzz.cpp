@@ -11,17 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const fuzzing::MemFile in(data, size);
     host::TEXTFILE f;
     host::ASSIGN(f, in.name());
-    host::RESET(f);
+    host::unchecked::RESET(f);
     const auto ends = static_cast<std::size_t>(std::count(data, data + size, '\n'));
     std::size_t lines = 0;
-    while (!host::ISEOF(f)) {
+    while (!host::unchecked::ISEOF(f)) {
         host::STRING line;
-        host::READLN(f, line);
+        host::unchecked::READLN(f, line);
         const std::string_view text(line);
         if (text.size() > 255 || text.find('\n') != std::string_view::npos) std::abort();
         if (++lines > ends + 1) std::abort();
     }
     if (host::IORESULT() != 0) std::abort();
-    host::CLOSE(f);
+    host::unchecked::CLOSE(f);
     return 0;
 }

@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto cut = all.find('\0');
     const std::string pattern = all.substr(0, cut);
     const std::string name = cut == std::string::npos ? std::string() : all.substr(cut + 1);
-    if (host::WILDMATCH(pattern, name) != host::WILDMATCH(pattern, upcased(name))) std::abort();
-    if (host::WILDMATCH(pattern, name) != host::WILDMATCH(upcased(pattern), name)) std::abort();
+    if (host::wild_match(pattern, name) != host::wild_match(pattern, upcased(name))) std::abort();
+    if (host::wild_match(pattern, name) != host::wild_match(upcased(pattern), name)) std::abort();
     const bool plain =
         name.find_first_of("*?") == std::string::npos && !name.empty() && name.back() != '.';
-    if (plain && !host::WILDMATCH(name, name)) std::abort();
+    if (plain && !host::wild_match(name, name)) std::abort();
     return 0;
 }

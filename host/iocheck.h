@@ -1,0 +1,31 @@
+// The error test that follows every I/O statement, and the place of the statement it names.
+#pragma once
+
+#include <cstdint>
+
+namespace host {
+
+/// Where a statement stands in the source: its file and line.
+struct Site {
+    const char *file; // the source file as the compiler names it
+    unsigned line;    // the line, from 1
+};
+
+/// The site of the call that this is a default argument of: a statement that takes
+/// `Site at = here()` as its last parameter knows the line it was written on.
+constexpr Site here(const char *file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    return {file, line};
+}
+
+/// The error test: when an error is pending, clears it, writes "IO-Error N at 0x" and the
+/// eight-digit id of the statement at `at` as a console line of its own, and ends the
+/// program with status N (255 when N does not fit).
+void IOCHECK(Site at = here());
+
+/// The id written by the error test for the statement at file and line: stable across runs.
+std::uint32_t statement_id(const char *file, unsigned line);
+
+/// The exit status that reports error number n: n when it lies in 1 to 255, else 255.
+int exit_status(int n);
+
+} // namespace host

@@ -1,0 +1,71 @@
+#include "host/statements.h"
+
+namespace host {
+
+void WRITELN(Site at) {
+    unchecked::console_write(crlf);
+    IOCHECK(at);
+}
+
+void end_line(Site at) {
+    unchecked::end_line();
+    IOCHECK(at);
+}
+
+void READLN(STRING &line, Site at) {
+    unchecked::READLN(line);
+    IOCHECK(at);
+}
+
+void READLN(Site at) {
+    unchecked::READLN();
+    IOCHECK(at);
+}
+
+void GOTOXY(int x, int y, Site at) {
+    unchecked::GOTOXY(x, y);
+    IOCHECK(at);
+}
+
+void CLREOL(Site at) {
+    unchecked::CLREOL();
+    IOCHECK(at);
+}
+
+void RESET(TEXTFILE &f, Site at) {
+    unchecked::RESET(f);
+    IOCHECK(at);
+}
+
+void REWRITE(TEXTFILE &f, Site at) {
+    unchecked::REWRITE(f);
+    IOCHECK(at);
+}
+
+void READLN(TEXTFILE &f, STRING &line, Site at) {
+    unchecked::READLN(f, line);
+    IOCHECK(at);
+}
+
+bool ISEOF(TEXTFILE &f, Site at) {
+    const bool at_end = unchecked::ISEOF(f);
+    IOCHECK(at);
+    return at_end;
+}
+
+void FLUSH(TEXTFILE &f, Site at) {
+    unchecked::FLUSH(f);
+    IOCHECK(at);
+}
+
+void CLOSE(TEXTFILE &f, Site at) {
+    unchecked::CLOSE(f);
+    IOCHECK(at);
+}
+
+void ERASE(TEXTFILE &f, Site at) {
+    unchecked::ERASE(f);
+    IOCHECK(at);
+}
+
+} // namespace host
