@@ -46,6 +46,8 @@ void SORTFILE() {
     // spares the entries of almost 300 bytes the exchanges of a sort.
     std::array<std::int16_t, MAXFN + 1> from{}; // from[k]: the entry that belongs at k
     std::iota(from.begin() + 1, from.begin() + NUMFILS + 1, std::int16_t{1});
+    // A folder of one kind comes sorted from the search already: then nothing moves.
+    if (std::is_sorted(from.begin() + 1, from.begin() + NUMFILS + 1, before)) return;
     std::sort(from.begin() + 1, from.begin() + NUMFILS + 1, before);
     for (int start = 1; start <= NUMFILS; ++start) {
         if (from[start] == start) continue;

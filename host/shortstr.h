@@ -39,10 +39,17 @@ template <std::size_t N> class SHORTSTR {
     constexpr operator std::string_view() const { return {data_.data(), len_}; }
     std::string str() const { return std::string(data_.data(), len_); }
 
-    // The unused positions always hold 0, so strings of one capacity compare as whole
-    // fixed-size blocks: the name tables' scans and sort depend on that being cheap.
+    /// Replaces the characters by those of s that fit. Only the positions held beyond s are
+    /// cleared, so that a long string that takes a short text costs no more than the text.
+    constexpr void assign(std::string_view s) {
+        const auto n = static_cast<std::uint8_t>(std::min(s.size(), N));
+        std::copy_n(s.data(), n, data_.data());
+        if (n < len_) std::fill(data_.begin() + n, data_.begin() + len_, '\0');
+        len_ = n;
+    }
+
     constexpr bool operator==(const SHORTSTR &o) const {
-        return len_ == o.len_ && data_ == o.data_;
+        return std::string_view(*this) == std::string_view(o);
     }
     template <std::size_t M> constexpr bool operator==(const SHORTSTR<M> &o) const {
         return std::string_view(*this) == std::string_view(o);
@@ -50,15 +57,17 @@ template <std::size_t N> class SHORTSTR {
     constexpr bool operator==(std::string_view o) const { return std::string_view(*this) == o; }
     /// Byte order from the left as unsigned codes; a proper prefix sorts first.
     std::strong_ordering operator<=>(const SHORTSTR &o) const {
-        // Zero padding: equal blocks mean one is the other followed by NULs, or the same.
-        // Eight bytes at a time, most significant first, so that no library call is made.
+        // The unused positions always hold 0, so the longer string's length bounds what
+        // needs comparing: past it both are zeros. Eight bytes at a time, most significant
+        // first, so that no library call is made; the name tables' sort depends on it.
+        const std::size_t longest = std::max(len_, o.len_);
         std::size_t k = 0;
-        for (; k + 8 <= N; k += 8) {
+        for (; k < longest && k + 8 <= N; k += 8) {
             const std::uint64_t a = big_endian(data_.data() + k);
             const std::uint64_t b = big_endian(o.data_.data() + k);
             if (a != b) return a <=> b;
         }
-        for (; k < N; ++k) {
+        for (; k < longest; ++k) {
             const auto a = static_cast<unsigned char>(data_[k]);
             const auto b = static_cast<unsigned char>(o.data_[k]);
             if (a != b) return a <=> b;
@@ -80,12 +89,6 @@ template <std::size_t N> class SHORTSTR {
         std::memcpy(&v, p, sizeof v);
         if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
         return v;
-    }
-
-    constexpr void assign(std::string_view s) {
-        len_ = static_cast<std::uint8_t>(std::min(s.size(), N));
-        std::copy_n(s.data(), len_, data_.data());
-        std::fill(data_.begin() + len_, data_.end(), '\0');
     }
 
     std::array<char, N> data_{}; // the characters; positions past len_ hold 0

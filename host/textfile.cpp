@@ -168,7 +168,7 @@ bool ISEOF(TEXTFILE &f) {
 }
 
 void READLN(TEXTFILE &f, STRING &line) {
-    line = STRING();
+    line.assign({});
     if (!f.ready(TEXTFILE::Mode::input)) return;
     if (!f.fill() || static_cast<unsigned char>(f.buf_[f.pos_]) == ctrl_z) return;
     std::array<char, 256> kept; // the first 256 bytes of the line at most
@@ -196,7 +196,7 @@ void READLN(TEXTFILE &f, STRING &line) {
     }
     if (pending_io() != 0) return;
     const std::size_t length = by_lf && last_cr ? total - 1 : total; // a lone CR stays
-    line = std::string_view(kept.data(), std::min<std::size_t>({length, kept_bytes, 255}));
+    line.assign({kept.data(), std::min<std::size_t>({length, kept_bytes, 255})});
 }
 
 void write_bytes(TEXTFILE &f, std::string_view bytes) {

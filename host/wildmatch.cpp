@@ -30,6 +30,16 @@ bool glob_match(std::string_view p, std::string_view s) {
     return pi == p.size();
 }
 
+// A pattern that is one "*" and then plain characters, as the image kinds' are, asks only
+// for that ending: no search for where the "*" ends.
+bool ends_as(std::string_view tail, std::string_view s) {
+    if (s.size() < tail.size()) return false;
+    s.remove_prefix(s.size() - tail.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (fold(tail[i]) != fold(s[i])) return false;
+    return true;
+}
+
 } // namespace
 
 bool wild_match(std::string_view pattern, std::string_view name) {
@@ -38,6 +48,9 @@ bool wild_match(std::string_view pattern, std::string_view name) {
         if (name.find('.') != std::string_view::npos) return false;
         pattern.remove_suffix(1);
     }
+    if (pattern.size() > 1 && pattern.front() == '*' &&
+        pattern.find_first_of("*?", 1) == std::string_view::npos)
+        return ends_as(pattern.substr(1), name);
     return glob_match(pattern, name);
 }
 

@@ -15,6 +15,7 @@ TEST(WildMatch, DosWildcardsIgnoringAsciiCase) {
         {"*.jpg", "photo.jpeg", false},
         {"*.jpg", "photojpg", false},
         {"*.jpg", "photo.jpg.bak", false},
+        {"*.jpg", "jpg", false},
         {"?.gif", "x.gif", true},
         {"?.gif", "xy.gif", false},
         {"*", "anything", true},

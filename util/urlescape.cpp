@@ -7,8 +7,17 @@ namespace {
 // Bytes that would end the attribute, start a fragment, a query or an entity, escape
 // another byte, or whose meaning depends on the charset a browser guesses for the page.
 constexpr bool needs_escape(unsigned char c) {
-    return c < 33 || c > 126 ||
-           std::string_view("%#?&\"\\").find(static_cast<char>(c)) != std::string_view::npos;
+    switch (c) {
+    case '%':
+    case '#':
+    case '?':
+    case '&':
+    case '"':
+    case '\\':
+        return true;
+    default:
+        return c < 33 || c > 126;
+    }
 }
 
 } // namespace
