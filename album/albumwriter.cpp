@@ -54,7 +54,7 @@ void page_body() {
         const LineKind kind = classify_line(LL, LINE);
         switch (kind) {
         case LineKind::name:
-            FOTON = image_name(LINE);
+            FOTON.assign(image_name(LINE));
             WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\"");
             // The source names the file as it is spelt on disk; the caption stays as typed.
             WRITELN(OFL, util::url_escape(dirlist::listed_spelling(FOTON)), "\"><BR>", LINE);

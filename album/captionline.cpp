@@ -20,9 +20,9 @@ std::int16_t next_ll(std::int16_t ll, LineKind kind, const host::STRING &line) {
     }
 }
 
-host::STRING image_name(const host::STRING &line) {
-    const int i = host::POS(' ', line);
-    return i == 0 ? line : host::COPY(line, 1, i - 1);
+std::string_view image_name(const host::STRING &line) {
+    const std::string_view text(line);
+    return text.substr(0, text.find(' '));
 }
 
 } // namespace album

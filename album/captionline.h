@@ -4,6 +4,7 @@
 #include "host/shortstr.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace album {
 
@@ -23,7 +24,8 @@ LineKind classify_line(std::int16_t ll, const host::STRING &line);
 std::int16_t next_ll(std::int16_t ll, LineKind kind, const host::STRING &line);
 
 /// The image named by a stripped name line: the text before its first blank, or the whole
-/// line when it holds no blank; as written, not upper-cased or cut.
-host::STRING image_name(const host::STRING &line);
+/// line when it holds no blank; as written, not upper-cased or cut. A view of line, valid
+/// while line is unchanged.
+std::string_view image_name(const host::STRING &line);
 
 } // namespace album

@@ -20,7 +20,7 @@ void CAPTIONNAMES() {
         util::DEBLANK(LINE);
         const LineKind kind = classify_line(LL, LINE);
         if (kind == LineKind::name) {
-            FOTON = image_name(LINE);
+            FOTON.assign(image_name(LINE));
             util::UPPER(FOTON);
             if (NFFILS < MAXFN) {
                 ++NFFILS;

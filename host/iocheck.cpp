@@ -28,8 +28,8 @@ int exit_status(int n) {
 }
 
 void IOCHECK(Site at) {
+    if (pending_io() == 0) return;
     const int code = IORESULT();
-    if (code == 0) return;
     char id[9];
     std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(statement_id(at.file, at.line)));
     // The report runs with the error test off: a console that fails now must not report

@@ -171,6 +171,15 @@ void READLN(TEXTFILE &f, STRING &line) {
     line.assign({});
     if (!f.ready(TEXTFILE::Mode::input)) return;
     if (!f.fill() || static_cast<unsigned char>(f.buf_[f.pos_]) == ctrl_z) return;
+    const char *start = f.buf_.data() + f.pos_;
+    if (const auto *lf = static_cast<const char *>(std::memchr(start, '\n', f.end_ - f.pos_))) {
+        // The whole line is in the buffer, as almost every line is: taken from there.
+        auto n = static_cast<std::size_t>(lf - start);
+        f.pos_ += n + 1;
+        if (n > 0 && start[n - 1] == '\r') --n; // a CR just before the LF is no text
+        line.assign({start, std::min<std::size_t>(n, 255)});
+        return;
+    }
     std::array<char, 256> kept; // the first 256 bytes of the line at most
     std::size_t kept_bytes = 0; // bytes valid in kept
     std::size_t total = 0;      // bytes of the line before its LF

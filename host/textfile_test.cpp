@@ -86,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a\x1a"
                   "b",
                   "c"}},
+        // The file is read 65536 bytes at a time: lines that the end of a read cuts.
+        LineCase{"LineAcrossAReadIsWhole",
+                 std::string(65530, 'p') + "\nabcdefghij\r\nnext\n",
+                 {std::string(255, 'p'), "abcdefghij", "next"}},
+        LineCase{"CrLfSplitByAReadIsOneLineEnd",
+                 std::string(65530, 'r') + "\nabcd\r\ne\n",
+                 {std::string(255, 'r'), "abcd", "e"}},
         LineCase{"NulAndHighBytesAreText",
                  std::string("\0\xff\x80", 3) + "\n",
                  {std::string("\0\xff\x80", 3)}}),
