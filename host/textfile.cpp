@@ -122,9 +122,7 @@ bool is_open(const TEXTFILE &f) {
 
 bool is_open_as(const TEXTFILE &f, std::string_view name) {
     if (f.mode_ != TEXTFILE::Mode::input) return false;
-    if (same_name(f.name_, name)) return true;
-    struct stat st {};
-    return look_at(name, st) && st.st_dev == f.dev_ && st.st_ino == f.ino_;
+    return same_name(f.name_, name) || is_file(name, f.dev_, f.ino_);
 }
 
 namespace unchecked {
