@@ -6,6 +6,7 @@
 #include "dirlist/sortfile.h"
 #include "host/console.h"
 #include "host/pathinfo.h"
+#include "host/printable.h"
 #include "host/program.h"
 #include "host/statements.h"
 #include "htmlpage/frame.h"
@@ -19,15 +20,17 @@ namespace {
 
 using host::WRITELN;
 
-// Creating a page replaces its file: one that is the caption file (through a link or a
-// second name) would lose the captions to HTML, and a pipe or socket would hold the open.
+// Creating a page replaces its file: one that is the caption file or the report (through a
+// link or a second name) would lose the captions or the report to HTML, and a pipe or socket
+// would hold the open.
 void guard_page() {
-    const bool captions = host::is_open_as(IFL, OFN);
-    if (!captions && !host::is_pipe_or_socket(OFN)) return;
+    const char *refusal = host::is_open_as(IFL, OFN)   ? " is the caption file -- page not written"
+                          : host::is_open_as(MFL, OFN) ? " is the report file -- page not written"
+                          : host::is_pipe_or_socket(OFN) ? " is a pipe or socket, not a file"
+                                                         : nullptr;
+    if (refusal == nullptr) return;
     host::end_line(); // the progress line may still be open
-    WRITELN(host::bell, "ERROR -- ", OFN,
-            captions ? " is the caption file -- page not written"
-                     : " is a pipe or socket, not a file");
+    WRITELN(host::bell, "ERROR -- ", host::printable(OFN), refusal);
     host::HALT(0);
 }
 
@@ -109,7 +112,7 @@ void ALBUMPASS() {
         guard_page();
         htmlpage::HTMTOP(OFL, OFN, HSTRING);
         page_body();
-        host::WRITE(OFN, ' ');
+        host::WRITE(host::printable(OFN), ' ');
         if (FCOUNT % 6 == 0) WRITELN();
         OFN = page_name(page_number(FCOUNT + 1));
         htmlpage::HTMEND(OFL, host::STRING(util::url_escape(OFN)));

@@ -7,8 +7,8 @@ namespace album {
 /// items each, then the closing page, showing each album page's name on the console.
 /// Image sources take the listed spelling of a name given in another case (FNAMS must be
 /// sorted); sources and links are percent-escaped for the browser.
-/// Ends the program (status 0) before creating a page that is the caption file, or a pipe
-/// or socket. An I/O failure ends the program with the error report; finished pages stay.
+/// Ends the program (status 0) before creating a page that is the caption file, the report,
+/// or a pipe or socket, or a link of another user. An I/O failure ends the program with the error report; finished pages stay.
 void ALBUMPASS();
 
 /// Closes the caption file and the report, deletes the report when MCOUNT is 0, and ends

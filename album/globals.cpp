@@ -2,7 +2,7 @@
 
 namespace album {
 
-host::STRING IFN;
+std::string IFN;
 host::TEXTFILE IFL;
 host::STR12 FNROOT;
 host::STRING MFN;

@@ -14,7 +14,7 @@ namespace album {
 using dirlist::MAXFN;             ///< the caption name table has the lister's capacity
 inline constexpr int FOTOPG = 10; ///< closed items on one album page
 
-extern host::STRING IFN;    ///< caption file name: the root name and ".txt"
+extern std::string IFN;     ///< caption file name: the root name and ".txt", whole
 extern host::TEXTFILE IFL;  ///< the caption file, bound to IFN
 extern host::STR12 FNROOT;  ///< page-name base: the root's last component, <= 12 bytes
 extern host::STRING MFN;    ///< report file name, always "missing.txt"

@@ -4,6 +4,8 @@
 #include "host/program.h"
 #include "host/standardout.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,8 +33,7 @@ constexpr std::string_view help_text =
 
 bool answer_option() {
     if (host::PARAMCOUNT() == 0) return false;
-    const host::STRING arg = host::PARAMSTR(1);
-    const std::string_view first = arg;
+    const std::string first = host::PARAMSTR(1);
     std::string text;
     if (first == "--help" || first == "-h")
         text = help_text;
@@ -40,7 +41,9 @@ bool answer_option() {
         text = "snapleaf " + std::string(build::version) + "\n";
     else
         return false;
-    if (!host::write_stdout(text)) host::HALT(101);
+    if (!host::write_stdout(text))
+        host::end_program(101, "snapleaf: standard output: " + std::string(std::strerror(errno)) +
+                                   "\n");
     return true;
 }
 

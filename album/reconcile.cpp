@@ -3,6 +3,7 @@
 #include "album/globals.h"
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
+#include "host/printable.h"
 #include "host/statements.h"
 #include "host/table.h"
 
@@ -19,7 +20,9 @@ int unmatched(const Names &names, int count, const Marks &matched) {
     for (int i = 1; i <= count; ++i) {
         TSTR = names[i];
         if (!matched[i]) {
-            WRITELN(MFL, TSTR, " Not found");
+            // A line feed or an escape in a name would split the report's line or become a
+            // command of the terminal it is shown on.
+            WRITELN(MFL, host::printable(TSTR), " Not found");
             ++kk;
         }
     }

@@ -4,6 +4,7 @@
 #include "buildsettings.h"
 #include "host/console.h"
 #include "host/pathinfo.h"
+#include "host/printable.h"
 #include "host/program.h"
 #include "host/statements.h"
 #include "util/blanks.h"
@@ -45,15 +46,22 @@ host::STR12 page_base(std::string_view root) {
 // lines for captions.
 void refuse_report_as_captions() {
     if (!host::same_file(IFN, MFN)) return;
-    host::WRITELN(host::bell, "ERROR -- ", IFN, " is the report file -- choose another root name");
+    host::WRITELN(host::bell, "ERROR -- ", host::printable(IFN),
+                  " is the report file -- choose another root name");
     host::HALT(0);
 }
 
 // Opening a pipe or socket waits for a partner that may never come, or fails.
-void refuse_pipe(const host::STRING &name) {
+void refuse_pipe(std::string_view name) {
     if (!host::is_pipe_or_socket(name)) return;
-    host::WRITELN(host::bell, "ERROR -- ", name, " is a pipe or socket, not a file");
+    host::WRITELN(host::bell, "ERROR -- ", host::printable(name), " is a pipe or socket, not a file");
     host::HALT(0);
+}
+
+// An old report is guarded, unless it holds nothing to lose: the empty one that a stop at a
+// missing caption file leaves would otherwise hold up the next run.
+bool report_to_keep() {
+    return util::FILEXIST(MFN) && !host::empty_file(MFN);
 }
 
 } // namespace
@@ -66,21 +74,26 @@ void STARTUP() {
     WRITELN("snapleaf -- ", build::banner_notice);
     if (host::PARAMCOUNT() == 0) {
         usage();
-        host::READLN(IFN);
+        host::STRING typed;
+        host::READLN(typed);
+        IFN = typed;
     } else {
         IFN = host::PARAMSTR(1);
     }
     util::DEBLANK(IFN);
     FNROOT = page_base(IFN);
-    IFN = IFN + ".txt";
+    IFN += ".txt";
     MFN = "missing.txt";
 
     refuse_report_as_captions();
-    // Before the question, so that neither file nor an old report is touched.
+    // Before the question, so that neither file nor an old report is touched: another user's
+    // link is never followed, and a pipe or socket is no file.
+    host::refuse_foreign_link(MFN);
+    host::refuse_foreign_link(IFN);
     refuse_pipe(MFN);
     refuse_pipe(IFN);
 
-    if (util::FILEXIST(MFN)) {
+    if (report_to_keep()) {
         WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
         if (util::QUICKYN('N')) {
             WRITELN(bell, "Stopping -- do not want to overwrite file");
@@ -100,7 +113,7 @@ void STARTUP() {
     }
     host::ASSIGN(IFL, IFN);
     host::RESET(IFL);
-    WRITELN("File : ", IFN, " OPEN FOR INPUT");
+    WRITELN("File : ", host::printable(IFN), " OPEN FOR INPUT");
 }
 
 } // namespace album

@@ -7,8 +7,9 @@ namespace album {
 /// FNROOT and MFN, guards and creates the report MFL, sets MCOUNT to 0 and opens the
 /// caption file IFL. Ends the program (status 0) on a refused overwrite, a caption file
 /// that is the report itself (also through a link that resolves only once the report is
-/// created), a report or caption file that is a pipe or socket, or a missing caption file;
-/// an I/O failure ends it with the error report.
+/// created), a report or caption file that is a pipe or socket or a link of another user, or
+/// a missing caption file; an old report that is empty is replaced without the question. An
+/// I/O failure ends it with the error report.
 void STARTUP();
 
 } // namespace album

@@ -3,11 +3,13 @@
 #include "host/ioresult.h"
 #include "host/keydecode.h"
 #include "host/keys.h"
+#include "host/pathinfo.h"
 #include "host/ttyconsole.h"
 #include "host/utf8char.h"
 
 #include <array>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <cwchar>
 #include <langinfo.h>
@@ -32,7 +34,11 @@ bool after_cr = false;      // the last key was a CR: a LF or NUL next belongs t
 bool utf8 = false;          // typed text is UTF-8, so line input edits whole characters
 bool charset_known = false; // utf8 has been taken from the locale or set
 int column = 0;             // the cursor's column from 0, as far as the output moves it
-std::string gathered;       // output not yet passed to a device that is no terminal, < gather_limit
+// Output not yet passed on to a device that is no terminal. A fatal signal's handler passes it
+// on too, so the length is stored only once the bytes it counts are in place, and a flush
+// holds those signals off while it writes.
+std::array<char, gather_limit> gathered;
+volatile std::sig_atomic_t gathered_len = 0; // bytes valid in gathered, 0..gather_limit
 
 // The control sequences the console sends (ECMA-48, which every terminal in use follows):
 // each starts with the Control Sequence Introducer, ESC [.
@@ -47,9 +53,44 @@ struct Key {
 };
 
 // Output that waits for the device would show after the text typed next: pass it on first.
+// Whatever the program learned about files may change while it waits for the user: it is
+// forgotten, so that no answer is given on an earlier look.
 int read_flushed(ConsoleDevice &dev, int timeout_ms) {
     flush_console();
+    forget_look();
     return dev.read_byte(timeout_ms);
+}
+
+// A failed write to the console device, errno err.
+void console_failed(const ConsoleDevice &dev, int err) {
+    set_system_error(101, dev.name(), err);
+}
+
+// The signals whose handlers pass gathered output on: held off while a flush writes it, so
+// that no byte is written twice.
+sigset_t handled_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&set, sig);
+    return set;
+}
+
+// Adds bytes to the gathered output, passing on what was gathered first when there is no
+// room; bytes that would fill it all go straight on.
+void gather(ConsoleDevice &dev, std::string_view bytes) {
+    const auto held = static_cast<std::size_t>(gathered_len);
+    if (bytes.size() > gathered.size() - held) {
+        flush_console();
+        if (pending_io() != 0) return;
+    }
+    if (bytes.size() >= gathered.size()) {
+        if (const int err = dev.write_bytes(bytes); err != 0) console_failed(dev, err);
+        return;
+    }
+    const auto now = static_cast<std::size_t>(gathered_len);
+    std::copy(bytes.begin(), bytes.end(), gathered.begin() + static_cast<long>(now));
+    gathered_len = static_cast<std::sig_atomic_t>(now + bytes.size());
 }
 
 // The next whole key from the device, its escape sequence consumed.
@@ -103,11 +144,34 @@ int advance(int col, std::string_view bytes) {
     return col;
 }
 
-// The columns a removed character took on the screen, moved back over by Backspace.
+// The columns a character takes on the screen.
 int width(const LastChar &c) {
     if (!utf8 || c.bytes == 1) return 1;
     const int w = ::wcwidth(static_cast<wchar_t>(c.code_point));
     return w < 0 ? 1 : w;
+}
+
+// Backspace: removes the last character of typed and from the screen. One of no width (a
+// combining accent) was drawn into the character before it, which is drawn again with the
+// marks that still belong to it.
+void erase_last(std::string &typed) {
+    const LastChar c = last_character(typed, utf8);
+    typed.resize(typed.size() - static_cast<std::size_t>(c.bytes));
+    if (const int w = width(c); w > 0) {
+        for (int i = w; i > 0; --i)
+            unchecked::console_write("\b \b");
+        return;
+    }
+    std::size_t start = typed.size();
+    int columns = 0;
+    while (start > 0 && columns == 0) {
+        const LastChar before = last_character(std::string_view(typed).substr(0, start), utf8);
+        start -= static_cast<std::size_t>(before.bytes);
+        columns = width(before);
+    }
+    std::string redraw(static_cast<std::size_t>(columns), '\b');
+    redraw.append(typed, start);
+    unchecked::console_write(redraw);
 }
 
 } // namespace
@@ -126,7 +190,7 @@ void use_console(ConsoleDevice *dev) {
     pending_scan = -1;
     after_cr = false;
     column = 0;
-    gathered.clear();
+    gathered_len = 0;
 }
 
 void release_console() {
@@ -145,12 +209,10 @@ void console_write(std::string_view bytes) {
     if (pending_io() != 0 || bytes.empty()) return;
     column = advance(column, bytes);
     ConsoleDevice &dev = console();
-    if (!dev.visible_at_once()) {
-        gathered.append(bytes);
-        if (gathered.size() >= gather_limit) flush_console();
-    } else if (const int code = dev.write_bytes(bytes); code != 0) {
-        set_io_error(code);
-    }
+    if (!dev.visible_at_once())
+        gather(dev, bytes);
+    else if (const int err = dev.write_bytes(bytes); err != 0)
+        console_failed(dev, err);
 }
 
 void end_line() {
@@ -175,7 +237,7 @@ void READLN(STRING &line) {
     for (;;) {
         const Key k = next_key();
         if (k.end || k.ch == key::enter || k.ch == '\n') break;
-        if (k.ch == 0 || k.ch == key::esc) continue; // cursor keys and Esc do not edit here
+        if (k.ch == 0 && k.scan != 0) continue; // cursor and function keys do not edit here
         const auto b = static_cast<unsigned char>(k.ch);
         if (refused > 0 && utf8_continuation(b)) {
             --refused;
@@ -183,12 +245,13 @@ void READLN(STRING &line) {
         }
         refused = 0;
         if (b == key::backspace) {
-            if (!typed.empty()) {
-                const LastChar c = last_character(typed, utf8);
-                typed.resize(typed.size() - static_cast<std::size_t>(c.bytes));
-                for (int i = width(c); i > 0; --i)
-                    console_write("\b \b");
-            }
+            if (!typed.empty()) erase_last(typed);
+            continue;
+        }
+        // A control byte would show as nothing, or move the cursor, and the screen would no
+        // longer show the line that is used: it is refused.
+        if (b < 32) {
+            console_write(std::string_view(&bell, 1));
             continue;
         }
         // A character whose bytes do not all fit is refused whole, with one bell.
@@ -226,10 +289,22 @@ void CLREOL() {
 } // namespace unchecked
 
 void flush_console() {
-    if (gathered.empty()) return;
-    const int code = console().write_bytes(gathered);
-    gathered.clear();
-    if (code != 0) set_io_error(code);
+    if (gathered_len == 0) return;
+    ConsoleDevice &dev = console();
+    const sigset_t held = handled_signals();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &held, &before);
+    const int err = dev.write_bytes({gathered.data(), static_cast<std::size_t>(gathered_len)});
+    gathered_len = 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (err != 0) console_failed(dev, err);
+}
+
+void pass_on_gathered() noexcept {
+    const auto held = static_cast<std::size_t>(gathered_len);
+    if (held == 0 || current == nullptr) return;
+    gathered_len = 0;
+    current->write_bytes({gathered.data(), held});
 }
 
 unsigned char READKEY() {

@@ -27,9 +27,12 @@ void release_console();
 /// set. No error.
 void use_utf8(bool on);
 
-/// Passes gathered output on to the device; leaves the device's error number pending when
-/// that write fails.
+/// Passes gathered output on to the device; leaves error 101 pending when that write fails.
 void flush_console();
+
+/// Passes gathered output on to the device, for a fatal signal's handler: async-signal-safe,
+/// and a failure is not reported.
+void pass_on_gathered() noexcept;
 
 /// Reads one key without echo: its character, or 0 for a cursor or function key, whose
 /// scan code the next call returns; Enter (13) at the end of input. A LF or NUL right

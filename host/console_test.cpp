@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <vector>
 
@@ -77,7 +78,7 @@ TEST(Console, OutputIsSilentWhileAnErrorIsPendingAndAFailedWriteLeavesOne) {
     EXPECT_EQ(host::IORESULT(), 2);
     host::WRITE("shown ", -7, ' ', 'c');
     EXPECT_EQ(con.shown, "shown -7 c");
-    con.write_error = 101;
+    con.write_error = ENOSPC;
     host::unchecked::WRITELN("lost");
     EXPECT_EQ(host::IORESULT(), 101);
 }
@@ -266,7 +267,7 @@ TEST(Console, OnATerminalEveryWriteShowsAtOnce) {
 TEST(Console, AGatheredWriteThatFailsLeavesItsErrorAtTheFlush) {
     FakeConsole con("typed\r");
     con.screen = false;
-    con.write_error = 101;
+    con.write_error = ENOSPC;
     host::WRITE("lost");
     EXPECT_EQ(host::IORESULT(), 0);
     host::flush_console();

@@ -15,8 +15,11 @@ class ConsoleDevice {
     /// One input byte (0..255), waiting at most timeout_ms (forever when negative);
     /// no_byte after the timeout, end_of_input once the input has ended.
     virtual int read_byte(int timeout_ms) = 0;
-    /// Writes the bytes at once; returns 0, or the DOS error number of a failed write.
+    /// Writes the bytes at once; returns 0, or the errno of a failed write. Async-signal-safe
+    /// where the device is the terminal or a standard stream.
     virtual int write_bytes(std::string_view bytes) = 0;
+    /// What the output is, as an error report names it ("standard output", "/dev/tty").
+    virtual std::string_view name() const = 0;
     /// True when the output understands cursor movement and line clearing.
     virtual bool is_terminal() const = 0;
     /// True when text written must show at once (a terminal); otherwise the console gathers

@@ -5,6 +5,7 @@
 #include "host/program.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -29,6 +30,7 @@ int exit_status(int n) {
 
 void IOCHECK(Site at) {
     if (pending_io() == 0) return;
+    const std::string cause = pending_cause();
     const int code = IORESULT();
     char id[9];
     std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(statement_id(at.file, at.line)));
@@ -37,7 +39,9 @@ void IOCHECK(Site at) {
     unchecked::end_line(); // the report starts a line of its own, as after "trip.htm " or a prompt
     unchecked::WRITELN("IO-Error ", code, " at 0x", std::string_view(id, 8));
     IORESULT();
-    HALT(exit_status(code));
+    // The report's number is the program's; what failed and why is said as Linux programs
+    // say it, once the terminal is the shell's again.
+    end_program(exit_status(code), cause.empty() ? std::string() : "snapleaf: " + cause + "\n");
 }
 
 } // namespace host

@@ -19,7 +19,8 @@ constexpr Site here(const char *file = __builtin_FILE(), unsigned line = __built
 
 /// The error test: when an error is pending, clears it, writes "IO-Error N at 0x" and the
 /// eight-digit id of the statement at `at` as a console line of its own, and ends the
-/// program with status N (255 when N does not fit).
+/// program with status N (255 when N does not fit), naming on standard error the file and the
+/// reason when the error has them.
 void IOCHECK(Site at = here());
 
 /// The id written by the error test for the statement at file and line: stable across runs.

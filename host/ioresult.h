@@ -2,13 +2,28 @@
 // Every I/O operation of the host consults it; nothing here writes or ends anything.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace host {
 
-/// Sets the pending I/O error number unless one is pending already (the first failure wins).
+/// Sets the pending I/O error number unless one is pending already (the first failure wins),
+/// for a failure that concerns no named file.
 void set_io_error(int code);
+
+/// The same for a failure on the file or folder name, for the given reason (the system's,
+/// as strerror words it, or the program's own refusal in the same manner).
+void set_io_error(int code, std::string_view name, std::string_view reason);
+
+/// Sets the pending error for the failure errno err of a system call on name.
+void set_system_error(int code, std::string_view name, int err);
 
 /// The pending I/O error number (0 when none), without clearing it.
 int pending_io();
+
+/// What the pending error concerns, as "name: reason"; empty when none is pending or it
+/// names no file.
+const std::string &pending_cause();
 
 /// Returns the pending I/O error number and clears it.
 int IORESULT();

@@ -10,6 +10,7 @@ class NullConsole final : public ConsoleDevice {
   public:
     int read_byte(int) override { return end_of_input; }
     int write_bytes(std::string_view) override { return 0; }
+    std::string_view name() const override { return "no console"; }
     bool is_terminal() const override { return false; }
     bool visible_at_once() const override { return true; } // nothing to gather
     void tone(int) override {}

@@ -2,10 +2,9 @@
 
 #include "host/fexpand.h"
 
-#include <fcntl.h>
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace host {
 
@@ -17,6 +16,7 @@ struct Look {
     bool valid = false; // a look is kept
     std::string name;   // the name looked at
     bool found = false; // its status could be had
+    int error = 0;      // else the errno of the failed look
     struct stat status {};
 };
 Look last; // the kept look; forgotten by every file operation that may change names
@@ -35,6 +35,7 @@ bool look_at(std::string_view name, struct stat &st) {
     if (!last.valid || last.name != name) {
         last.name.assign(name);
         last.found = ::stat(last.name.c_str(), &last.status) == 0;
+        last.error = last.found ? 0 : errno;
         last.valid = true;
     }
     st = last.status;
@@ -49,17 +50,15 @@ bool no_write_bits(const struct stat &st) {
     return !S_ISDIR(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-bool read_only_at(int dirfd, const char *name, const struct stat &st) {
-    if (S_ISDIR(st.st_mode)) return false;
-    if (no_write_bits(st)) return true;
-    // Permission bits do not bind root; for anyone else the kernel has the last word.
-    static const bool root = ::geteuid() == 0;
-    return !root && ::faccessat(dirfd, name, W_OK, AT_EACCESS) != 0;
+bool absent(std::string_view name) {
+    struct stat st {};
+    if (look_at(name, st)) return S_ISDIR(st.st_mode);
+    return last.error == ENOENT || last.error == ENOTDIR;
 }
 
-bool read_only_file(std::string_view name) {
+bool empty_file(std::string_view name) {
     struct stat st {};
-    return look_at(name, st) && read_only_at(AT_FDCWD, std::string(name).c_str(), st);
+    return look_at(name, st) && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 bool parent_exists(std::string_view name) {

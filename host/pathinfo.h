@@ -15,13 +15,14 @@ bool look_at(std::string_view name, struct stat &st);
 /// calls it.
 void forget_look();
 
-/// True when the name is an existing file that may not be written: no write permission bit
-/// at all (DOS's read-only attribute, which binds root too) or write access refused.
-bool read_only_file(std::string_view name);
+/// True when there is no file by that name to read or replace: nothing is there (no such
+/// name, a folder part that is no folder, a dangling link) or a folder is. Any other failure to
+/// look (a folder above that may not be searched, a name too long) is left for the open to
+/// report. No error.
+bool absent(std::string_view name);
 
-/// The same test for the entry name of folder dirfd (AT_FDCWD for the current one) whose
-/// status st has been read already; a directory is never read-only.
-bool read_only_at(int dirfd, const char *name, const struct stat &st);
+/// True when name, links followed, is a regular file that holds nothing. No error.
+bool empty_file(std::string_view name);
 
 /// True for the status of a file without any write permission bit, which DOS's read-only
 /// attribute forbids to replace, to root too; a directory is never read-only.

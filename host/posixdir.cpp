@@ -1,5 +1,6 @@
 #include "host/posixdir.h"
 
+#include "host/fexpand.h"
 #include "host/wildmatch.h"
 
 #include <algorithm>
@@ -65,8 +66,12 @@ Wanted make_wanted(std::string_view pattern) {
 }
 
 // Opens a folder for reading however long its name: a name longer than the system takes
-// whole is opened a stretch of components at a time. Null with errno on failure.
+// whole is opened a stretch of components at a time. The current folder is read as itself:
+// its name may lead elsewhere by now (a file system mounted over it) or through a folder the
+// user may not search, while the pages and the report are written right here. Null with
+// errno on failure.
 DIR *open_folder(const std::string &folder) {
+    if (folder == current_folder()) return ::opendir(".");
     if (folder.size() < PATH_MAX) return ::opendir(folder.c_str());
     int at = AT_FDCWD;
     std::string_view rest(folder);

@@ -4,10 +4,12 @@
 #include "host/iocheck.h"
 #include "host/ioresult.h"
 #include "host/signals.h"
+#include "host/standardout.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <span>
+#include <utility>
 #include <unistd.h>
 
 namespace host {
@@ -29,14 +31,14 @@ void keep_standard_streams() {
     }
 }
 
-// The exit status of body: 0, or the status of a HALT or an I/O error report.
-int run(void (*body)()) {
+// How body ended: status 0 and no message, or what a HALT or an I/O error report gave.
+ProgramEnd run(void (*body)()) {
     try {
         body();
-    } catch (const ProgramEnd &end) {
-        return end.status;
+    } catch (ProgramEnd &end) {
+        return std::move(end);
     }
-    return 0;
+    return {0, {}};
 }
 
 // The last console line is ended, and output gathered for a file or pipe is passed on:
@@ -50,29 +52,35 @@ void end_of_run() {
 } // namespace
 
 void HALT(int status) {
-    throw ProgramEnd{status};
+    throw ProgramEnd{status, {}};
+}
+
+void end_program(int status, std::string message) {
+    throw ProgramEnd{status, std::move(message)};
 }
 
 int PARAMCOUNT() {
     return static_cast<int>(args.size());
 }
 
-STRING PARAMSTR(int i) {
+std::string PARAMSTR(int i) {
     if (i < 1 || i > PARAMCOUNT()) return {};
-    return STRING(args[static_cast<std::size_t>(i - 1)]);
+    return args[static_cast<std::size_t>(i - 1)];
 }
 
 int run_program(int argc, char **argv, void (*body)()) {
     keep_standard_streams();
     args = std::span<char *>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0);
     install_signals();
-    int status = run(body);
+    ProgramEnd end = run(body);
     // After an I/O error the report has ended its line, and that first error stands.
-    if (status == 0) status = run(end_of_run);
+    if (end.status == 0) end = run(end_of_run);
     flush_console(); // the report of a failure at the end
     IORESULT();      // nothing is left to report a console that failed again
     release_console();
-    return status;
+    // After the terminal is the shell's again, where a line of standard error shows as such.
+    if (!end.message.empty()) write_stderr(end.message);
+    return end.status;
 }
 
 } // namespace host

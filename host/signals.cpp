@@ -1,5 +1,6 @@
 #include "host/signals.h"
 
+#include "host/console.h"
 #include "host/ttyconsole.h"
 
 #include <csignal>
@@ -20,11 +21,19 @@ void handle(int sig, void (*handler)(int)) {
 }
 
 // The signal is raised again once the handler returns, held until then, with its default
-// action: the program ends as the signal would have ended it.
+// action: the program ends as the signal would have ended it. Output gathered for a log is
+// passed on first, so that a run killed from outside leaves what it had shown.
 void fatal(int sig) {
     restore_terminal();
+    pass_on_gathered();
     handle(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// True when sig was ignored when the program started, as nohup and "trap '' HUP" leave it.
+bool ignored(int sig) {
+    struct sigaction now {};
+    return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
 }
 
 void stop(int sig) {
@@ -52,7 +61,11 @@ void at_exit() {
 } // namespace
 
 void install_signals() {
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
+    // A signal the user chose to ignore stays ignored: under nohup the run outlives its
+    // terminal.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        if (!ignored(sig)) handle(sig, fatal);
+    for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
         handle(sig, fatal);
     handle(SIGTSTP, stop);
     handle(SIGCONT, continued);

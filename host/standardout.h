@@ -1,5 +1,6 @@
-// Standard output, where a program's answers to --help and --version go, so that they can
-// be redirected or piped like those of any other program.
+// Standard output and standard error, where a program's answers to --help and --version and
+// its lines for the user's shell go, so that they can be redirected or piped like those of any
+// other program.
 #pragma once
 
 #include <string_view>
@@ -7,7 +8,11 @@
 namespace host {
 
 /// Writes text to standard output, all of it; false when a write fails (a full disk, a
-/// closed pipe). Leaves no error pending: the caller decides what a failure means.
+/// closed pipe), errno then telling why. Leaves no error pending: the caller decides what a
+/// failure means.
 bool write_stdout(std::string_view text);
+
+/// Writes text to standard error, all of it; false when a write fails, as write_stdout.
+bool write_stderr(std::string_view text);
 
 } // namespace host

@@ -1,6 +1,27 @@
 #include "host/statements.h"
 
+#include "host/linkrule.h"
+#include "host/printable.h"
+#include "host/program.h"
+
 namespace host {
+
+namespace {
+
+// Another user's link is never followed: the run stops before anything is read from or
+// written to what it names.
+[[noreturn]] void stop_at_foreign_link(std::string_view name, Site at) {
+    end_line(at);
+    WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name),
+            " is a link of another user -- not used");
+    HALT(0);
+}
+
+} // namespace
+
+void refuse_foreign_link(std::string_view name, Site at) {
+    if (foreign_link(name)) stop_at_foreign_link(name, at);
+}
 
 void WRITELN(Site at) {
     unchecked::console_write(crlf);
@@ -34,11 +55,13 @@ void CLREOL(Site at) {
 
 void RESET(TEXTFILE &f, Site at) {
     unchecked::RESET(f);
+    if (refused_link(f)) stop_at_foreign_link(name_of(f), at);
     IOCHECK(at);
 }
 
 void REWRITE(TEXTFILE &f, Site at) {
     unchecked::REWRITE(f);
+    if (refused_link(f)) stop_at_foreign_link(name_of(f), at);
     IOCHECK(at);
 }
 

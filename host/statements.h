@@ -92,11 +92,18 @@ template <Piece... A> void WRITELN(FileAt f, const A &...a) {
     IOCHECK(f.at);
 }
 
-/// Opens f's file for reading from its first line (see unchecked::RESET).
+/// Opens f's file for reading from its first line (see unchecked::RESET). A name that is a
+/// symbolic link of another user ends the run as refuse_foreign_link does.
 void RESET(TEXTFILE &f, Site at = here());
 
-/// Creates or truncates f's file for writing (see unchecked::REWRITE).
+/// Creates or truncates f's file for writing (see unchecked::REWRITE). A name that is a
+/// symbolic link of another user ends the run as refuse_foreign_link does, nothing changed.
 void REWRITE(TEXTFILE &f, Site at = here());
+
+/// When name is a symbolic link that belongs to another user, ends the run (status 0) with
+/// the bell and "ERROR -- NAME is a link of another user -- not used" on a line of its own;
+/// a failure of that console output ends it with the error report.
+void refuse_foreign_link(std::string_view name, Site at = here());
 
 /// Reads the next line of f into line (see unchecked::READLN).
 void READLN(TEXTFILE &f, STRING &line, Site at = here());

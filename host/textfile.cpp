@@ -2,7 +2,9 @@
 
 #include "host/doserrno.h"
 #include "host/ioresult.h"
+#include "host/linkrule.h"
 #include "host/pathinfo.h"
+#include "host/writeall.h"
 
 #include <algorithm>
 #include <array>
@@ -20,29 +22,15 @@ constexpr unsigned char ctrl_z = 26;
 } // namespace
 
 void TEXTFILE::fail(int err, IoOp op) const {
-    set_io_error(dos_code(err, op, parent_exists(name_)));
+    set_system_error(dos_code(err, op, parent_exists(name_)), name_, err);
 }
 
 // Writes out what the buffer holds; true when all of it reached the file.
 bool TEXTFILE::drain() {
-    std::size_t done = 0;
-    while (done < pos_) {
-        const ssize_t put = ::write(fd_, buf_.data() + done, pos_ - done);
-        if (put > 0) {
-            done += static_cast<std::size_t>(put);
-        } else if (put < 0 && errno == EINTR) {
-            continue;
-        } else {
-            pos_ = 0;
-            if (put < 0)
-                fail(errno, IoOp::write);
-            else
-                set_io_error(101); // a write that takes nothing and names no reason
-            return false;
-        }
-    }
+    const int err = write_all(fd_, {buf_.data(), pos_});
     pos_ = 0;
-    return true;
+    if (err != 0) fail(err, IoOp::write);
+    return err == 0;
 }
 
 // Makes at least one unread byte available; false at the end or after a read error.
@@ -67,8 +55,23 @@ bool TEXTFILE::fill() {
 bool TEXTFILE::ready(Mode want) const {
     if (pending_io() != 0) return false;
     if (mode_ == want) return true;
-    set_io_error(mode_ == Mode::closed ? not_open : (want == Mode::input ? not_input : not_output));
+    if (mode_ == Mode::closed)
+        set_io_error(not_open, name_, "File not open");
+    else if (want == Mode::input)
+        set_io_error(not_input, name_, "File not open for reading");
+    else
+        set_io_error(not_output, name_, "File not open for writing");
     return false;
+}
+
+// Opens the bound name under the link rule; -1 on failure, with the error pending or the
+// refusal noted.
+int TEXTFILE::open_by_rule(int flags) {
+    const RuleOpen r = open_by_link_rule(name_, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    forget_look();
+    refused_ = r.refused;
+    if (r.fd < 0 && !r.refused) fail(r.err, (flags & O_CREAT) != 0 ? IoOp::create : IoOp::open);
+    return r.fd;
 }
 
 void TEXTFILE::open_as(Mode mode, int fd) {
@@ -76,6 +79,20 @@ void TEXTFILE::open_as(Mode mode, int fd) {
     mode_ = mode;
     pos_ = end_ = 0;
     drained_ = false;
+    known_ = false;
+}
+
+// The open file is the file of device dev and inode ino; its identity is taken at the first
+// question, since most files are never asked.
+bool TEXTFILE::known_as(dev_t dev, ino_t ino) const {
+    if (!known_) {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return false;
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        known_ = true;
+    }
+    return dev_ == dev && ino_ == ino;
 }
 
 // Takes a descriptor opened without waiting after looking at what it is: a directory (5),
@@ -85,35 +102,41 @@ void TEXTFILE::open_as(Mode mode, int fd) {
 void TEXTFILE::take_opened(Mode mode, int fd) {
     struct stat st {};
     const bool known = ::fstat(fd, &st) == 0;
-    if (known && (S_ISDIR(st.st_mode) || is_pipe_or_socket(st))) {
+    if (known && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        return set_io_error(S_ISDIR(st.st_mode) ? 5 : 152);
+        return set_system_error(5, name_, EISDIR);
+    }
+    if (known && is_pipe_or_socket(st)) {
+        ::close(fd);
+        return set_io_error(152, name_, "Is a pipe or socket, not a file");
     }
     if (!known || !S_ISREG(st.st_mode)) {
         if (const int flags = ::fcntl(fd, F_GETFL); flags != -1)
             ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     open_as(mode, fd);
-    dev_ = known ? st.st_dev : 0;
-    ino_ = known ? st.st_ino : 0;
+    known_ = known;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
 }
 
 TEXTFILE::~TEXTFILE() {
     if (mode_ == Mode::closed) return;
-    if (mode_ == Mode::output && pos_ > 0) {
-        // Best effort at the end of the program: what cannot be written is dropped quietly.
-        std::size_t done = 0;
-        while (done < pos_) {
-            const ssize_t put = ::write(fd_, buf_.data() + done, pos_ - done);
-            if (put <= 0 && !(put < 0 && errno == EINTR)) break;
-            if (put > 0) done += static_cast<std::size_t>(put);
-        }
-    }
+    // Best effort at the end of the program: what cannot be written is dropped quietly.
+    if (mode_ == Mode::output) write_all(fd_, {buf_.data(), pos_});
     ::close(fd_);
 }
 
 void ASSIGN(TEXTFILE &f, std::string_view name) {
-    f.name_ = STRING(name);
+    f.name_.assign(name);
+}
+
+const std::string &name_of(const TEXTFILE &f) {
+    return f.name_;
+}
+
+bool refused_link(const TEXTFILE &f) {
+    return f.refused_;
 }
 
 bool is_open(const TEXTFILE &f) {
@@ -121,39 +144,37 @@ bool is_open(const TEXTFILE &f) {
 }
 
 bool is_open_as(const TEXTFILE &f, std::string_view name) {
-    if (f.mode_ != TEXTFILE::Mode::input) return false;
-    return same_name(f.name_, name) || is_file(name, f.dev_, f.ino_);
+    if (f.mode_ == TEXTFILE::Mode::closed) return false;
+    if (same_name(f.name_, name)) return true;
+    struct stat st {};
+    return look_at(name, st) && f.known_as(st.st_dev, st.st_ino);
 }
 
 namespace unchecked {
 
 void RESET(TEXTFILE &f) {
+    f.refused_ = false;
     if (pending_io() != 0) return;
     CLOSE(f);
     if (pending_io() != 0) return;
-    const std::string path(f.name_);
     // Without O_NONBLOCK a pipe's open would wait for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    forget_look();
-    if (fd < 0) return f.fail(errno, IoOp::open);
-    f.take_opened(TEXTFILE::Mode::input, fd);
+    const int fd = f.open_by_rule(O_RDONLY);
+    if (fd >= 0) f.take_opened(TEXTFILE::Mode::input, fd);
 }
 
 void REWRITE(TEXTFILE &f) {
+    f.refused_ = false;
     if (pending_io() != 0) return;
     CLOSE(f);
     if (pending_io() != 0) return;
-    const std::string path(f.name_);
     // One look before the truncation: a file without any write permission is refused even
     // to root; for anyone else the kernel refuses what may not be written.
     struct stat st {};
-    const bool found = look_at(path, st);
-    if (found && no_write_bits(st)) return set_io_error(5);
+    const bool found = look_at(f.name_, st);
+    if (found && no_write_bits(st)) return set_system_error(5, f.name_, EACCES);
     // O_NONBLOCK: a pipe without a reader fails at once (ENXIO) instead of waiting for one.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    forget_look();
-    if (fd < 0) return f.fail(errno, IoOp::create);
+    const int fd = f.open_by_rule(O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) return;
     // What the look found to be a regular file, or a file just made, needs no second look.
     if (found && !S_ISREG(st.st_mode)) return f.take_opened(TEXTFILE::Mode::output, fd);
     f.open_as(TEXTFILE::Mode::output, fd);
@@ -234,8 +255,7 @@ void CLOSE(TEXTFILE &f) {
 
 void ERASE(TEXTFILE &f) {
     if (pending_io() != 0 || f.mode_ != TEXTFILE::Mode::closed) return;
-    const std::string path(f.name_);
-    const int gone = ::unlink(path.c_str());
+    const int gone = ::unlink(f.name_.c_str());
     forget_look();
     if (gone != 0) f.fail(errno, IoOp::erase);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
@@ -21,12 +22,14 @@ class TEXTFILE;
 namespace unchecked {
 
 /// Opens f's file for reading from its first line, closing it first when open; never waits.
-/// Leaves 2, 3, 4, 5 (a directory) or 152 (a pipe or socket) pending on failure.
+/// Leaves 2, 3, 4, 5 (a directory) or 152 (a pipe or socket) pending on failure. A name that
+/// is a symbolic link of another user is not opened, and f is then refused_link.
 void RESET(TEXTFILE &f);
 
 /// Creates f's file, or truncates it, for writing, closing it first when open; never waits.
 /// Leaves 3, 4, 5 (a directory, or a file without write permission, even for root) or 152
-/// (a pipe or socket) pending.
+/// (a pipe or socket) pending. A name that is a symbolic link of another user is neither
+/// opened nor changed, and f is then refused_link.
 void REWRITE(TEXTFILE &f);
 
 /// Reads the next line into line: up to LF, a CR just before it dropped, cut at 255 with
@@ -63,14 +66,21 @@ void ERASE(TEXTFILE &f);
 
 } // namespace unchecked
 
-/// Binds f to name (relative to the current directory); opens nothing. No error.
+/// Binds f to name (relative to the current directory), of any length; opens nothing. No error.
 void ASSIGN(TEXTFILE &f, std::string_view name);
+
+/// The name f is bound to. No error.
+const std::string &name_of(const TEXTFILE &f);
+
+/// True when the last RESET or REWRITE of f found its name to be a symbolic link of another
+/// user, and opened nothing. No error.
+bool refused_link(const TEXTFILE &f);
 
 /// True while f is open, for reading or for writing. No error.
 bool is_open(const TEXTFILE &f);
 
-/// True when f is open for reading and name denotes its file: the same name, or, links
-/// followed, the same file. No error.
+/// True when f is open and name denotes its file: the same name, or, links followed, the same
+/// file. No error.
 bool is_open_as(const TEXTFILE &f, std::string_view name);
 
 /// A text file variable: a bound name and, while open, a descriptor and a buffer, reached
@@ -95,6 +105,8 @@ class TEXTFILE {
     friend void unchecked::CLOSE(TEXTFILE &f);
     friend void unchecked::ERASE(TEXTFILE &f);
     friend void ASSIGN(TEXTFILE &f, std::string_view name);
+    friend const std::string &name_of(const TEXTFILE &f);
+    friend bool refused_link(const TEXTFILE &f);
     friend bool is_open(const TEXTFILE &f);
     friend bool is_open_as(const TEXTFILE &f, std::string_view name);
 
@@ -102,18 +114,22 @@ class TEXTFILE {
     bool drain();
     bool fill();
     bool ready(Mode want) const;
+    int open_by_rule(int flags);
     void open_as(Mode mode, int fd);
     void take_opened(Mode mode, int fd);
+    bool known_as(dev_t dev, ino_t ino) const;
 
-    STRING name_;                   // the bound name, up to 255 characters
+    std::string name_;              // the bound name, whole
     int fd_ = -1;                   // descriptor while open, else -1
     Mode mode_ = Mode::closed;      // direction while open
+    bool refused_ = false;          // the last open met a link of another user
     std::array<char, 65536> buf_{}; // read-ahead (input) or unwritten bytes (output)
     std::size_t pos_ = 0;           // input: next byte to hand out; output: bytes held
     std::size_t end_ = 0;           // input: bytes valid in buf_
     bool drained_ = false;          // input: the descriptor has given its last byte
-    dev_t dev_ = 0;                 // input: the device of the file open
-    ino_t ino_ = 0;                 // input: its inode, with dev_ what names must not replace
+    mutable bool known_ = false;    // dev_ and ino_ hold the open file's identity
+    mutable dev_t dev_ = 0;         // the device of the file open
+    mutable ino_t ino_ = 0;         // its inode, with dev_ what names must not replace
 };
 
 } // namespace host

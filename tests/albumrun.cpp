@@ -18,7 +18,7 @@ void bind_captions(const std::string &captions, const std::string &root) {
     dirlist::NUMFILS = 0; // the album pass looks names up in the listing: none here
     put_file(root + ".txt", captions);
     album::FNROOT = host::STR12(root);
-    album::IFN = host::STRING(root + ".txt");
+    album::IFN = root + ".txt";
     host::ASSIGN(album::IFL, album::IFN);
     host::RESET(album::IFL);
 }

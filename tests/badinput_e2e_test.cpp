@@ -50,8 +50,8 @@ bool has(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
 }
 
-bool ends_with_io_error(const std::string &shown, int n) {
-    return std::regex_search(shown, std::regex(io_error_line(n) + "$"));
+bool ends_with_io_error(const std::string &shown, int n, const std::string &cause) {
+    return std::regex_search(shown, std::regex(io_error_report(n, cause) + "$"));
 }
 
 std::string numbered_captions(int entries) {
@@ -91,7 +91,7 @@ std::vector<Row> rows() {
          [](const std::string &) {
              EXPECT_TRUE(has(get_file("trip.htm"),
                              bytes("%01%02%FE%00b.jpg\"><BR>\x01\x02\xfe\0b.jpg \0cap\r\n")));
-             EXPECT_TRUE(has(get_file("missing.txt"), bytes("\x01\x02\xfe\0B.JPG Not found\r\n")));
+             EXPECT_TRUE(has(get_file("missing.txt"), "??\xfe?B.JPG Not found\r\n"));
          }},
         {"HighBytesPassThrough",
          [] { put_file("trip.txt", "T\n\n\xe9t\xe9.jpg caf\xe9 \xff\n"); },
@@ -193,23 +193,39 @@ std::vector<Row> rows() {
          [](const std::string &) {
              EXPECT_TRUE(exists("abcdefghijkl.htm") && exists("abcdefghijkl2.htm"));
          }},
-        {"RootOf255FindsNoFile",
-         [] {},
-         {std::string(255, 'r')},
+        // The caption file's name is the whole root and ".txt", however long.
+        {"RootOf251NamesTheLongestFile",
+         [] { put_file(std::string(251, 'r') + ".txt", "T\n"); },
+         {std::string(251, 'r')},
          "",
          0,
          [](const std::string &shown) {
-             EXPECT_EQ(shown, banner + "\aERROR -- file does not exist\r\n");
-             EXPECT_TRUE(exists("missing.txt"));
-             EXPECT_EQ(get_file("missing.txt"), "");
+             EXPECT_TRUE(has(shown, "File : " + std::string(251, 'r') + ".txt OPEN FOR INPUT\r\n"));
+             EXPECT_TRUE(exists(std::string(12, 'r') + ".htm"));
          }},
-        {"RootLongerThan255FindsNoFile",
-         [] {},
-         {std::string(300, 'r')},
+        {"LongRootWithAFolderPartIsReadWhole",
+         [] {
+             ::mkdir("sub", 0755);
+             put_file("sub/" + std::string(251, 'r') + ".txt", "T\n");
+         },
+         {"sub/" + std::string(251, 'r')},
          "",
          0,
          [](const std::string &shown) {
-             EXPECT_EQ(shown, banner + "\aERROR -- file does not exist\r\n");
+             EXPECT_TRUE(has(shown, "File : sub/" + std::string(251, 'r') + ".txt OPEN FOR INPUT"));
+             EXPECT_TRUE(exists(std::string(12, 'r') + "2.htm"));
+         }},
+        {"RootTooLongForTheSystemIsTheErrorOfItsOpen",
+         [] {},
+         {std::string(252, 'r')},
+         "",
+         3,
+         [](const std::string &shown) {
+             EXPECT_TRUE(std::regex_match(
+                 shown, std::regex(literal(banner) + io_error_report(3, std::string(252, 'r') +
+                                                                  ".txt: File name too long"))))
+                 << shown;
+             EXPECT_EQ(get_file("missing.txt"), "");
          }},
         {"AbsentFolderPartFindsNoFile",
          [] {},
@@ -233,8 +249,8 @@ std::vector<Row> rows() {
              EXPECT_TRUE(has(shown, "3 JPG files\r\n1 GIF files\r\n"));
              EXPECT_EQ(get_file("missing.txt"),
                        "Image files in directory but not in caption file:\r\n"
-                       "BELL\a.GIF Not found\r\nMY PHOTO.JPG Not found\r\n"
-                       "TAB\tHERE.JPG Not found\r\n\xe9T\xe9.JPG Not found\r\n"
+                       "BELL?.GIF Not found\r\nMY PHOTO.JPG Not found\r\n"
+                       "TAB?HERE.JPG Not found\r\n\xe9T\xe9.JPG Not found\r\n"
                        "   Total of 4 files not found\r\n\r\n"
                        "File names in caption file but not in directory:\r\n"
                        "   Total of 0 files not found\r\n\r\n");
@@ -261,7 +277,8 @@ std::vector<Row> rows() {
          "y" + enter,
          101,
          [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 101)) << shown;
+             EXPECT_TRUE(ends_with_io_error(shown, 101, "missing.txt: No space left on device"))
+                 << shown;
              EXPECT_FALSE(has(shown, "Hit [Enter]"));
              EXPECT_FALSE(exists("trip.htm"));
          }},
@@ -274,7 +291,8 @@ std::vector<Row> rows() {
          "",
          101,
          [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 101)) << shown;
+             EXPECT_TRUE(ends_with_io_error(shown, 101, "trip.htm: No space left on device"))
+                 << shown;
              EXPECT_TRUE(exists("missing.txt"));
          }},
         {"ReadOnlyFolderIsAnIoError",
@@ -283,7 +301,7 @@ std::vector<Row> rows() {
          "",
          5,
          [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 5)) << shown;
+             EXPECT_TRUE(ends_with_io_error(shown, 5, "missing.txt: Permission denied")) << shown;
              EXPECT_FALSE(exists("missing.txt"));
              EXPECT_EQ(get_file("trip.txt"), "T\n");
          },
@@ -299,7 +317,7 @@ std::vector<Row> rows() {
          "",
          5,
          [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 5)) << shown;
+             EXPECT_TRUE(ends_with_io_error(shown, 5, "trip.htm: Is a directory")) << shown;
              EXPECT_TRUE(exists("missing.txt"));
          }},
         {"TooManyOpenFilesIsAnIoError",
@@ -308,7 +326,7 @@ std::vector<Row> rows() {
          enter,
          4,
          [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 4)) << shown;
+             EXPECT_TRUE(ends_with_io_error(shown, 4, "trip.htm: Too many open files")) << shown;
              EXPECT_TRUE(exists("missing.txt"));
          },
          How::terminal,
@@ -316,6 +334,24 @@ std::vector<Row> rows() {
              // Only what the program opens counts: the terminal, the report, the captions.
              ::close_range(3, ~0U, 0);
              const rlimit few{6, 6};
+             ::setrlimit(RLIMIT_NOFILE, &few);
+         },
+         0,
+         true},
+        // No descriptor left for the caption file: that is no missing file.
+        {"TooManyOpenFilesForTheCaptionsIsAnIoError",
+         [] { put_file("trip.txt", "T\n"); },
+         {"trip"},
+         "",
+         4,
+         [](const std::string &shown) {
+             EXPECT_TRUE(ends_with_io_error(shown, 4, "trip.txt: Too many open files")) << shown;
+             EXPECT_EQ(get_file("missing.txt"), "");
+         },
+         How::terminal,
+         [] {
+             ::close_range(3, ~0U, 0);
+             const rlimit few{5, 5};
              ::setrlimit(RLIMIT_NOFILE, &few);
          },
          0,

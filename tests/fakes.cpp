@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -106,6 +107,15 @@ ScratchDir::~ScratchDir() {
 
 std::string io_error_line(int n) {
     return "IO-Error " + std::to_string(n) + " at 0x[0-9A-F]{8}\r\n";
+}
+
+std::string literal(const std::string &text) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(text, special, R"(\$&)");
+}
+
+std::string io_error_report(int n, const std::string &cause) {
+    return io_error_line(n) + "snapleaf: " + literal(cause) + "\r\n";
 }
 
 void put_file(const std::string &name, std::string_view bytes) {

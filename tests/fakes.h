@@ -21,6 +21,7 @@ class FakeConsole final : public host::ConsoleDevice {
     void after_a_pause(std::string_view bytes);
     int read_byte(int timeout_ms) override;
     int write_bytes(std::string_view bytes) override;
+    std::string_view name() const override { return "the test console"; }
     bool is_terminal() const override { return terminal; }
     bool visible_at_once() const override { return screen; }
     void tone(int hz) override { events.push_back("tone " + std::to_string(hz)); }
@@ -30,7 +31,7 @@ class FakeConsole final : public host::ConsoleDevice {
     std::string shown;               // everything written
     std::vector<std::string> events; // tones and pauses in order
     bool terminal;                   // whether cursor sequences are allowed
-    int write_error = 0;             // error number every write fails with, 0 none
+    int write_error = 0;             // errno every write fails with, 0 none
     bool screen = true;              // false: output goes to a file, so the console gathers it
     int writes = 0;                  // device writes made
 
@@ -86,6 +87,14 @@ class ScratchDir {
 /// The I/O error report's line for error number n, as a regular expression: "IO-Error n at
 /// 0x", eight upper-case hexadecimal digits and CR LF.
 std::string io_error_line(int n);
+
+/// text as a regular expression that matches exactly it.
+std::string literal(const std::string &text);
+
+/// The whole I/O error report for error number n that concerns cause ("name: reason"), as a
+/// terminal shows it once the program has given it back, as a regular expression: the
+/// report's line, then the line of standard error naming the file and the reason.
+std::string io_error_report(int n, const std::string &cause);
 
 /// Writes bytes to a file, replacing it; throws when it cannot, so that a test's set-up
 /// cannot fail unseen.

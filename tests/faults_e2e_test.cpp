@@ -259,7 +259,8 @@ TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
     const std::string &shown = run.shown();
     EXPECT_TRUE(std::regex_search(
         shown,
-        std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" + io_error_line(101) + "$")))
+        std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" +
+                   io_error_report(101, "missing.txt: Input/output error") + "$")))
         << shown;
     EXPECT_TRUE(ends_in(get_file("trip2.htm"), "</HTML>\r\n")); // the closing page was written
     EXPECT_TRUE(ends_in(get_file("missing.txt"), "   Total of 1 files not found\r\n\r\n"));

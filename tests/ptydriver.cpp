@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -106,6 +107,10 @@ void PtyRun::type(std::string_view bytes) {
 }
 
 void PtyRun::pump(int timeout_ms) {
+    if (master < 0) { // hung up: nothing more to read
+        ::usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+        return;
+    }
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, timeout_ms) <= 0) return;
     char buf[4096];
@@ -156,6 +161,192 @@ termios PtyRun::mode() const {
 
 void PtyRun::send_signal(int sig) const {
     if (pid > 0) ::kill(pid, sig);
+}
+
+void PtyRun::hang_up() {
+    if (master >= 0) ::close(master);
+    master = -1;
+}
+
+namespace {
+
+// The shell's side of a JobRun, in the session leader of the pseudo-terminal: starts the
+// program and then carries out orders and reports what becomes of the program.
+[[noreturn]] void play_shell(const std::string &dir, const std::vector<std::string> &args,
+                             bool background, int orders, int events) {
+    for (const int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT}) // as interactive shells do
+        std::signal(sig, SIG_IGN);
+    termios shell_mode{};
+    ::tcgetattr(0, &shell_mode);
+    int go[2];
+    if (::pipe(go) != 0) ::_exit(125);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (const int fd : {go[1], orders, events})
+            ::close(fd);
+        ::setpgid(0, 0);
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1) ::_exit(125); // until the shell has placed the job
+        ::close(go[0]);
+        for (const int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT})
+            std::signal(sig, SIG_DFL);
+        exec_program(dir, args);
+    }
+    ::setpgid(child, child);
+    if (!background) ::tcsetpgrp(0, child);
+    if (::write(go[1], "g", 1) != 1 || ::write(events, &child, sizeof child) != sizeof child)
+        ::_exit(125);
+    ::close(go[0]);
+    ::close(go[1]);
+    for (;;) {
+        pollfd p{orders, POLLIN, 0};
+        if (::poll(&p, 1, 10) > 0) {
+            char order = 0;
+            if (::read(orders, &order, 1) != 1) ::_exit(0);
+            if (order == 'm') ::tcsetattr(0, TCSANOW, &shell_mode);
+            if (order == 'f') ::tcsetpgrp(0, child);
+            if (order == 'f' || order == 'b') ::kill(-child, SIGCONT);
+            if (::write(events, &order, 1) != 1) ::_exit(0);
+        }
+        int st = 0;
+        if (::waitpid(child, &st, WNOHANG | WUNTRACED) != child) continue;
+        if (WIFSTOPPED(st)) {
+            ::tcsetpgrp(0, ::getpgrp()); // the terminal back to the shell, in the mode it is in
+            if (::write(events, "s", 1) != 1) ::_exit(0);
+            continue;
+        }
+        char ended[1 + sizeof(int)] = {'x'};
+        const int code = decode_status(st);
+        std::memcpy(ended + 1, &code, sizeof code);
+        if (::write(events, ended, sizeof ended) != sizeof ended) ::_exit(0);
+        ::_exit(0);
+    }
+}
+
+} // namespace
+
+JobRun::JobRun(const std::string &dir, const std::vector<std::string> &args, bool background) {
+    winsize ws{25, 80, 0, 0};
+    int slave = -1;
+    int to_shell[2];
+    int from_shell[2];
+    if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0 || ::pipe(to_shell) != 0 ||
+        ::pipe(from_shell) != 0)
+        throw std::runtime_error("openpty or pipe failed");
+    ::tcgetattr(slave, &start_mode);
+    shell = ::fork();
+    if (shell < 0) throw std::runtime_error("fork failed");
+    if (shell == 0) {
+        for (const int fd : {master, to_shell[1], from_shell[0]})
+            ::close(fd);
+        if (::login_tty(slave) != 0) ::_exit(125);
+        ::setenv("TERM", "xterm", 1);
+        play_shell(dir, args, background, to_shell[0], from_shell[1]);
+    }
+    for (const int fd : {slave, to_shell[0], from_shell[1]})
+        ::close(fd);
+    orders = to_shell[1];
+    events = from_shell[0];
+    pollfd p{events, POLLIN, 0};
+    if (::poll(&p, 1, 10000) <= 0 || ::read(events, &program, sizeof program) != sizeof program)
+        throw std::runtime_error("the shell did not start the program");
+}
+
+JobRun::~JobRun() {
+    if (shell > 0) {
+        ::kill(-program, SIGKILL);
+        ::kill(shell, SIGKILL);
+        ::waitpid(shell, nullptr, 0);
+    }
+    for (const int fd : {master, orders, events})
+        if (fd >= 0) ::close(fd);
+}
+
+void JobRun::type(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(master, bytes.data(), bytes.size());
+        if (put <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+void JobRun::pump(int timeout_ms) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, timeout_ms) <= 0) return;
+    char buf[4096];
+    const ssize_t got = ::read(master, buf, sizeof buf);
+    if (got > 0) out.append(buf, static_cast<std::size_t>(got));
+}
+
+bool JobRun::wait_for(std::string_view text, int timeout_ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (const auto at = out.find(text, seen); at != std::string::npos) {
+            seen = at + text.size();
+            return true;
+        }
+        if (ms_left(until) == 0) return false;
+        pump(std::min(ms_left(until), 50));
+    }
+}
+
+// The next report of the shell, the terminal's output read meanwhile; -1 after timeout_ms.
+int JobRun::event(int timeout_ms) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        pollfd p{events, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0) {
+            char e = 0;
+            if (::read(events, &e, 1) != 1) return -1;
+            if (e == 'x' && ::read(events, &status, sizeof status) != sizeof status) return -1;
+            return e;
+        }
+        if (ms_left(until) == 0) return -1;
+        pump(std::min(ms_left(until), 10));
+    }
+}
+
+bool JobRun::order(char what) {
+    if (::write(orders, &what, 1) != 1) return false;
+    return event(10000) == what;
+}
+
+bool JobRun::wait_stopped(int timeout_ms) {
+    return event(timeout_ms) == 's';
+}
+
+bool JobRun::foreground() {
+    return order('f');
+}
+
+bool JobRun::background() {
+    return order('b');
+}
+
+bool JobRun::shell_mode() {
+    return order('m');
+}
+
+int JobRun::finish(int timeout_ms) {
+    if (event(timeout_ms) != 'x') return -1;
+    ::waitpid(shell, nullptr, 0);
+    shell = -1;
+    for (int i = 0; i < 50; ++i) { // what is still in the terminal's buffer
+        const std::size_t before = out.size();
+        pump(0);
+        if (out.size() == before) break;
+    }
+    return status;
+}
+
+void JobRun::send_signal(int sig) const {
+    if (program > 0) ::kill(-program, sig);
+}
+
+termios JobRun::mode() const {
+    termios t{};
+    ::tcgetattr(master, &t);
+    return t;
 }
 
 PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,

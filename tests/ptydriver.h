@@ -45,6 +45,9 @@ class PtyRun {
     const termios &mode_before() const { return start_mode; }
     /// Sends a signal to the program.
     void send_signal(int sig) const;
+    /// Closes our side of the terminal, as a closed window or a dropped line does: the
+    /// program's terminal hangs up. Its output is no longer seen.
+    void hang_up();
 
   private:
     void pump(int timeout_ms);
@@ -55,6 +58,58 @@ class PtyRun {
     std::string out;      // terminal output so far
     std::size_t seen = 0; // where the next wait_for starts looking
     termios start_mode{}; // mode before the program ran
+};
+
+/// One run of the program as a job of a shell: the pseudo-terminal's session leader plays the
+/// shell, starts the program as its child in a process group of its own, in the foreground
+/// or the background, takes the terminal back (in whatever mode it is) whenever the program
+/// stops, and carries out "fg" and "bg" when told. The program's process group is not orphaned, so a stop signal
+/// stops it, as under a real shell.
+class JobRun {
+  public:
+    JobRun(const std::string &dir, const std::vector<std::string> &args, bool background);
+    ~JobRun();
+    JobRun(const JobRun &) = delete;
+    JobRun &operator=(const JobRun &) = delete;
+
+    /// Types the bytes at the terminal.
+    void type(std::string_view bytes);
+    /// Waits until the screen output holds text, as PtyRun::wait_for.
+    bool wait_for(std::string_view text, int timeout_ms = 10000);
+    /// Waits until the program stops; false after timeout_ms, or when it ends instead.
+    bool wait_stopped(int timeout_ms = 10000);
+    /// Gives the program the terminal and continues it, as "fg" does.
+    bool foreground();
+    /// Continues the program with the terminal left to the shell, as "bg" does.
+    bool background();
+    /// Puts the shell's own mode back on the terminal, as shells do while a job is stopped.
+    bool shell_mode();
+    /// Waits for the end of the program: its exit status, 128 plus a signal, or -1 after
+    /// timeout_ms or when it stops instead (it is then killed).
+    int finish(int timeout_ms = 20000);
+    /// Sends a signal to the program's process group.
+    void send_signal(int sig) const;
+    /// Everything shown on the terminal so far.
+    const std::string &shown() const { return out; }
+    /// The terminal's mode as it is now.
+    termios mode() const;
+    /// The terminal's mode before the program started: the shell's.
+    const termios &mode_before() const { return start_mode; }
+
+  private:
+    int event(int timeout_ms);
+    bool order(char what);
+    void pump(int timeout_ms);
+
+    int master = -1;      // our side of the pseudo-terminal
+    pid_t shell = -1;     // the shell, until reaped
+    pid_t program = -1;   // the program, as the shell reports it
+    int orders = -1;      // to the shell: 'f' for fg, 'b' for bg, 'm' for its mode
+    int events = -1;      // from the shell: "s" stopped, "x" and the status ended, "f"/"b" done
+    int status = -1;      // the program's exit status once it ended
+    std::string out;      // terminal output so far
+    std::size_t seen = 0; // where the next wait_for starts looking
+    termios start_mode{}; // the shell's mode
 };
 
 /// The outcome of a run without any terminal.

@@ -135,23 +135,58 @@ TEST_F(StartupE2E, MissingCaptionFileLeavesEmptyReportAndEndsTheLine) {
     EXPECT_EQ(get_file("missing.txt"), "");
 }
 
-TEST_F(StartupE2E, ReadOnlyCaptionFileCountsAsMissing) {
+// Captions protected against writing are read like any others.
+TEST_F(StartupE2E, ReadOnlyCaptionFileIsRead) {
     put_file("trip.txt", "Trip\r\n");
     ::chmod("trip.txt", 0444);
     PtyRun run(dir.path(), {"trip"});
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_EQ(run.shown(), banner + "\aERROR -- file does not exist\r\n");
+    EXPECT_TRUE(run.wait_for(banner + "File : trip.txt OPEN FOR INPUT\r\n")) << run.shown();
+    EXPECT_TRUE(exists("trip.htm"));
 }
 
-TEST_F(StartupE2E, ReadOnlyReportIsAnIoErrorWithoutQuestion) {
+// A caption file the user may not read is there all the same: its open fails, and says why.
+TEST_F(StartupE2E, UnreadableCaptionFileIsAnIoErrorThatNamesIt) {
+    put_file("trip.txt", "Trip\r\n");
+    ::chmod("trip.txt", 0);
+    ::chmod(dir.path().c_str(), 0777);
+    PtyRun run(dir.path(), {"trip"}, become_nobody);
+    EXPECT_EQ(run.finish(), 5);
+    EXPECT_TRUE(std::regex_match(run.shown().substr(banner.size()),
+                                 std::regex(io_error_report(5, "trip.txt: Permission denied"))))
+        << run.shown();
+    EXPECT_EQ(get_file("missing.txt"), "");
+}
+
+// A read-only report is still a report to keep: the question comes, and an overwrite is
+// refused by the system.
+TEST_F(StartupE2E, ReadOnlyReportIsAskedForAndCannotBeOverwritten) {
     put_file("trip.txt", "Trip\r\n");
     put_file("missing.txt", "kept\r\n");
     ::chmod("missing.txt", 0444);
     PtyRun run(dir.path(), {"trip"});
+    ASSERT_TRUE(run.wait_for(guard));
+    run.type("y");
     EXPECT_EQ(run.finish(), 5);
-    EXPECT_TRUE(std::regex_match(run.shown().substr(banner.size()), std::regex(io_error_line(5))))
+    EXPECT_TRUE(std::regex_match(run.shown().substr(banner.size()),
+                                 std::regex(literal(guard) + "\r\n" +
+                                            io_error_report(5, "missing.txt: Permission denied"))))
         << run.shown();
     EXPECT_EQ(get_file("missing.txt"), "kept\r\n");
+}
+
+// The empty report a stop at a missing caption file leaves holds nothing to lose: the next
+// run replaces it without asking.
+TEST_F(StartupE2E, EmptyOldReportIsReplacedWithoutTheQuestion) {
+    put_file("missing.txt", "");
+    put_file("trip.txt", "Trip\r\n\r\nGONE.JPG not here\r\n");
+    PtyRun run(dir.path(), {"trip"});
+    ASSERT_TRUE(run.wait_for("Hit [Enter] to continue"));
+    run.type("\r");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_TRUE(run.shown().starts_with(banner + "File : trip.txt OPEN FOR INPUT\r\n"))
+        << run.shown();
+    EXPECT_NE(get_file("missing.txt").find("GONE.JPG Not found"), std::string::npos);
 }
 
 TEST_F(StartupE2E, RootNamingTheReportIsRefusedAndTheFileKept) {

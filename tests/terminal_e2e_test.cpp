@@ -26,13 +26,18 @@ using namespace std::string_literals;
 const std::string guard = "Missing.txt EXISTS -- Overwrite ([cr]=N) ";
 const std::string stopping = "\aStopping -- do not want to overwrite file\r\n";
 
+bool same_mode(const termios &a, const termios &b) {
+    return a.c_lflag == b.c_lflag && a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
 // The program's own mode: key at a time, without echo.
 bool program_mode(const termios &t) {
     return (t.c_lflag & (ICANON | ECHO)) == 0;
 }
 
 // Waits until the program has put the terminal in its mode; false after five seconds.
-bool wait_for_program_mode(const PtyRun &run) {
+template <typename Run> bool wait_for_program_mode(const Run &run) {
     for (int waited = 0; waited < 5000; waited += 10) {
         if (program_mode(run.mode())) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -56,65 +61,6 @@ std::function<void()> without_terminal(const std::function<void()> &then) {
         then();
     };
 }
-
-// A shell's part in job control, played by a second process group in the program's
-// session: it puts the shell's own terminal mode back while the program is stopped, and
-// takes the foreground from the program and gives it back, as "bg" and "fg" do.
-class JobShell {
-  public:
-    JobShell() {
-        if (::pipe(orders) != 0 || ::pipe(done) != 0) throw std::runtime_error("pipe failed");
-    }
-    ~JobShell() {
-        for (const int fd : {orders[0], orders[1], done[0], done[1]})
-            if (fd >= 0) ::close(fd);
-    }
-    JobShell(const JobShell &) = delete;
-    JobShell &operator=(const JobShell &) = delete;
-
-    /// For PtyRun: starts the shell's process in the program's session.
-    std::function<void()> prepare() {
-        return [this] {
-            const pid_t program = ::getpid();
-            termios shellmode{};
-            ::tcgetattr(0, &shellmode);
-            if (::fork() == 0) {
-                for (const int fd : {orders[1], done[0]}) // the test's ends: end of orders seen
-                    ::close(fd);
-                ::setpgid(0, 0);
-                std::signal(SIGTTOU, SIG_IGN); // it acts on the terminal from the background
-                char order = 0;
-                while (::read(orders[0], &order, 1) == 1) {
-                    if (order == 'm') ::tcsetattr(0, TCSANOW, &shellmode);
-                    if (order == 'b') ::tcsetpgrp(0, ::getpgrp());
-                    if (order == 'f') ::tcsetpgrp(0, program);
-                    if (::write(done[1], &order, 1) != 1) break;
-                }
-                ::_exit(0);
-            }
-            for (const int fd : {orders[0], orders[1], done[0], done[1]})
-                ::close(fd);
-        };
-    }
-    /// Once the run has started: the parent's copies of the shell's ends go.
-    void started() {
-        for (int *fd : {&orders[0], &done[1]}) {
-            ::close(*fd);
-            *fd = -1;
-        }
-    }
-    /// 'm' the shell's mode back, 'b' the foreground to the shell, 'f' back to the program;
-    /// returns once done.
-    bool tell(char order) {
-        char back = 0;
-        return ::write(orders[1], &order, 1) == 1 && ::read(done[0], &back, 1) == 1 &&
-               back == order;
-    }
-
-  private:
-    int orders[2]{-1, -1}; // to the shell's process
-    int done[2]{-1, -1};   // its answers
-};
 
 class TerminalE2E : public ::testing::Test {
   protected:
@@ -260,7 +206,8 @@ TEST_F(TerminalE2E, AFileSizeLimitEndsWithTheErrorReport) {
         ::setrlimit(RLIMIT_FSIZE, &small);
     });
     EXPECT_EQ(run.finish(), 101);
-    EXPECT_TRUE(std::regex_search(run.shown(), std::regex("\r\n" + io_error_line(101) + "$")))
+    EXPECT_TRUE(std::regex_search(
+        run.shown(), std::regex("\r\n" + io_error_report(101, "trip.htm: File too large") + "$")))
         << run.shown();
     EXPECT_FALSE(program_mode(run.mode())); // the terminal given back
     EXPECT_FALSE(exists("trip2.htm"));
@@ -273,17 +220,17 @@ class JobControlE2E : public TerminalE2E {
         put_file("missing.txt", "old");
         put_file("trip.txt", "Trip\r\n\r\nGONE.JPG x\r\n");
     }
-    /// Stops the run from outside at the question; the shell then puts its own mode back,
+    /// Stops the job from outside at the question; the shell then puts its own mode back,
     /// as shells do for a stopped job.
-    void stop_at_the_guard(PtyRun &run) {
-        shell.started();
+    static void stop_at_the_guard(JobRun &run) {
         ASSERT_TRUE(run.wait_for(guard));
         run.send_signal(SIGSTOP);
-        ASSERT_TRUE(shell.tell('m'));
+        ASSERT_TRUE(run.wait_stopped());
+        ASSERT_TRUE(run.shell_mode());
         ASSERT_FALSE(program_mode(run.mode()));
     }
     /// The answer must be taken as one key, without Enter and without echo.
-    static void answer_the_guard(PtyRun &run) {
+    template <typename Run> static void answer_the_guard(Run &run) {
         ASSERT_TRUE(wait_for_program_mode(run));
         run.type("y");
         ASSERT_TRUE(run.wait_for("Hit [Enter] to continue")) << run.shown();
@@ -291,29 +238,40 @@ class JobControlE2E : public TerminalE2E {
         run.type("\r");
         EXPECT_EQ(run.finish(), 0);
     }
-    JobShell shell;
 };
 
 // Stopped from outside, the program cannot give the terminal back: on the continue it must
 // take the terminal again.
 TEST_F(JobControlE2E, StoppedAndContinuedFromOutsideTakesTheTerminalAgain) {
-    PtyRun run(dir.path(), {"trip"}, shell.prepare());
+    JobRun run(dir.path(), {"trip"}, false);
     stop_at_the_guard(run);
-    run.send_signal(SIGCONT);
+    ASSERT_TRUE(run.foreground());
     answer_the_guard(run);
 }
 
 // Continued in the background (as by "bg"), the terminal belongs to the foreground job: the
-// program leaves it alone, and takes it once it is continued in the foreground again.
+// program leaves it alone and, needing a key, waits stopped as a background job does; it
+// takes the terminal once it is continued in the foreground.
 TEST_F(JobControlE2E, ContinuedInTheBackgroundLeavesTheTerminalAlone) {
-    PtyRun run(dir.path(), {"trip"}, shell.prepare());
+    JobRun run(dir.path(), {"trip"}, false);
     stop_at_the_guard(run);
-    ASSERT_TRUE(shell.tell('b'));
-    run.send_signal(SIGCONT);
-    settle();
+    ASSERT_TRUE(run.background());
+    ASSERT_TRUE(run.wait_stopped()); // at the read of the key
     EXPECT_FALSE(program_mode(run.mode()));
-    ASSERT_TRUE(shell.tell('f'));
-    run.send_signal(SIGCONT);
+    ASSERT_TRUE(run.foreground());
+    answer_the_guard(run);
+}
+
+// Ctrl-Z at the question stops the job with the terminal given back in the mode it was
+// found in, and the continue takes it again.
+TEST_F(JobControlE2E, CtrlZGivesTheTerminalBackWhileStopped) {
+    JobRun run(dir.path(), {"trip"}, false);
+    ASSERT_TRUE(run.wait_for(guard));
+    ASSERT_TRUE(wait_for_program_mode(run));
+    run.type("\x1a");
+    ASSERT_TRUE(run.wait_stopped());
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    ASSERT_TRUE(run.foreground());
     answer_the_guard(run);
 }
 
@@ -327,6 +285,35 @@ TEST_F(JobControlE2E, CtrlZThatCannotStopGivesTheTerminalBackToTheProgram) {
     settle();
     EXPECT_TRUE(program_mode(run.mode()));
     answer_the_guard(run);
+}
+
+// Started in the background ("snapleaf trip &"), a run that asks nothing runs to its end
+// without touching the terminal; one that must ask waits, stopped, until it is brought to
+// the foreground, and then answers with the terminal in its mode.
+TEST_F(TerminalE2E, ABackgroundRunThatAsksNothingRunsToItsEnd) {
+    put_file("A.JPG", "");
+    put_file("trip.txt", "Trip\r\n\r\nA.JPG a\r\n");
+    JobRun run(dir.path(), {"trip"}, true);
+    EXPECT_EQ(run.finish(), 0) << run.shown(); // -1 when it stopped instead
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    EXPECT_TRUE(exists("trip2.htm"));
+    EXPECT_FALSE(exists("missing.txt"));
+}
+
+TEST_F(TerminalE2E, ABackgroundRunThatMustAskWaitsForTheForeground) {
+    put_file("missing.txt", "old");
+    put_file("trip.txt", "Trip\r\n");
+    JobRun run(dir.path(), {"trip"}, true);
+    ASSERT_TRUE(run.wait_stopped()) << run.shown();
+    EXPECT_TRUE(run.wait_for(guard));
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    ASSERT_TRUE(run.foreground());
+    ASSERT_TRUE(wait_for_program_mode(run));
+    run.type("n");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_TRUE(run.shown().ends_with(guard + stopping)) << run.shown();
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    EXPECT_EQ(get_file("missing.txt"), "old");
 }
 
 // A terminal that is dumb, or not named, gets no cursor sequences: the overflow screen is

@@ -1,30 +1,31 @@
 // Stripping blanks (code 32 only) from the ends of a string.
 #pragma once
 
-#include "host/shortstr.h"
+#include <cstddef>
+#include <string_view>
 
 namespace util {
 
-/// Removes the blanks at the end of s. No error.
-template <std::size_t N> void RBLANK(host::SHORTSTR<N> &s) {
-    const int len = s.LENGTH();
-    int i = len;
-    while (i >= 1 && s[i] == ' ')
+/// Removes the blanks at the end of s, a program string or a std::string. No error.
+template <typename S> void RBLANK(S &s) {
+    const std::string_view text(s);
+    std::size_t i = text.size();
+    while (i >= 1 && text[i - 1] == ' ')
         --i;
-    if (i < len) host::DELETE(s, i + 1, len - i);
+    if (i < text.size()) s = S(text.substr(0, i));
 }
 
 /// Removes the blanks at the start of s. No error.
-template <std::size_t N> void LBLANK(host::SHORTSTR<N> &s) {
-    const int len = s.LENGTH();
-    int i = 1;
-    while (i <= len && s[i] == ' ')
+template <typename S> void LBLANK(S &s) {
+    const std::string_view text(s);
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
         ++i;
-    if (i > 1) host::DELETE(s, 1, i - 1);
+    if (i > 0) s = S(text.substr(i));
 }
 
 /// Removes the blanks at both ends of s; inner blanks and tabs stay. No error.
-template <std::size_t N> void DEBLANK(host::SHORTSTR<N> &s) {
+template <typename S> void DEBLANK(S &s) {
     RBLANK(s);
     LBLANK(s);
 }

@@ -31,6 +31,13 @@ TEST(Blanks, StripOnlyCode32AtTheEnds) {
     }
 }
 
+// The root name is no program string: it is kept whole, at any length.
+TEST(Blanks, AWholeStringIsStrippedTheSameWay) {
+    std::string root = "  " + std::string(300, 'r') + " x  ";
+    util::DEBLANK(root);
+    EXPECT_EQ(root, std::string(300, 'r') + " x");
+}
+
 TEST(Upper, ChangesOnlyTheLettersAToZ) {
     EXPECT_EQ(applied<util::UPPER>("abc1z"), "ABC1Z");
     EXPECT_EQ(applied<util::UPPER>("img002.jpg"), "IMG002.JPG");

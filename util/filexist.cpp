@@ -1,17 +1,15 @@
 #include "util/filexist.h"
 
-#include "host/ioresult.h"
-#include "host/untypedfile.h"
+#include "host/pathinfo.h"
 
 namespace util {
 
-bool FILEXIST(host::STRING name) {
-    host::UNTYPEDFILE f;
-    host::ASSIGN(f, name);
-    host::unchecked::RESET(f);
-    if (host::pending_io() == 0) host::unchecked::CLOSE(f);
-    const int code = host::IORESULT();
-    return code == 0 && name.LENGTH() > 0;
+// Only a name that is plainly not there counts as missing: a file that may not be written
+// (captions protected with chmod) is still the user's file, and one that may not be read, or
+// a look that fails for another reason, must end with its own error rather than be taken
+// for a missing file.
+bool FILEXIST(std::string_view name) {
+    return !name.empty() && !host::absent(name);
 }
 
 } // namespace util

@@ -5,9 +5,11 @@ namespace util {
 namespace {
 
 // Bytes that would end the attribute, start a fragment, a query or an entity, escape
-// another byte, or whose meaning depends on the charset a browser guesses for the page.
+// another byte, make what comes before them a scheme (c:d.gif, http:x.jpg), or whose
+// meaning depends on the charset a browser guesses for the page.
 constexpr bool needs_escape(unsigned char c) {
     switch (c) {
+    case ':':
     case '%':
     case '#':
     case '?':

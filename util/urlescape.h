@@ -6,8 +6,8 @@
 
 namespace util {
 
-/// name with every byte outside printable ASCII (below 33 or above 126) and every %, #, ?,
-/// &, " and \ written as % and two upper-case hexadecimal digits; other bytes stay, so a
+/// name with every byte outside printable ASCII (below 33 or above 126) and every :, %, #,
+/// ?, &, " and \ written as % and two upper-case hexadecimal digits; other bytes stay, so a
 /// name without such bytes comes back unchanged. No error.
 std::string url_escape(std::string_view name);
 

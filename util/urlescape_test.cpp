@@ -17,9 +17,12 @@ TEST(Urlescape, EscapesWhatABrowserReadsOtherwiseAndNothingElse) {
         {"back\\slash.jpg", "back%5Cslash.jpg"},
         {"my trip2.htm", "my%20trip2.htm"},
         {"caf\xc3\xa9.jpg", "caf%C3%A9.jpg"},
+        // A colon before the first slash would make the rest a scheme's.
+        {"c:d.gif", "c%3Ad.gif"},
+        {"http:x.jpg", "http%3Ax.jpg"},
         {std::string("\0\t\x1f\x7f\xff", 5), "%00%09%1F%7F%FF"},
-        // Printable ASCII other than the six stays, the edges 33 and 126 included.
-        {"!$'()*+,-./:;<=>@[]^_`{|}~", "!$'()*+,-./:;<=>@[]^_`{|}~"},
+        // Printable ASCII other than the seven stays, the edges 33 and 126 included.
+        {"!$'()*+,-./;<=>@[]^_`{|}~", "!$'()*+,-./;<=>@[]^_`{|}~"},
         {"", ""},
     };
     for (const auto &c : cases)
