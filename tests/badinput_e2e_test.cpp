@@ -153,6 +153,21 @@ std::vector<Row> rows() {
              EXPECT_TRUE(has(get_file("trip.htm"), "A.JPG a\x1aZ\r\n"));
              EXPECT_FALSE(has(get_file("trip.htm"), "B.JPG"));
          }},
+        // A Ctrl-Z as the very first byte ends the file before its title: an empty album.
+        {"CtrlZAsTheFirstByteEndsTheFileBeforeTheTitle",
+         [] {
+             put_file("trip.txt", "\x1aTrip\n\nA.JPG a\n");
+             put_file("A.JPG", "");
+         },
+         {"trip"},
+         enter,
+         0,
+         [](const std::string &shown) {
+             EXPECT_TRUE(has(shown, "0 File names in caption file")) << shown;
+             EXPECT_TRUE(has(get_file("trip.htm"), "<H2></H2>\r\n"));
+             EXPECT_FALSE(has(get_file("trip.htm"), "A.JPG"));
+             EXPECT_TRUE(has(get_file("missing.txt"), "A.JPG Not found"));
+         }},
         {"HundredThousandEntriesAllGetPages",
          [] { put_file("trip.txt", numbered_captions(100000)); },
          {"trip"},

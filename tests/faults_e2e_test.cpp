@@ -137,6 +137,41 @@ std::vector<Row> rows() {
                                  "trip2.htm\">Next file</A>\r\n"
                                  "<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n"));
          }},
+        // A page is the report: the page would be written into the report, which the end of
+        // a run without mismatches then erases.
+        {"ClosingPageLinkedToTheReport",
+         [] {
+             put_file("trip.txt", "Trip\r\n");
+             ::symlink("missing.txt", "trip2.htm");
+         },
+         "", false,
+         [](const std::string &shown) {
+             EXPECT_TRUE(ends_in(shown, "filenames\r\ntrip.htm \r\n" +
+                                            stop_line("ERROR -- trip2.htm is the report file -- "
+                                                      "page not written")))
+                 << shown;
+             EXPECT_EQ(get_file("missing.txt"),
+                       "Image files in directory but not in caption file:\r\n"
+                       "   Total of 0 files not found\r\n\r\n"
+                       "File names in caption file but not in directory:\r\n"
+                       "   Total of 0 files not found\r\n\r\n");
+             EXPECT_TRUE(ends_in(get_file("trip.htm"), "</HTML>\r\n"));
+         }},
+        {"LaterPageHardLinkedToTheReport",
+         [] {
+             put_file("trip.txt", eleven_entries());
+             put_file("missing.txt", "old report\r\n");
+             ::link("missing.txt", "trip2.htm");
+         },
+         "y\r", false,
+         [](const std::string &shown) {
+             EXPECT_TRUE(ends_in(shown, pause_prompt + "\r\ntrip.htm \r\n" +
+                                            stop_line("ERROR -- trip2.htm is the report file -- "
+                                                      "page not written")))
+                 << shown;
+             EXPECT_TRUE(ends_in(get_file("missing.txt"), "   Total of 11 files not found\r\n\r\n"));
+             EXPECT_EQ(get_file("trip2.htm"), get_file("missing.txt"));
+         }},
         // Pipes and sockets: an open would wait for a partner; nothing may change.
         {"ReportIsAPipe",
          [] {
@@ -223,14 +258,15 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
-// From here on every close of descriptor fd fails with EIO, as a network file system reports
-// a write it could not complete at the close; the descriptor stays open.
-void fail_close(unsigned fd) {
+// From here on every call of the system call nr on descriptor fd fails with EIO, as a
+// network file system reports a write it could not complete at the close, or a disk a block
+// it cannot read; the descriptor stays open.
+void fail_calls(unsigned nr, unsigned fd) {
     constexpr unsigned arg =
         offsetof(seccomp_data, args[0]) + (std::endian::native == std::endian::big ? 4 : 0);
     sock_filter code[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close, 0, 3),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 3),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arg),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fd, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
@@ -251,7 +287,7 @@ TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
     // its close at the end can fail.
     PtyRun run(dir.path(), {"trip"}, [] {
         ::close_range(3, ~0U, 0);
-        fail_close(4);
+        fail_calls(SYS_close, 4);
     });
     ASSERT_TRUE(run.wait_for(pause_prompt)) << run.shown();
     run.type("\r");
@@ -264,6 +300,30 @@ TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
         << shown;
     EXPECT_TRUE(ends_in(get_file("trip2.htm"), "</HTML>\r\n")); // the closing page was written
     EXPECT_TRUE(ends_in(get_file("missing.txt"), "   Total of 1 files not found\r\n\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+// A caption file that cannot be read is no empty caption file: the album would be silently
+// short. With only the standard streams left, the terminal is descriptor 3, the report 4 and
+// the caption file 5.
+TEST(ReadFailureE2E, AFailedReadOfTheCaptionFileEndsWithTheErrorReport) {
+    if (sanitized) GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+    ScratchDir dir;
+    put_file("trip.txt", captions);
+    PtyRun run(dir.path(), {"trip"}, [] {
+        ::close_range(3, ~0U, 0);
+        fail_calls(SYS_read, 5);
+    });
+    EXPECT_EQ(run.finish(), 100);
+    EXPECT_TRUE(std::regex_search(run.shown(),
+                                  std::regex("No files found -- Try again\r\n" +
+                                             io_error_report(100, "trip.txt: Input/output error") +
+                                             "$")))
+        << run.shown();
+    EXPECT_FALSE(exists("trip.htm"));
 }
 
 } // namespace

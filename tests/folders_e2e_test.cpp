@@ -1,6 +1,7 @@
 // Current folders that a short path would not hold: deep ones, one deeper than the system
 // names whole, one whose absolute name cannot be had, and one with "\" in its name. Each
-// must list and reconcile like any other.
+// must list and reconcile like any other, also one the user reached through a folder that
+// may not be searched.
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
@@ -58,11 +59,7 @@ TEST_P(FoldersE2E, ListsAndReconcilesLikeAnyOther) {
     put_file("trip.txt", "T\r\n\r\nIMG1.JPG a\r\n\r\nIMG2.GIF b\r\n\r\nIMG3.BMP c\r\n\r\n"
                          "GHOST.JPG d\r\n");
     std::function<void()> prepare;
-    if (GetParam().nobody) {
-        prepare = become_nobody;
-        ASSERT_EQ(::chmod("trip.txt", 0666),
-                  0); // a caption file that its user may not write is missing
-    }
+    if (GetParam().nobody) prepare = become_nobody;
     PtyRun run(".", {"trip"}, prepare);
     ASSERT_TRUE(run.wait_for("Hit [Enter] to continue")) << run.shown();
     run.type("\r");
@@ -107,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                        int status = -1;
                        ::waitpid(pid, &status, 0);
                        ASSERT_EQ(status, 0) << "the folder's name can be had after all";
+                   },
+                   true},
+        // A folder above that the user may not even pass: the current folder is reached all
+        // the same (sudo -u, su), and must be listed as itself, not by its absolute name.
+        FolderCase{"WhoseParentTheUserMayNotSearch",
+                   [](const std::string &) {
+                       ASSERT_EQ(::chmod(".", 0700), 0);
+                       enter("album", 0777);
+                       ASSERT_EQ(::chmod(".", 0777), 0);
                    },
                    true},
         // The "\" is part of the name: the folder beside it named Photos/2019 is another.

@@ -1,5 +1,6 @@
 // Linux names end to end: long and case-variant names, roots with a folder part, names a
-// browser reads otherwise, and roots whose 12th byte falls inside a character. Every row
+// browser reads otherwise, roots whose 12th byte falls inside a character, and roots that
+// hold control bytes. Every row
 // also walks the pages it wrote as a browser would: each "Next file" link and each image
 // source, unescaped, must name a file of the folder.
 #include "tests/albumrun.h"
@@ -177,6 +178,35 @@ std::vector<NameRow> rows() {
              EXPECT_TRUE(has(page, "<TITLE>trip#1.htm</TITLE>"));
              EXPECT_TRUE(has(page, next_link("trip%2312.htm")));
              EXPECT_TRUE(has(get_file("trip#12.htm"), next_link("trip%2313.htm")));
+         }},
+        // A colon before the first slash would make the name a scheme's: c:d.gif a "c:" URL.
+        {"ColonsMakeNoScheme",
+         {"c:d.gif", "http:x.jpg"},
+         "a:b.txt",
+         "T\n\nc:d.gif drive\n\nhttp:x.jpg web\n",
+         "a:b",
+         "a:b.htm",
+         {},
+         [](const std::string &) {
+             const std::string page = get_file("a:b.htm");
+             EXPECT_TRUE(has(page, image_source("c%3Ad.gif", "c:d.gif drive")));
+             EXPECT_TRUE(has(page, image_source("http%3Ax.jpg", "http:x.jpg web")));
+             EXPECT_TRUE(has(page, next_link("a%3Ab2.htm")));
+         }},
+        // A root met in "for f in *.txt" may hold any byte: on the screen it cannot command
+        // the terminal.
+        {"ControlBytesOfTheRootAreShownAsQuestionMarks",
+         {},
+         "a\x1b[2Jb.txt",
+         "T\n",
+         "a\x1b[2Jb",
+         "a\x1b[2Jb.htm",
+         {},
+         [](const std::string &shown) {
+             EXPECT_TRUE(has(shown, "File : a?[2Jb.txt OPEN FOR INPUT\r\n")) << shown;
+             EXPECT_TRUE(has(shown, "\r\na?[2Jb.htm \r\n")) << shown;
+             EXPECT_FALSE(has(shown, "\x1b[2J"));
+             EXPECT_TRUE(has(get_file("a\x1b[2Jb.htm"), next_link("a%1B[2Jb2.htm")));
          }},
         {"AUtf8RootIsCutBeforeTheCharacterItsTwelfthByteFallsIn",
          {"IMG_0001.JPG"},

@@ -394,13 +394,16 @@ PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,
     return r;
 }
 
+void become_user(uid_t uid, gid_t gid) {
+    own_copy = copy_program();
+    if (own_copy < 0 || ::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+        ::_exit(125);
+}
+
 void become_nobody() {
     constexpr gid_t no_group = 65534;
     constexpr uid_t nobody = 65534;
-    own_copy = copy_program();
-    if (own_copy < 0 || ::setgroups(0, nullptr) != 0 || ::setgid(no_group) != 0 ||
-        ::setuid(nobody) != 0)
-        ::_exit(125);
+    become_user(nobody, no_group);
 }
 
 } // namespace testing_support

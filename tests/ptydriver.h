@@ -123,8 +123,11 @@ struct PlainRun {
 PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,
                    const std::string &input = {}, bool closed = false);
 
-/// Makes the calling process an unprivileged user, for whom permission bits count; the
-/// program that the process then runs is a copy that this user can reach.
+/// Makes the calling process the user uid with the one group gid, for whom permission bits
+/// count; the program that the process then runs is a copy that this user can reach.
+void become_user(uid_t uid, gid_t gid);
+
+/// Makes the calling process the unprivileged user nobody, as become_user does.
 void become_nobody();
 
 } // namespace testing_support

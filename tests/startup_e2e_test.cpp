@@ -175,6 +175,19 @@ TEST_F(StartupE2E, ReadOnlyReportIsAskedForAndCannotBeOverwritten) {
     EXPECT_EQ(get_file("missing.txt"), "kept\r\n");
 }
 
+// What the program saw of the report before the question may be stale after it: a report
+// made read-only while the question waits is not replaced.
+TEST_F(StartupE2E, AReportMadeReadOnlyDuringTheQuestionIsNotReplaced) {
+    put_file("trip.txt", "Trip\r\n");
+    put_file("missing.txt", "kept\r\n");
+    PtyRun run(dir.path(), {"trip"});
+    ASSERT_TRUE(run.wait_for(guard));
+    ASSERT_EQ(::chmod("missing.txt", 0444), 0);
+    run.type("y");
+    EXPECT_EQ(run.finish(), 5) << run.shown();
+    EXPECT_EQ(get_file("missing.txt"), "kept\r\n");
+}
+
 // The empty report a stop at a missing caption file leaves holds nothing to lose: the next
 // run replaces it without asking.
 TEST_F(StartupE2E, EmptyOldReportIsReplacedWithoutTheQuestion) {

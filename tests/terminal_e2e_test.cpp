@@ -183,6 +183,69 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleRow{"NoLocale", {}, false}),
     row_name<LocaleRow>);
 
+// At the prompt, a control byte other than Enter and Backspace is refused with the bell, so
+// that the screen always shows the root that will be used: a Tab would take several columns
+// that Backspace takes back as one, and Ctrl-D shows nothing that Backspace could remove.
+TEST_F(TerminalE2E, ControlBytesAtThePromptRingTheBellAndStayOutOfTheRoot) {
+    put_file("trip.txt", "Trip\r\n");
+    PtyRun run(dir.path(), {});
+    ASSERT_TRUE(run.wait_for("Root for file name ="));
+    run.type("tr\tip\x04\x15\x17\x1b" "x\x7f\r");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_TRUE(run.wait_for("tr\aip\a\a\a\ax\b \b\r\nFile : trip.txt OPEN FOR INPUT\r\n"))
+        << run.shown();
+    EXPECT_TRUE(exists("trip.htm"));
+}
+
+// Backspace over a combining accent removes the accent alone: the character it was drawn
+// into is drawn again without it.
+TEST_F(TerminalE2E, BackspaceOverACombiningAccentRedrawsTheLetterBeneath) {
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (utf8 == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    ::freelocale(utf8);
+    put_file("trip.txt", "Trip\r\n");
+    PtyRun run(dir.path(), {}, [] { ::setenv("LC_ALL", "C.UTF-8", 1); });
+    ASSERT_TRUE(run.wait_for("Root for file name ="));
+    run.type("trip\xcc\x81\x7f\r");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_TRUE(run.wait_for("trip\xcc\x81\bp\r\nFile : trip.txt OPEN FOR INPUT\r\n"))
+        << run.shown();
+}
+
+// Under nohup (SIGHUP ignored) the run outlives its terminal: input has ended, so every wait
+// goes on and the guard takes its default, and what it would show is dropped.
+TEST_F(TerminalE2E, UnderNohupAHangUpLetsTheRunFinish) {
+    put_file("trip.txt", "Trip\r\n\r\nGONE.JPG not here\r\n");
+    PtyRun run(dir.path(), {"trip"}, [] { std::signal(SIGHUP, SIG_IGN); });
+    ASSERT_TRUE(run.wait_for("Hit [Enter] to continue"));
+    run.hang_up();
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_TRUE(exists("trip2.htm"));
+    EXPECT_NE(get_file("missing.txt").find("GONE.JPG Not found"), std::string::npos);
+}
+
+// A run without a terminal gathers its console output; killed from outside (timeout, cron,
+// a closed ssh session) it must still leave in its log what it had shown. The caption file
+// here is a terminal nobody types at, so the run waits while reading it.
+TEST_F(TerminalE2E, AKilledRunLeavesWhatItHadShownInItsLog) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ASSERT_EQ(::symlink(::ptsname(master), "trip.txt"), 0);
+    PtyRun run(dir.path(), {"trip"}, without_terminal([] {
+                   const int log = ::open("log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                   ::dup2(log, 1);
+               }));
+    settle();
+    run.send_signal(SIGTERM);
+    EXPECT_EQ(run.finish(), 128 + SIGTERM);
+    EXPECT_EQ(get_file("log"), banner + "File : trip.txt OPEN FOR INPUT\r\n0 JPG files\r\n"
+                                        "0 GIF files\r\n0 BMP files\r\n"
+                                        "No files found -- Try again\r\n");
+    ::close(master);
+}
+
 TEST_F(TerminalE2E, ADeathBySignalLeavesTheLineToTheShell) {
     PtyRun run(dir.path(), {});
     ASSERT_TRUE(run.wait_for("Root for file name ="));
