@@ -92,9 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                  a254 + "\xe2\x80"
                         "x\n",
                  {a254 + "\xe2"}},
-        LineCase{"CutInsideACharacterCutShortByTheLineEndStays",
-                 a254 + "\xe2\x80\r\n",
-                 {a254 + "\xe2"}},
+        LineCase{
+            "CutInsideACharacterCutShortByTheLineEndStays", a254 + "\xe2\x80\r\n", {a254 + "\xe2"}},
         LineCase{"CtrlZAtLineStartEndsFile",
                  "a\r\n\x1a"
                  "b\r\nc\r\n",
