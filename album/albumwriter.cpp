@@ -81,7 +81,7 @@ void closing_page() {
     OFN = page_name(page_number(FCOUNT));
     HSTRING = "last file";
     guard_page();
-    htmlpage::HTMTOP(OFL, OFN, HSTRING);
+    htmlpage::HTMTOP(OFL, OFN, HSTRING, utf8_pages);
     WRITELN(OFL, "<H3>This photo collection displayed using</H3>");
     WRITELN(OFL, "<center><H2>SNAPLEAF</H2></center>");
     WRITELN(OFL, "<H3>", build::closing_credit, "</H3>");
@@ -98,7 +98,7 @@ void ALBUMPASS() {
     host::RESET(IFL);
     FILEDONE = false;
     FCOUNT = 1;
-    host::READLN(IFL, ALINE);
+    read_title(IFL, ALINE);
     HSAVE = ALINE;
     while (!FILEDONE) {
         if (FCOUNT == 1) {
@@ -110,7 +110,7 @@ void ALBUMPASS() {
             HSTRING = HSAVE + "  part " + std::string_view(number);
         }
         guard_page();
-        htmlpage::HTMTOP(OFL, OFN, HSTRING);
+        htmlpage::HTMTOP(OFL, OFN, HSTRING, utf8_pages);
         page_body();
         host::WRITE(host::printable(OFN), ' ');
         if (FCOUNT % 6 == 0) WRITELN();

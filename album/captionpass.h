@@ -5,8 +5,8 @@ namespace album {
 
 /// Reads the caption file IFL from its first line and stores the image name of every
 /// entry, upper-cased and whole, in FFNAMS (NFFILS of them); names beyond MAXFN are
-/// counted in extra_names and reported on the console. Leaves IFL closed. An I/O failure ends
-/// the program with the error report.
+/// counted in extra_names and reported on the console. Sets utf8_pages from IFN and every
+/// line read. Leaves IFL closed. An I/O failure ends the program with the error report.
 void CAPTIONNAMES();
 
 } // namespace album

@@ -14,6 +14,7 @@ host::TEXTFILE OFL;
 host::Table<host::STRING, MAXFN> FFNAMS;
 std::int16_t NFFILS = 0;
 long long extra_names = 0;
+bool utf8_pages = false;
 
 host::STRING ALINE;
 host::STRING LINE;

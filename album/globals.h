@@ -26,8 +26,9 @@ extern host::TEXTFILE OFL;  ///< the page being written; one page is open at a t
 extern host::Table<host::STRING, MAXFN> FFNAMS; ///< caption image names, upper-cased, 1..NFFILS
 extern std::int16_t NFFILS;                     ///< entries of FFNAMS in use, 0..MAXFN
 extern long long extra_names; ///< name lines beyond MAXFN that found no room in FFNAMS, >= 0
+extern bool utf8_pages; ///< pages say UTF-8: IFN or caption lines hold a byte above 127, all UTF-8
 
-extern host::STRING ALINE; ///< the title line as read
+extern host::STRING ALINE; ///< the title line as read, without a byte-order mark
 extern host::STRING LINE;  ///< the current caption line, stripped
 extern std::int16_t LL;    ///< classification state: -1 page start, else previous length 0..255
 extern host::STRING FOTON; ///< image name of the current name line, as written

@@ -12,7 +12,7 @@ namespace album {
 void SNAPLEAF() {
     STARTUP();      // IFN, FNROOT, MFN; MFL created, MCOUNT 0; IFL open for reading
     INVENTORY();    // FWORD, WPATH, DMASK; the lister's tables, sorted, and its VNAME, LASTDERR
-    CAPTIONNAMES(); // FFNAMS, NFFILS, extra_names (through ALINE, LINE, LL, FOTON); IFL closed
+    CAPTIONNAMES(); // FFNAMS, NFFILS, extra_names, utf8_pages (through ALINE, LINE, LL, FOTON)
     RECONCILE();    // MCOUNT (through TSTR); the report's lines in MFL
     ALBUMPASS();    // the pages through OFN, OFL, FCOUNT, NFOTO, HSAVE, HSTRING; FILEDONE
     ENDRUN();       // IFL and MFL closed, MFL erased when MCOUNT is 0

@@ -4,6 +4,7 @@
 #include "host/ioresult.h"
 #include "host/linkrule.h"
 #include "host/pathinfo.h"
+#include "host/utf8char.h"
 #include "host/writeall.h"
 
 #include <algorithm>
@@ -196,10 +197,10 @@ void READLN(TEXTFILE &f, STRING &line) {
         auto n = static_cast<std::size_t>(lf - start);
         f.pos_ += n + 1;
         if (n > 0 && start[n - 1] == '\r') --n; // a CR just before the LF is no text
-        line.assign({start, std::min<std::size_t>(n, 255)});
+        line.assign({start, utf8_cut({start, n}, 255)});
         return;
     }
-    std::array<char, 256> kept; // the first 256 bytes of the line at most
+    std::array<char, 258> kept; // the line's first 255 bytes and 3 of a character cut there
     std::size_t kept_bytes = 0; // bytes valid in kept
     std::size_t total = 0;      // bytes of the line before its LF
     bool last_cr = false;       // the line's last byte so far is a CR
@@ -224,7 +225,7 @@ void READLN(TEXTFILE &f, STRING &line) {
     }
     if (pending_io() != 0) return;
     const std::size_t length = by_lf && last_cr ? total - 1 : total; // a lone CR stays
-    line.assign({kept.data(), std::min<std::size_t>({length, kept_bytes, 255})});
+    line.assign({kept.data(), utf8_cut({kept.data(), std::min(length, kept_bytes)}, 255)});
 }
 
 void write_bytes(TEXTFILE &f, std::string_view bytes) {

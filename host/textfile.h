@@ -32,9 +32,10 @@ void RESET(TEXTFILE &f);
 /// opened nor changed, and f is then refused_link.
 void REWRITE(TEXTFILE &f);
 
-/// Reads the next line into line: up to LF, a CR just before it dropped, cut at 255 with
-/// the rest of the line skipped; empty at the end or before a Ctrl-Z at a line start.
-/// Leaves 103, 104 or a read error (100) pending.
+/// Reads the next line into line: up to LF, a CR just before it dropped, cut at 255 bytes
+/// (before a well-formed UTF-8 character that the cut would split) with the rest of the line
+/// skipped; empty at the end or before a Ctrl-Z at a line start. Leaves 103, 104 or a read
+/// error (100) pending.
 void READLN(TEXTFILE &f, STRING &line);
 
 /// True when nothing remains to read or the next byte is Ctrl-Z (26); also true while an

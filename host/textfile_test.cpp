@@ -58,6 +58,12 @@ TEST_P(LineReading, FollowsTheLineRules) {
 
 const std::string line255(255, 'a');
 const std::string line300 = std::string(255, 'b') + std::string(45, 'c');
+const std::string a253(253, 'a');
+const std::string a254(254, 'a');
+const std::string e_acute = "\xc3\xa9";
+const std::string camera = "\xf0\x9f\x93\xb7"; // four bytes
+// A first line that ends where the second line's 255th byte is the last of the first read.
+const std::string to_the_cut = std::string(65280, 'p') + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReading,
@@ -76,6 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Line256CutAndRestSkipped", line255 + "z\r\nnext\r\n", {line255, "next"}},
         LineCase{
             "Line300CutAndRestSkipped", line300 + "\r\nnext\n", {std::string(255, 'b'), "next"}},
+        // A cut at 255 bytes never splits a well-formed UTF-8 character.
+        LineCase{"CutInsideACharacterEndsBeforeIt", a254 + e_acute + "tail\r\n", {a254}},
+        LineCase{"CutAfterACharacterKeepsIt", a253 + e_acute + "tail\n", {a253 + e_acute}},
+        LineCase{"CutInsideAFourByteCharacterEndsBeforeIt",
+                 a253 + camera + "tail\nnext\n",
+                 {a253, "next"}},
+        LineCase{"CutInsideBytesThatFormNoCharacterStays",
+                 a254 + "\xe2\x80"
+                        "x\n",
+                 {a254 + "\xe2"}},
+        LineCase{
+            "CutInsideACharacterCutShortByTheLineEndStays", a254 + "\xe2\x80\r\n", {a254 + "\xe2"}},
         LineCase{"CtrlZAtLineStartEndsFile",
                  "a\r\n\x1a"
                  "b\r\nc\r\n",
@@ -93,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CrLfSplitByAReadIsOneLineEnd",
                  std::string(65530, 'r') + "\nabcd\r\ne\n",
                  {std::string(255, 'r'), "abcd", "e"}},
+        LineCase{"CutInsideACharacterAcrossAReadEndsBeforeIt",
+                 to_the_cut + a254 + camera + "tail\r\nnext\n",
+                 {std::string(255, 'p'), a254, "next"}},
+        LineCase{"CutInsideBytesThatFormNoCharacterAcrossAReadStays",
+                 to_the_cut + a254 + "\xf0\x9f\x93x\n",
+                 {std::string(255, 'p'), a254 + "\xf0"}},
         LineCase{"NulAndHighBytesAreText",
                  std::string("\0\xff\x80", 3) + "\n",
                  {std::string("\0\xff\x80", 3)}}),

@@ -27,6 +27,20 @@ int utf8_whole(std::string_view s) {
     return n;
 }
 
+std::size_t utf8_cut(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return text.size();
+    // Only a continuation byte at max can belong to a character that starts before it; that
+    // character starts at the last byte before max that is no continuation byte.
+    if (!utf8_continuation(static_cast<unsigned char>(text[max]))) return max;
+    for (std::size_t start = max; start > 0 && max - start < 3;) {
+        --start;
+        if (utf8_continuation(static_cast<unsigned char>(text[start]))) continue;
+        const int n = utf8_whole(text.substr(start));
+        return n > 0 && start + static_cast<std::size_t>(n) > max ? start : max;
+    }
+    return max;
+}
+
 namespace {
 
 // The code point of s when it is exactly one valid character, else -1.

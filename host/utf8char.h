@@ -1,7 +1,8 @@
-// Characters of UTF-8 text, for the line editor: how long a typed character is, and what the
-// last character of a line is.
+// Characters of UTF-8 text, for the line editor and the line reader: how long a typed
+// character is, what the last character of a line is, and where a long line may be cut.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace host {
@@ -19,6 +20,12 @@ constexpr bool utf8_continuation(unsigned char b) {
 /// starts with none: a stray continuation byte, a cut sequence, an overlong form, a surrogate
 /// or a code point above U+10FFFF.
 int utf8_whole(std::string_view s);
+
+/// Where text is cut to at most max bytes: all of it when it is no longer; else max, or the
+/// start of the well-formed character (utf8_whole) that max falls inside, so that the cut
+/// splits no character. Bytes that form no character are cut at max. text must hold the
+/// bytes past max that such a character has (3 at most). No error.
+std::size_t utf8_cut(std::string_view text, std::size_t max);
 
 /// The last character of some text: its bytes at the end, and its code point.
 struct LastChar {

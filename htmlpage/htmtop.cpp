@@ -4,12 +4,15 @@
 
 namespace htmlpage {
 
-void HTMTOP(host::TEXTFILE &f, host::STRING name, host::STRING heading) {
+void HTMTOP(host::TEXTFILE &f, host::STRING name, host::STRING heading, bool utf8) {
     using host::WRITELN;
     host::ASSIGN(f, name);
     host::REWRITE(f);
     WRITELN(f, "<HTML>");
     WRITELN(f, "<HEAD>");
+    // A server that names no character set leaves the character set to the browser's guess,
+    // which can take UTF-8 text for another set.
+    if (utf8) WRITELN(f, R"(<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=utf-8">)");
     WRITELN(f, "<TITLE>", name, "</TITLE>");
     WRITELN(f, "</HEAD>");
     WRITELN(f, "<BODY>");

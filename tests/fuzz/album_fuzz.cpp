@@ -1,7 +1,8 @@
 // The album pass on arbitrary caption files, pages in memory: every page finished, the chain
 // closed, and exactly as many images on the pages as the caption name pass found entries.
 // Captions are copied as typed, so a caption file that spells out the line opening an image
-// may show more of them; only such a file may.
+// may show more of them; only such a file may. Every page declares UTF-8 when the caption
+// name pass decided so, and is UTF-8 then; none does otherwise.
 #include "album/albumwriter.h"
 #include "album/captionpass.h"
 #include "album/globals.h"
@@ -10,6 +11,7 @@
 #include "host/nullconsole.h"
 #include "host/program.h"
 #include "tests/fuzz/fuzzsupport.h"
+#include "util/utf8.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +28,16 @@ std::string read_file(const std::string &name) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A page's start when it declares UTF-8.
+constexpr std::string_view utf8_head = "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" "
+                                       "CONTENT=\"text/html; charset=utf-8\">\r\n";
+
+// Whether the page declares UTF-8 exactly when the pass decided so, and is UTF-8 when it does.
+bool charset_kept(const std::string &page) {
+    const bool declared = page.starts_with(utf8_head);
+    return declared == album::utf8_pages && (!declared || util::is_utf8(page));
 }
 
 long long count_of(const std::string &text, std::string_view what) {
@@ -55,11 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string page = read_file(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
         const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>\r\n";
         if (page.size() < 9 || page.compare(page.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
-        if (count_of(page, next) < 1) std::abort();
+        if (count_of(page, next) < 1 || !charset_kept(page)) std::abort();
         images += count_of(page, std::string(image_line) + "\r\n");
     }
     const std::string closing = read_file("p" + std::to_string(album::FCOUNT) + ".htm");
-    if (closing.find("<H2>last file</H2>") == std::string::npos) std::abort();
+    if (closing.find("<H2>last file</H2>") == std::string::npos || !charset_kept(closing))
+        std::abort();
     const long long entries = album::NFFILS + album::extra_names;
     const bool spelt_out =
         std::string_view(reinterpret_cast<const char *>(data), size).find(image_line) !=

@@ -1,0 +1,137 @@
+// Pages that say their character set, end to end: when the caption file or the root holds a
+// byte above 127 and both are UTF-8 throughout, every page, the closing page too, declares
+// UTF-8 and is UTF-8; otherwise no page says anything. With them, the byte-order mark that
+// an editor writes before the title, and a long line whose cut falls inside a character.
+#include "tests/albumrun.h"
+#include "tests/fakes.h"
+#include "tests/ptydriver.h"
+#include "util/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+using namespace testing_support;
+
+namespace {
+
+struct CharsetRow {
+    const char *name;
+    std::string root;     // the argument, at most 12 bytes: the first page is it and ".htm"
+    std::string captions; // the caption file's bytes
+    bool declared;        // whether the pages say UTF-8
+    std::string title;    // the album title that the headings show
+    std::function<void(const std::string &first_page)> after = {};
+};
+
+void PrintTo(const CharsetRow &row, std::ostream *os) {
+    *os << row.name;
+}
+
+bool has(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+const std::string crete = "Summer in Crete \xe2\x80\x93 June 2024"; // an en dash
+const std::string bom = "\xef\xbb\xbf";
+
+// Eleven entries, for two album pages and the closing page, each caption ending in text.
+std::string eleven(const std::string &text) {
+    std::string s = "\r\n";
+    for (int i = 1; i <= 11; ++i)
+        s += "IMG" + std::to_string(i) + ".JPG Picture " + std::to_string(i) + text + "\r\n\r\n";
+    return s;
+}
+
+const std::string accents = " \xc3\xa9t\xc3\xa9 \xc3\xbc \xe2\x80\x93"; // é, ü and an en dash
+
+// The head's start: the declaration right after <HEAD>, or nothing between it and <TITLE>.
+std::string head_start(bool declared) {
+    return std::string("<HTML>\r\n<HEAD>\r\n") +
+           (declared ? "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">\r\n"
+                     : "") +
+           "<TITLE>";
+}
+
+// The pages from first along the "Next file" links, as a browser follows them.
+std::vector<std::string> chain(std::string page) {
+    const std::regex next("<A HREF=\"([^\"]*)\">Next file</A>");
+    std::vector<std::string> pages;
+    for (int guard = 0; guard < 100 && exists(page); ++guard) {
+        pages.push_back(page);
+        const std::string text = get_file(page);
+        std::smatch m;
+        if (!std::regex_search(text, m, next)) break;
+        page = unescaped(m[1].str());
+    }
+    return pages;
+}
+
+std::vector<CharsetRow> rows() {
+    return {
+        {"Utf8CaptionsWithAccentsAreDeclared", "trip", crete + eleven(accents), true, crete},
+        {"AUtf8RootWithAsciiCaptionsIsDeclared",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "Holidays" + eleven(""), true, "Holidays"},
+        {"AnAsciiAlbumDeclaresNothing", "trip", "Holidays" + eleven(""), false, "Holidays"},
+        {"Latin1CaptionsDeclareNothing", "trip", "Caf\xe9s" + eleven(" \xe9t\xe9"), false,
+         "Caf\xe9s"},
+        {"OneInvalidByteAmongUtf8DeclaresNothing",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e",
+         crete + eleven(accents) + "IMG12.JPG one Latin-1 byte: \xe9\r\n", false, crete},
+        {"AUtf8AlbumWithALatin1RootDeclaresNothing",
+         "Gr\xfc\xdf"
+         "e",
+         crete + eleven(accents), false, crete},
+        // What follows a Ctrl-Z at a line start is read by neither pass and reaches no page.
+        {"AnInvalidByteAfterTheEndOfTheFileCountsForNothing", "trip",
+         crete + eleven(accents) + "\x1a\xff\r\n", true, crete},
+        {"AByteOrderMarkIsNoPartOfTheTitle", "trip", bom + crete + eleven(accents), true, crete},
+        {"AByteOrderMarkBeforeAnAsciiAlbumDeclaresNothing", "trip", bom + "Holidays" + eleven(""),
+         false, "Holidays"},
+        // The 255th and 256th bytes are those of an "é": the line ends before it, not after
+        // its first byte, and the other 45 bytes are skipped.
+        {"ALongLineEndsBeforeTheCharacterItsCutFallsIn", "trip",
+         crete + "\r\n\r\nIMG1.JPG x\r\n" + std::string(254, 'w') + "\xc3\xa9" +
+             std::string(44, 'z') + "\r\n" + eleven(accents),
+         true, crete,
+         [](const std::string &first_page) {
+             EXPECT_TRUE(has(get_file(first_page), "\r\n" + std::string(254, 'w') + "\r\n"));
+         }},
+    };
+}
+
+class CharsetE2E : public ::testing::TestWithParam<CharsetRow> {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_P(CharsetE2E, EveryPageSaysUtf8ExactlyWhenItsTextsAreUtf8) {
+    const CharsetRow &row = GetParam();
+    put_file(row.root + ".txt", row.captions);
+    PtyRun run(dir.path(), {row.root});
+    run.type("\r"); // answers the pause after the counts: no image lies here
+    EXPECT_EQ(run.finish(), 0) << run.shown();
+    const std::string first_page = row.root + ".htm";
+    const std::vector<std::string> pages = chain(first_page);
+    ASSERT_EQ(pages.size(), 3u) << run.shown();
+    for (const std::string &page : pages) {
+        const std::string text = get_file(page);
+        EXPECT_TRUE(text.starts_with(head_start(row.declared))) << page << "\n" << text;
+        if (row.declared) {
+            EXPECT_TRUE(util::is_utf8(text)) << page;
+        }
+    }
+    EXPECT_TRUE(has(get_file(pages[0]), "<H2>" + row.title + "</H2>\r\n"));
+    EXPECT_TRUE(has(get_file(pages[1]), "<H2>" + row.title + "  part 2</H2>\r\n"));
+    EXPECT_TRUE(has(get_file(pages[2]), "<H2>last file</H2>\r\n"));
+    if (row.after) row.after(first_page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CharsetE2E, ::testing::ValuesIn(rows()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
