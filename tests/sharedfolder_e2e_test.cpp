@@ -77,6 +77,17 @@ std::vector<SharedRow> rows() {
              EXPECT_EQ(get_file(home_bashrc), bashrc);
              EXPECT_TRUE(get_file("trip.htm").ends_with("</HTML>\r\n"));
          }},
+        {"APlantedPageLinkToNothingCreatesNothing",
+         [] {
+             owners_file("trip.txt", one_picture);
+             owners_file("A.JPG", "");
+             link_of(intruder, "../home/.bash_logout", "trip2.htm");
+         },
+         "", {}, "",
+         [](const std::string &shown) {
+             EXPECT_TRUE(shown.ends_with(refusal("trip2.htm"))) << shown;
+             EXPECT_FALSE(exists("../home/.bash_logout"));
+         }},
         {"APageLinkedToTheTerminalIsNotWrittenThrough",
          [] {
              owners_file("trip.txt", one_picture);
