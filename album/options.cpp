@@ -42,8 +42,8 @@ bool answer_option() {
     else
         return false;
     if (!host::write_stdout(text))
-        host::end_program(101, "snapleaf: standard output: " + std::string(std::strerror(errno)) +
-                                   "\n");
+        host::end_program(101,
+                          "snapleaf: standard output: " + std::string(std::strerror(errno)) + "\n");
     return true;
 }
 

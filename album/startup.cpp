@@ -54,7 +54,8 @@ void refuse_report_as_captions() {
 // Opening a pipe or socket waits for a partner that may never come, or fails.
 void refuse_pipe(std::string_view name) {
     if (!host::is_pipe_or_socket(name)) return;
-    host::WRITELN(host::bell, "ERROR -- ", host::printable(name), " is a pipe or socket, not a file");
+    host::WRITELN(host::bell, "ERROR -- ", host::printable(name),
+                  " is a pipe or socket, not a file");
     host::HALT(0);
 }
 

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <span>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace host {
 

@@ -13,8 +13,8 @@
 #endif
 #include <poll.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -158,9 +158,7 @@ class TtyConsole final : public ConsoleDevice {
         return err;
     }
 
-    std::string_view name() const override {
-        return own_fd_ >= 0 ? "/dev/tty" : "standard output";
-    }
+    std::string_view name() const override { return own_fd_ >= 0 ? "/dev/tty" : "standard output"; }
 
     bool is_terminal() const override { return terminal_; }
 
@@ -203,15 +201,15 @@ class TtyConsole final : public ConsoleDevice {
         return end_of_input;
     }
 
-    int in_fd_ = 0;         // where keys come from
-    int out_fd_ = 1;        // where the screen text goes
-    int own_fd_ = -1;       // the opened /dev/tty, -1 when the standard streams serve
-    bool screen_ = false;   // output goes to a terminal, where a person reads it at once
-    bool terminal_ = false; // output understands cursor sequences
-    bool ended_ = false;    // input has ended for good
-    bool gone_ = false;     // the terminal has hung up: output is dropped
+    int in_fd_ = 0;             // where keys come from
+    int out_fd_ = 1;            // where the screen text goes
+    int own_fd_ = -1;           // the opened /dev/tty, -1 when the standard streams serve
+    bool screen_ = false;       // output goes to a terminal, where a person reads it at once
+    bool terminal_ = false;     // output understands cursor sequences
+    bool ended_ = false;        // input has ended for good
+    bool gone_ = false;         // the terminal has hung up: output is dropped
     bool lf_ends_line_ = false; // in the mode found, the terminal makes a line feed a line end
-    bool ours_ = false;     // the output is the terminal whose mode the program sets
+    bool ours_ = false;         // the output is the terminal whose mode the program sets
 };
 
 } // namespace

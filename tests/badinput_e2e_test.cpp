@@ -237,8 +237,9 @@ std::vector<Row> rows() {
          3,
          [](const std::string &shown) {
              EXPECT_TRUE(std::regex_match(
-                 shown, std::regex(literal(banner) + io_error_report(3, std::string(252, 'r') +
-                                                                  ".txt: File name too long"))))
+                 shown,
+                 std::regex(literal(banner) + io_error_report(3, std::string(252, 'r') +
+                                                                     ".txt: File name too long"))))
                  << shown;
              EXPECT_EQ(get_file("missing.txt"), "");
          }},

@@ -169,7 +169,8 @@ std::vector<Row> rows() {
                                             stop_line("ERROR -- trip2.htm is the report file -- "
                                                       "page not written")))
                  << shown;
-             EXPECT_TRUE(ends_in(get_file("missing.txt"), "   Total of 11 files not found\r\n\r\n"));
+             EXPECT_TRUE(
+                 ends_in(get_file("missing.txt"), "   Total of 11 files not found\r\n\r\n"));
              EXPECT_EQ(get_file("trip2.htm"), get_file("missing.txt"));
          }},
         // Pipes and sockets: an open would wait for a partner; nothing may change.
@@ -294,9 +295,8 @@ TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
     EXPECT_EQ(run.finish(), 101);
     const std::string &shown = run.shown();
     EXPECT_TRUE(std::regex_search(
-        shown,
-        std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" +
-                   io_error_report(101, "missing.txt: Input/output error") + "$")))
+        shown, std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" +
+                          io_error_report(101, "missing.txt: Input/output error") + "$")))
         << shown;
     EXPECT_TRUE(ends_in(get_file("trip2.htm"), "</HTML>\r\n")); // the closing page was written
     EXPECT_TRUE(ends_in(get_file("missing.txt"), "   Total of 1 files not found\r\n\r\n"));
@@ -318,10 +318,9 @@ TEST(ReadFailureE2E, AFailedReadOfTheCaptionFileEndsWithTheErrorReport) {
         fail_calls(SYS_read, 5);
     });
     EXPECT_EQ(run.finish(), 100);
-    EXPECT_TRUE(std::regex_search(run.shown(),
-                                  std::regex("No files found -- Try again\r\n" +
-                                             io_error_report(100, "trip.txt: Input/output error") +
-                                             "$")))
+    EXPECT_TRUE(std::regex_search(
+        run.shown(), std::regex("No files found -- Try again\r\n" +
+                                io_error_report(100, "trip.txt: Input/output error") + "$")))
         << run.shown();
     EXPECT_FALSE(exists("trip.htm"));
 }

@@ -63,8 +63,8 @@ class PtyRun {
 /// One run of the program as a job of a shell: the pseudo-terminal's session leader plays the
 /// shell, starts the program as its child in a process group of its own, in the foreground
 /// or the background, takes the terminal back (in whatever mode it is) whenever the program
-/// stops, and carries out "fg" and "bg" when told. The program's process group is not orphaned, so a stop signal
-/// stops it, as under a real shell.
+/// stops, and carries out "fg" and "bg" when told. The program's process group is not orphaned, so
+/// a stop signal stops it, as under a real shell.
 class JobRun {
   public:
     JobRun(const std::string &dir, const std::vector<std::string> &args, bool background);

@@ -165,9 +165,9 @@ TEST_P(PageFaultE2E, EndsWithTheErrorReportAndKeepsWhatIsDone) {
     GetParam().make();
     PtyRun run(dir.path(), {"trip"});
     EXPECT_EQ(run.finish(), GetParam().status);
-    const std::regex report("[\\s\\S]*trip2?\\.htm \r\n" +
-                            io_error_report(GetParam().status,
-                                            "trip2.htm: " + std::string(GetParam().reason)));
+    const std::regex report(
+        "[\\s\\S]*trip2?\\.htm \r\n" +
+        io_error_report(GetParam().status, "trip2.htm: " + std::string(GetParam().reason)));
     EXPECT_TRUE(std::regex_match(run.shown(), report)) << run.shown();
     EXPECT_TRUE(exists("missing.txt"));
     const std::string first = get_file("trip.htm");
@@ -177,16 +177,16 @@ TEST_P(PageFaultE2E, EndsWithTheErrorReportAndKeepsWhatIsDone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PageFaultE2E,
-    ::testing::Values(
-        PageFault{"PageNameIsAFolder", [] { ::mkdir("trip2.htm", 0755); }, 5, "Is a directory"},
-        PageFault{"PageIsReadOnly",
-                  [] {
-                      put_file("trip2.htm", "old");
-                      ::chmod("trip2.htm", 0444);
-                  },
-                  5, "Permission denied"},
-        PageFault{"PageOnAFullDisk", [] { ::symlink("/dev/full", "trip2.htm"); }, 101,
-                  "No space left on device"}),
+    ::testing::Values(PageFault{"PageNameIsAFolder", [] { ::mkdir("trip2.htm", 0755); }, 5,
+                                "Is a directory"},
+                      PageFault{"PageIsReadOnly",
+                                [] {
+                                    put_file("trip2.htm", "old");
+                                    ::chmod("trip2.htm", 0444);
+                                },
+                                5, "Permission denied"},
+                      PageFault{"PageOnAFullDisk", [] { ::symlink("/dev/full", "trip2.htm"); }, 101,
+                                "No space left on device"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -45,7 +45,9 @@ void link_of(uid_t uid, const char *target, const char *name) {
 }
 
 std::string refusal(const std::string &name) {
-    return "\a" "ERROR -- " + name + " is a link of another user -- not used\r\n";
+    return "\a"
+           "ERROR -- " +
+           name + " is a link of another user -- not used\r\n";
 }
 
 struct SharedRow {
@@ -53,7 +55,7 @@ struct SharedRow {
     std::function<void()> setup;
     std::string wait_at;                 // a question or pause to wait for, or empty
     std::function<void()> while_waiting; // what the intruder does meanwhile
-    std::string keys;                   // typed then
+    std::string keys;                    // typed then
     std::function<void(const std::string &shown)> after;
 };
 
@@ -71,7 +73,9 @@ std::vector<SharedRow> rows() {
              owners_file("A.JPG", "");
              link_of(intruder, home_bashrc, "trip2.htm");
          },
-         "", {}, "",
+         "",
+         {},
+         "",
          [](const std::string &shown) {
              EXPECT_TRUE(shown.ends_with("trip.htm \r\n" + refusal("trip2.htm"))) << shown;
              EXPECT_EQ(get_file(home_bashrc), bashrc);
@@ -83,7 +87,9 @@ std::vector<SharedRow> rows() {
              owners_file("A.JPG", "");
              link_of(intruder, "../home/.bash_logout", "trip2.htm");
          },
-         "", {}, "",
+         "",
+         {},
+         "",
          [](const std::string &shown) {
              EXPECT_TRUE(shown.ends_with(refusal("trip2.htm"))) << shown;
              EXPECT_FALSE(exists("../home/.bash_logout"));
@@ -93,7 +99,9 @@ std::vector<SharedRow> rows() {
              owners_file("trip.txt", one_picture);
              link_of(intruder, "/dev/tty", "trip.htm");
          },
-         pause_prompt, {}, "\r",
+         pause_prompt,
+         {},
+         "\r",
          [](const std::string &shown) {
              EXPECT_TRUE(shown.ends_with(pause_prompt + "\r\n" + refusal("trip.htm"))) << shown;
              EXPECT_EQ(shown.find("<HTML>"), std::string::npos);
@@ -103,7 +111,9 @@ std::vector<SharedRow> rows() {
              owners_file("trip.txt", one_picture);
              link_of(intruder, home_profile, "missing.txt");
          },
-         "", {}, "",
+         "",
+         {},
+         "",
          [](const std::string &shown) {
              EXPECT_EQ(shown, banner + refusal("missing.txt")); // and no question
              EXPECT_FALSE(exists(home_profile));
@@ -114,14 +124,18 @@ std::vector<SharedRow> rows() {
              owners_file("trip.txt", one_picture);
              link_of(intruder, home_bashrc, "missing.txt");
          },
-         "", {}, "",
+         "",
+         {},
+         "",
          [](const std::string &shown) {
              EXPECT_EQ(shown, banner + refusal("missing.txt"));
              EXPECT_EQ(get_file(home_bashrc), bashrc);
          }},
         {"APlantedCaptionFileIsNotRead",
          [] { link_of(intruder, home_key, "trip.txt"); },
-         "", {}, "",
+         "",
+         {},
+         "",
          [](const std::string &shown) {
              EXPECT_EQ(shown, banner + refusal("trip.txt"));
              EXPECT_FALSE(exists("missing.txt"));
@@ -145,8 +159,7 @@ std::vector<SharedRow> rows() {
              EXPECT_EQ(get_file(home_bashrc), bashrc);
          }},
         {"ACaptionLinkSwappedInDuringThePauseIsNotRead",
-         [] { owners_file("trip.txt", one_picture); },
-         pause_prompt,
+         [] { owners_file("trip.txt", one_picture); }, pause_prompt,
          [] {
              ASSERT_EQ(::unlink("trip.txt"), 0);
              link_of(intruder, home_key, "trip.txt");
@@ -163,7 +176,9 @@ std::vector<SharedRow> rows() {
              owners_file("A.JPG", "");
              link_of(owner, "../home/album.htm", "trip.htm");
          },
-         "", {}, "",
+         "",
+         {},
+         "",
          [](const std::string &shown) {
              EXPECT_TRUE(shown.ends_with("trip.htm \r\n")) << shown;
              EXPECT_TRUE(get_file("../home/album.htm").ends_with("</HTML>\r\n"));

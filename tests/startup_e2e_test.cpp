@@ -168,9 +168,9 @@ TEST_F(StartupE2E, ReadOnlyReportIsAskedForAndCannotBeOverwritten) {
     ASSERT_TRUE(run.wait_for(guard));
     run.type("y");
     EXPECT_EQ(run.finish(), 5);
-    EXPECT_TRUE(std::regex_match(run.shown().substr(banner.size()),
-                                 std::regex(literal(guard) + "\r\n" +
-                                            io_error_report(5, "missing.txt: Permission denied"))))
+    EXPECT_TRUE(std::regex_match(
+        run.shown().substr(banner.size()),
+        std::regex(literal(guard) + "\r\n" + io_error_report(5, "missing.txt: Permission denied"))))
         << run.shown();
     EXPECT_EQ(get_file("missing.txt"), "kept\r\n");
 }

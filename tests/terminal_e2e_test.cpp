@@ -190,7 +190,8 @@ TEST_F(TerminalE2E, ControlBytesAtThePromptRingTheBellAndStayOutOfTheRoot) {
     put_file("trip.txt", "Trip\r\n");
     PtyRun run(dir.path(), {});
     ASSERT_TRUE(run.wait_for("Root for file name ="));
-    run.type("tr\tip\x04\x15\x17\x1b" "x\x7f\r");
+    run.type("tr\tip\x04\x15\x17\x1b"
+             "x\x7f\r");
     EXPECT_EQ(run.finish(), 0);
     EXPECT_TRUE(run.wait_for("tr\aip\a\a\a\ax\b \b\r\nFile : trip.txt OPEN FOR INPUT\r\n"))
         << run.shown();

@@ -26,10 +26,9 @@ TEST(Filexist, FalseOnlyForWhatIsNotThereOrAFolder) {
         std::string name;
         bool exists;
     } cases[] = {
-        {"here.txt", true},        {"ro.txt", true},      {"locked.txt", true},
-        {"link.txt", true},        {too_long, true},      {"sub", false},
-        {"absent.txt", false},     {"", false},           {"nodir/x", false},
-        {"here.txt/x", false},     {"dangling.txt", false},
+        {"here.txt", true}, {"ro.txt", true},      {"locked.txt", true},    {"link.txt", true},
+        {too_long, true},   {"sub", false},        {"absent.txt", false},   {"", false},
+        {"nodir/x", false}, {"here.txt/x", false}, {"dangling.txt", false},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(util::FILEXIST(c.name), c.exists) << c.name;
