@@ -30,7 +30,7 @@ int exit_status(int n) {
 
 void IOCHECK(Site at) {
     if (pending_io() == 0) return;
-    std::string cause = pending_cause(); // a copy: taking the error clears it
+    const std::string cause = pending_cause();
     const int code = IORESULT();
     char id[9];
     std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(statement_id(at.file, at.line)));

@@ -31,7 +31,7 @@ int pending_io() {
     return pending;
 }
 
-const std::string &pending_cause() {
+std::string pending_cause() {
     return cause;
 }
 

@@ -23,7 +23,7 @@ int pending_io();
 
 /// What the pending error concerns, as "name: reason"; empty when none is pending or it
 /// names no file.
-const std::string &pending_cause();
+std::string pending_cause();
 
 /// Returns the pending I/O error number and clears it.
 int IORESULT();
