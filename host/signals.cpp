@@ -43,13 +43,14 @@ void stop(int sig) {
     sigemptyset(&set);
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(sig); // stops until continued; not at all in an orphaned process group
-    reapply_terminal();
+    // Stops until continued, when the continue takes the terminal again; in an orphaned
+    // process group it does not stop at all, and the next key read takes it again.
+    std::raise(sig);
     handle(sig, stop);
 }
 
-// Stopped from outside (SIGSTOP), the program had no chance to give the terminal back, and
-// the shell has since put its own mode in place.
+// Continued after a stop, its own or one from outside (SIGSTOP), where the program had no
+// chance to give the terminal back: the shell has since put its own mode in place.
 void continued(int) {
     reapply_terminal();
 }
