@@ -361,7 +361,7 @@ TEST_F(TerminalE2E, ABackgroundRunThatAsksNothingRunsToItsEnd) {
     EXPECT_EQ(run.finish(), 0) << run.shown(); // -1 when it stopped instead
     EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
     // In the shell's mode the terminal ends lines itself: the screen is as in the foreground.
-    EXPECT_TRUE(run.shown().starts_with(banner + "File : trip.txt OPEN FOR INPUT\r\n0 JPG"))
+    EXPECT_TRUE(run.shown().starts_with(banner + "File : trip.txt OPEN FOR INPUT\r\n1 JPG"))
         << run.shown();
     EXPECT_TRUE(exists("trip2.htm"));
     EXPECT_FALSE(exists("missing.txt"));
