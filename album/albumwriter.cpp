@@ -1,6 +1,7 @@
 #include "album/albumwriter.h"
 
 #include "album/captionline.h"
+#include "album/captionread.h"
 #include "album/globals.h"
 #include "buildsettings.h"
 #include "dirlist/sortfile.h"
@@ -95,7 +96,8 @@ void ALBUMPASS() {
     host::RESET(IFL);
     FILEDONE = false;
     FCOUNT = 1;
-    host::READLN(IFL, ALINE);
+    CheckedLines title_lines(IFL);
+    read_title(title_lines, ALINE);
     HSAVE = ALINE;
     while (!FILEDONE) {
         if (FCOUNT == 1) {

@@ -1,36 +1,33 @@
 #include "album/captionpass.h"
 
 #include "album/captionline.h"
+#include "album/captionread.h"
 #include "album/globals.h"
 #include "host/statements.h"
-#include "util/blanks.h"
 #include "util/upper.h"
 
 namespace album {
+
+void store_caption_name() {
+    FOTON.assign(image_name(LINE));
+    util::UPPER(FOTON);
+    if (NFFILS < MAXFN) {
+        ++NFFILS;
+        FFNAMS[NFFILS] = FOTON;
+    } else {
+        ++extra_names;
+    }
+}
 
 void CAPTIONNAMES() {
     NFFILS = 0;
     extra_names = 0;
     host::RESET(IFL);
-    host::READLN(IFL, ALINE);
-    LL = 0;
-    for (;;) {
-        if (host::ISEOF(IFL)) break;
-        host::READLN(IFL, LINE);
-        util::DEBLANK(LINE);
-        const LineKind kind = classify_line(LL, LINE);
-        if (kind == LineKind::name) {
-            FOTON.assign(image_name(LINE));
-            util::UPPER(FOTON);
-            if (NFFILS < MAXFN) {
-                ++NFFILS;
-                FFNAMS[NFFILS] = FOTON;
-            } else {
-                ++extra_names;
-            }
-        }
-        LL = next_ll(LL, kind, LINE);
-    }
+    CheckedLines in(IFL);
+    read_title(in, ALINE);
+    walk_lines(in, [](long long, LineKind kind) {
+        if (kind == LineKind::name) store_caption_name();
+    });
     host::CLOSE(IFL);
     if (extra_names > 0) {
         host::WRITELN("WARNING -- ", extra_names, " more file names in caption file beyond ", MAXFN,
