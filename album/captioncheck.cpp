@@ -14,7 +14,7 @@
 #include "host/table.h"
 #include "host/textfile.h"
 #include "util/blanks.h"
-#include "util/editdistance.h"
+#include "util/nearwords.h"
 #include "util/upper.h"
 #include "util/visible.h"
 
@@ -93,11 +93,12 @@ std::vector<Note> read_captions() {
     return notes;
 }
 
-// The form in which a name is measured against the other side's: upper-cased; a caption
-// name cut at a tab, since what follows is caption typed on; a ".JPEG" or ".JPE" ending
-// read as ".JPG", so that names differing in that alone are nearest.
-std::string near_form(std::string_view name, bool caption) {
-    std::string s = upper(caption ? name.substr(0, name.find('\t')) : name).str();
+// The form in which a caption name is measured against the images' names (upper-cased,
+// ending in .JPG, .GIF or .BMP, as the listing takes them): upper-cased, cut at a tab,
+// since what follows is caption typed on, and a ".JPEG" or ".JPE" ending read as ".JPG",
+// so that names differing in that alone are nearest.
+std::string near_form(std::string_view name) {
+    std::string s = upper(name.substr(0, name.find('\t'))).str();
     for (const std::string_view ending : {".JPEG", ".JPE"}) {
         if (s.ends_with(ending)) {
             s.replace(s.size() - ending.size(), ending.size(), ".JPG");
@@ -108,7 +109,7 @@ std::string near_form(std::string_view name, bool caption) {
 }
 
 // For each unmatched name, the nearest unmatched name of the other side: one within two
-// edits of its near form (util::edit_distance) that is no nearer to a third name, the
+// edits (util::NearWords) of the caption's near form that is no nearer to a third name, the
 // fewest edits first, then the first in name order; 0 where there is none.
 struct Nearest {
     std::vector<int> picture; // for entry i of FFNAMS: an entry of FNAMS
@@ -124,13 +125,14 @@ Nearest find_nearest(const Marks &listed, const Marks &present) {
         if (!present[i]) captions.push_back(i);
     std::stable_sort(captions.begin(), captions.end(),
                      [](int a, int b) { return FFNAMS[a] < FFNAMS[b]; });
-    std::vector<int> pictures; // the unmatched images, in name order already
-    std::vector<std::string> picture_forms(at(NUMFILS) + 1);
+    std::vector<int> pictures;        // the unmatched images, in name order already
+    std::vector<std::string> names;   // their names, as the listing took them
     for (int j = 1; j <= NUMFILS; ++j) {
         if (listed[j]) continue;
         pictures.push_back(j);
-        picture_forms[at(j)] = near_form(FNAMS[j], false);
+        names.push_back(FNAMS[j].str());
     }
+    const util::NearWords near(std::move(names));
     // Every near pair once, in the order of both sides, and each name's fewest edits.
     struct Pair {
         int i, j, edits;
@@ -139,14 +141,12 @@ Nearest find_nearest(const Marks &listed, const Marks &present) {
     std::vector<int> caption_least(at(NFFILS) + 1, far);
     std::vector<int> picture_least(at(NUMFILS) + 1, far);
     for (const int i : captions) {
-        const std::string form = near_form(FFNAMS[i], true);
-        for (const int j : pictures) {
-            const int d = util::edit_distance(form, picture_forms[at(j)], near_limit);
-            if (d == far) continue;
+        near.each_near(near_form(FFNAMS[i]), near_limit, [&](std::size_t k, int d) {
+            const int j = pictures[k];
             pairs.push_back({i, j, d});
             caption_least[at(i)] = std::min(caption_least[at(i)], d);
             picture_least[at(j)] = std::min(picture_least[at(j)], d);
-        }
+        });
     }
     Nearest n{std::vector<int>(at(NFFILS) + 1), std::vector<int>(at(NUMFILS) + 1)};
     std::vector<int> caption_best(at(NFFILS) + 1, far);
@@ -176,7 +176,7 @@ std::string shape_hint(std::string_view typed, int nearest) {
         return "; hint: a tab follows " + util::visible(typed.substr(0, tab)) +
                ", but only a blank ends a name";
     if (listed_kind(typed)) return {};
-    if (nearest != 0 && near_form(typed, true) != near_form(FNAMS[nearest], false)) return {};
+    if (nearest != 0 && FNAMS[nearest] != near_form(typed)) return {};
     return "; hint: only .jpg, .gif and .bmp files are listed";
 }
 
