@@ -125,8 +125,8 @@ Nearest find_nearest(const Marks &listed, const Marks &present) {
         if (!present[i]) captions.push_back(i);
     std::stable_sort(captions.begin(), captions.end(),
                      [](int a, int b) { return FFNAMS[a] < FFNAMS[b]; });
-    std::vector<int> pictures;        // the unmatched images, in name order already
-    std::vector<std::string> names;   // their names, as the listing took them
+    std::vector<int> pictures;      // the unmatched images, in name order already
+    std::vector<std::string> names; // their names, as the listing took them
     for (int j = 1; j <= NUMFILS; ++j) {
         if (listed[j]) continue;
         pictures.push_back(j);
@@ -224,7 +224,8 @@ void check_captions(const host::STRING &root) {
     // The typed spelling of each caption name, for the pictures' nearest names.
     std::vector<std::size_t> note_of(static_cast<std::size_t>(NFFILS) + 1);
     for (std::size_t k = 0; k < notes.size(); ++k)
-        if (notes[k].kind == Note::Kind::name) note_of[static_cast<std::size_t>(notes[k].entry)] = k;
+        if (notes[k].kind == Note::Kind::name)
+            note_of[static_cast<std::size_t>(notes[k].entry)] = k;
 
     std::string out;
     int missing = 0;
@@ -242,10 +243,9 @@ void check_captions(const host::STRING &root) {
             out += "; nearest: " + util::visible(notes[note_of[static_cast<std::size_t>(i)]].typed);
         out += "\n";
     }
-    out += file + ": " + host::decimal(missing).str() + " of " +
-           counted(NFFILS, "name", "names") + " without a picture, " +
-           host::decimal(lost).str() + " of " + counted(NUMFILS, "picture", "pictures") +
-           " without a caption";
+    out += file + ": " + host::decimal(missing).str() + " of " + counted(NFFILS, "name", "names") +
+           " without a picture, " + host::decimal(lost).str() + " of " +
+           counted(NUMFILS, "picture", "pictures") + " without a caption";
     if (extra_names > 0)
         out += ", " + counted(extra_names, "name", "names") + " beyond " +
                host::decimal(MAXFN).str() + " not reconciled";

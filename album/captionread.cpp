@@ -26,7 +26,8 @@ void read_title(CaptionLines &in, host::STRING &title) {
     in.read(title);
 }
 
-void walk_lines(CaptionLines &in, const std::function<void(long long number, LineKind kind)> &visit) {
+void walk_lines(CaptionLines &in,
+                const std::function<void(long long number, LineKind kind)> &visit) {
     LL = 0;
     // The end is asked for before each line, so that a last line without a line end counts.
     for (long long number = 2; !in.at_end(); ++number) {

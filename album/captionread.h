@@ -50,6 +50,7 @@ void read_title(CaptionLines &in, host::STRING &title);
 /// Reads every line after the title into LINE, strips it with DEBLANK and classifies it,
 /// LL being 0 before the first; calls visit with the line's number in the file (the title
 /// being 1) and its kind, then sets LL for the next. Errors as in's.
-void walk_lines(CaptionLines &in, const std::function<void(long long number, LineKind kind)> &visit);
+void walk_lines(CaptionLines &in,
+                const std::function<void(long long number, LineKind kind)> &visit);
 
 } // namespace album

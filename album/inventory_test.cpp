@@ -104,9 +104,9 @@ TEST_P(QuietInventory, ListsAsTheRunDoesWithoutAWordAndStopsAtTrouble) {
     for (int i = 1; i <= std::min<int>(dirlist::NUMFILS, 3); ++i)
         names.push_back(dirlist::FNAMS[i].str());
     EXPECT_EQ(names, GetParam().sorted);
-    EXPECT_EQ(dir.planned, (std::vector<std::string>{host::FEXPAND("./*.jpg"),
-                                                     host::FEXPAND("./*.gif"),
-                                                     host::FEXPAND("./*.bmp")}));
+    EXPECT_EQ(dir.planned,
+              (std::vector<std::string>{host::FEXPAND("./*.jpg"), host::FEXPAND("./*.gif"),
+                                        host::FEXPAND("./*.bmp")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                   -1,
                   0,
                   {"A.JPG"}},
-        QuietCase{"AFullTableIsMoreThanARunTakes", {{0, "a.jpg"}}, 0, dirlist::MAXFN,
+        QuietCase{"AFullTableIsMoreThanARunTakes",
+                  {{0, "a.jpg"}},
+                  0,
+                  dirlist::MAXFN,
                   {"A.JPG", "A.JPG", "A.JPG"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

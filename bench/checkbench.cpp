@@ -51,7 +51,8 @@ Times measure(const std::string &dir) {
     for (int r = 0; r < rounds; ++r) {
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn == 0) == (r % 2 == 0)) {
-                const bench::RunFigures f = bench::run(dir, {bench::program_path(), "--check", "bench"});
+                const bench::RunFigures f =
+                    bench::run(dir, {bench::program_path(), "--check", "bench"});
                 check.push_back(f.seconds);
                 check_status = f.status;
             } else {
@@ -67,8 +68,8 @@ Times measure(const std::string &dir) {
 }
 
 void report(const char *what, const Times &t) {
-    std::printf("%-34s --check %8.3f ms (status %d)  run %8.3f ms (status %d)  ratio %5.2f\n",
-                what, t.check * 1e3, t.check_status, t.run * 1e3, t.run_status, t.check / t.run);
+    std::printf("%-34s --check %8.3f ms (status %d)  run %8.3f ms (status %d)  ratio %5.2f\n", what,
+                t.check * 1e3, t.check_status, t.run * 1e3, t.run_status, t.check / t.run);
 }
 
 } // namespace

@@ -166,8 +166,7 @@ void create_new(TEXTFILE &f) {
     const std::string path(f.name_);
     // With O_EXCL the open fails on any entry of the name and follows no link, so that
     // nothing in place can be replaced or written through, however it came there.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     forget_look();
     if (fd >= 0) return f.open_as(TEXTFILE::Mode::output, fd);
     if (errno == EEXIST) return set_io_error(file_exists);

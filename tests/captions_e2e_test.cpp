@@ -291,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
                     put_file("trip.txt", "T\n");
                 },
                 {"--check", "trip"},
-                [] { return "snapleaf: " + here() + ": 1000 or more images, more than a run can take\n"; }},
+                [] {
+                    return "snapleaf: " + here() +
+                           ": 1000 or more images, more than a run can take\n";
+                }},
         StopRow{"NoRoot",
                 {},
                 {"--check"},
@@ -308,7 +311,10 @@ INSTANTIATE_TEST_SUITE_P(
         StopRow{"InitInAFolderOfAThousandImagesWritesNothing",
                 [] { many_images(1000); },
                 {"--init", "trip"},
-                [] { return "snapleaf: " + here() + ": 1000 or more images, more than a run can take\n"; }},
+                [] {
+                    return "snapleaf: " + here() +
+                           ": 1000 or more images, more than a run can take\n";
+                }},
         StopRow{"InitOfAFolderThatCannotBeListedWritesNothing",
                 [] {
                     images({"IMG_0001.JPG"});
@@ -325,8 +331,8 @@ class Init : public ::testing::Test {
 };
 
 TEST_F(Init, NamesEveryListedImageAsSpeltInNameOrderAndLeavesOutWhatNoLineCanName) {
-    images({"c.JPG", "A.jpg", "b.Gif", "Z.bmp", "notes.txt", "x.png", "My pic.jpg",
-            "Line\nend.jpg", "\x1aZ.jpg"});
+    images({"c.JPG", "A.jpg", "b.Gif", "Z.bmp", "notes.txt", "x.png", "My pic.jpg", "Line\nend.jpg",
+            "\x1aZ.jpg"});
     ASSERT_EQ(::mkdir("OLD.JPG", 0755), 0); // listed by a run, so by --init too
     std::vector<std::string> expected_folder = folder();
     expected_folder.emplace_back("trip.txt");
@@ -365,8 +371,9 @@ TEST_F(Init, NeverReplacesOrWritesThroughWhatIsThere) {
         const Outcome o = run({"--init", root});
         EXPECT_EQ(o.status, 1) << root;
         EXPECT_EQ(o.out, "") << root;
-        EXPECT_EQ(o.err, "snapleaf: " + std::string(root) + ".txt: exists already, and is left "
-                                                            "as it is\n");
+        EXPECT_EQ(o.err, "snapleaf: " + std::string(root) +
+                             ".txt: exists already, and is left "
+                             "as it is\n");
     }
     EXPECT_EQ(get_file("trip.txt"), "My own captions\n");
     EXPECT_EQ(std::filesystem::read_symlink("away.txt"), "nowhere.txt");

@@ -51,7 +51,8 @@ class Band {
             int v = up[s] + (x == y ? 0 : 1);
             v = std::min(v, up[s + 1] + 1);
             v = std::min(v, row[s - 1] + 1);
-            if (up2 != nullptr && j > 1 && x == t[j - 2] && x_before == y) v = std::min(v, up2[s] + 1);
+            if (up2 != nullptr && j > 1 && x == t[j - 2] && x_before == y)
+                v = std::min(v, up2[s] + 1);
             v = std::min(v, b);
             row[s] = v;
             least = std::min(least, v);

@@ -19,13 +19,15 @@ Found near(const std::vector<std::string> &words, const std::string &text, int l
 }
 
 TEST(NearWords, CountsSlipsOfTypingUpToTheLimit) {
-    const std::vector<std::string> words{
-        "IMG_0012.JPG",  "IMG_0013.JPG", "IMG_012.JPG", "IMG_00012.JPG",
-        "IMG_0021.JPG",  "IMG_0099.JPG", "IMG_0999.JPG", "IMG_0012.JPEG.BAK",
-        "img_0012.jpg"}; // bytes as given: folding case is the caller's
+    const std::vector<std::string> words{"IMG_0012.JPG", "IMG_0013.JPG",
+                                         "IMG_012.JPG",  "IMG_00012.JPG",
+                                         "IMG_0021.JPG", "IMG_0099.JPG",
+                                         "IMG_0999.JPG", "IMG_0012.JPEG.BAK",
+                                         "img_0012.jpg"}; // bytes as given: folding case is the
+                                                          // caller's
     // In byte order of the words: IMG_00012 first, IMG_012 after IMG_0099.
-    EXPECT_EQ(near(words, "IMG_0012.JPG", 2), (Found{{3, 1}, {0, 0}, {1, 1}, {4, 1}, {5, 2},
-                                                     {2, 1}}));
+    EXPECT_EQ(near(words, "IMG_0012.JPG", 2),
+              (Found{{3, 1}, {0, 0}, {1, 1}, {4, 1}, {5, 2}, {2, 1}}));
     EXPECT_EQ(near(words, "IMG_0012.JGP", 1), (Found{{0, 1}})); // two swapped
     EXPECT_EQ(near(words, "IMG_0012.JGP", 2), (Found{{3, 2}, {0, 1}, {1, 2}, {4, 2}, {2, 2}}));
     EXPECT_EQ(near(words, "IMG_0012.JPG", 0), (Found{{0, 0}}));
