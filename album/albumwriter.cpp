@@ -96,7 +96,7 @@ void ALBUMPASS() {
     host::RESET(IFL);
     FILEDONE = false;
     FCOUNT = 1;
-    CheckedLines title_lines(IFL);
+    CaptionLines title_lines(IFL, CaptionLines::Failure::ends_program);
     read_title(title_lines, ALINE);
     HSAVE = ALINE;
     while (!FILEDONE) {

@@ -70,7 +70,7 @@ std::vector<Note> read_captions() {
     std::vector<Note> notes;
     NFFILS = 0;
     extra_names = 0;
-    RawLines in(IFL);
+    CaptionLines in(IFL, CaptionLines::Failure::left_pending);
     read_title(in, ALINE);
     host::STRING title = ALINE;
     util::DEBLANK(title);

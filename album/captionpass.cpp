@@ -23,7 +23,7 @@ void CAPTIONNAMES() {
     NFFILS = 0;
     extra_names = 0;
     host::RESET(IFL);
-    CheckedLines in(IFL);
+    CaptionLines in(IFL, CaptionLines::Failure::ends_program);
     read_title(in, ALINE);
     walk_lines(in, [](long long, LineKind kind) {
         if (kind == LineKind::name) store_caption_name();

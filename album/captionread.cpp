@@ -6,20 +6,14 @@
 
 namespace album {
 
-bool CheckedLines::at_end() {
+bool CaptionLines::at_end() {
+    if (failure_ == Failure::left_pending) return host::unchecked::ISEOF(file_);
     return host::ISEOF(file_);
 }
 
-void CheckedLines::read(host::STRING &line) {
+void CaptionLines::read(host::STRING &line) {
+    if (failure_ == Failure::left_pending) return host::unchecked::READLN(file_, line);
     host::READLN(file_, line);
-}
-
-bool RawLines::at_end() {
-    return host::unchecked::ISEOF(file_);
-}
-
-void RawLines::read(host::STRING &line) {
-    host::unchecked::READLN(file_, line);
 }
 
 void read_title(CaptionLines &in, host::STRING &title) {

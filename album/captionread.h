@@ -10,38 +10,23 @@
 
 namespace album {
 
-/// Where the lines of an open caption file come from, and what a failure does.
+/// The lines of an open caption file, read with the program's statements, whose failure ends
+/// the program with the I/O error report, or, for a caller that reports failures its own
+/// way, with the raw ones: a failure is then left pending for IORESULT, and the file reads
+/// as ended.
 class CaptionLines {
   public:
-    virtual ~CaptionLines() = default;
+    enum class Failure { ends_program, left_pending };
+
+    CaptionLines(host::TEXTFILE &f, Failure failure) : file_(f), failure_(failure) {}
     /// True when no line is left.
-    virtual bool at_end() = 0;
+    bool at_end();
     /// Reads the next line into line.
-    virtual void read(host::STRING &line) = 0;
-};
-
-/// The lines read with the program's statements: a failure ends the program with the I/O
-/// error report.
-class CheckedLines final : public CaptionLines {
-  public:
-    explicit CheckedLines(host::TEXTFILE &f) : file_(f) {}
-    bool at_end() override;
-    void read(host::STRING &line) override;
+    void read(host::STRING &line);
 
   private:
     host::TEXTFILE &file_; // the caption file, open for reading
-};
-
-/// The lines read with the raw statements: a failure is left pending for IORESULT, and the
-/// file then reads as ended. No error of its own.
-class RawLines final : public CaptionLines {
-  public:
-    explicit RawLines(host::TEXTFILE &f) : file_(f) {}
-    bool at_end() override;
-    void read(host::STRING &line) override;
-
-  private:
-    host::TEXTFILE &file_; // the caption file, open for reading
+    Failure failure_;      // what a failure does
 };
 
 /// Reads the title line, the first line of the file, whole into title. Errors as in's.
