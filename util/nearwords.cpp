@@ -1,6 +1,7 @@
 #include "util/nearwords.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 
 namespace util {
@@ -8,6 +9,21 @@ namespace util {
 namespace {
 
 constexpr std::size_t most = 255; // bytes of a word or text that are looked at
+
+NearWords::Counts counted(std::string_view text) {
+    NearWords::Counts c{};
+    for (const char b : text)
+        ++c[static_cast<unsigned char>(b) % c.size()];
+    return c;
+}
+
+// Twice the fewest edits that can turn text of counts a into text of counts b, or less.
+int counts_apart(const NearWords::Counts &a, const NearWords::Counts &b) {
+    int apart = 0;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        apart += std::abs(a[k] - b[k]);
+    return apart;
+}
 
 // The table of distances between a word's first d bytes (row d) and the text's first j
 // bytes, kept only in the band of the cells that can stay within the limit: row d holds
@@ -102,6 +118,7 @@ NearWords::NearWords(std::vector<std::string> words) : place_(words.size()) {
         }
         alike_.push_back(n);
         words_.push_back(w);
+        counts_.push_back(counted(w));
         longest_ = std::max(longest_, w.size());
     }
 }
@@ -110,10 +127,15 @@ void NearWords::each_near(std::string_view text, int limit,
                           const std::function<void(std::size_t k, int edits)> &found) const {
     text = text.substr(0, std::min(text.size(), most));
     Band band(limit, longest_ + 1, text);
+    const Counts text_counts = counted(text);
     std::size_t done = 0; // rows worked out for the beginning of the word in hand
     for (std::size_t k = 0; k < words_.size();) {
         const std::string &w = words_[k];
         done = std::min(done, alike_[k]);
+        if (counts_apart(counts_[k], text_counts) > 2 * limit) {
+            ++k;
+            continue;
+        }
         bool far = false;
         while (done < w.size() && !far)
             far = band.next_row(w, static_cast<int>(++done)) > limit;
