@@ -1,6 +1,7 @@
 #include "album/albumwriter.h"
 
 #include "album/captionline.h"
+#include "album/captionread.h"
 #include "album/globals.h"
 #include "buildsettings.h"
 #include "dirlist/sortfile.h"
@@ -98,7 +99,8 @@ void ALBUMPASS() {
     host::RESET(IFL);
     FILEDONE = false;
     FCOUNT = 1;
-    read_title(IFL, ALINE);
+    CaptionLines title_lines(IFL, CaptionLines::Failure::ends_program);
+    read_title(title_lines, ALINE);
     HSAVE = ALINE;
     while (!FILEDONE) {
         if (FCOUNT == 1) {

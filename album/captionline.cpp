@@ -1,13 +1,6 @@
 #include "album/captionline.h"
 
-#include "host/statements.h"
-
 namespace album {
-
-void read_title(host::TEXTFILE &f, host::STRING &title, host::Site at) {
-    host::READLN(f, title, at);
-    if (std::string_view(title).starts_with("\xEF\xBB\xBF")) host::DELETE(title, 1, 3);
-}
 
 LineKind classify_line(std::int16_t ll, const host::STRING &line) {
     const bool empty = line.LENGTH() == 0;

@@ -1,20 +1,12 @@
-// How both passes read a caption file line: the title line, a later line's kind, and the
-// image it names.
+// How both passes read a caption file line: its kind, and the image it names.
 #pragma once
 
-#include "host/iocheck.h"
 #include "host/shortstr.h"
-#include "host/textfile.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace album {
-
-/// Reads the title line, the first line of the caption file f, into title; a UTF-8
-/// byte-order mark at its start, which an editor may write, is no part of it. An I/O failure
-/// ends the program with the error report, naming the statement at at.
-void read_title(host::TEXTFILE &f, host::STRING &title, host::Site at = host::here());
 
 enum class LineKind {
     skipped,     // empty at the start of an album page: nothing happens

@@ -1,9 +1,9 @@
 #include "album/captionpass.h"
 
 #include "album/captionline.h"
+#include "album/captionread.h"
 #include "album/globals.h"
 #include "host/statements.h"
-#include "util/blanks.h"
 #include "util/upper.h"
 #include "util/utf8.h"
 
@@ -34,33 +34,30 @@ class CharsetEvidence {
 
 } // namespace
 
+void store_caption_name() {
+    FOTON.assign(image_name(LINE));
+    util::UPPER(FOTON);
+    if (NFFILS < MAXFN) {
+        ++NFFILS;
+        FFNAMS[NFFILS] = FOTON;
+    } else {
+        ++extra_names;
+    }
+}
+
 void CAPTIONNAMES() {
     NFFILS = 0;
     extra_names = 0;
     CharsetEvidence charset;
     charset.take(IFN); // the root, which the page titles show
     host::RESET(IFL);
-    read_title(IFL, ALINE);
+    CaptionLines in(IFL, CaptionLines::Failure::ends_program);
+    read_title(in, ALINE);
     charset.take(ALINE);
-    LL = 0;
-    for (;;) {
-        if (host::ISEOF(IFL)) break;
-        host::READLN(IFL, LINE);
+    walk_lines(in, [&charset](long long, LineKind kind) {
         charset.take(LINE);
-        util::DEBLANK(LINE);
-        const LineKind kind = classify_line(LL, LINE);
-        if (kind == LineKind::name) {
-            FOTON.assign(image_name(LINE));
-            util::UPPER(FOTON);
-            if (NFFILS < MAXFN) {
-                ++NFFILS;
-                FFNAMS[NFFILS] = FOTON;
-            } else {
-                ++extra_names;
-            }
-        }
-        LL = next_ll(LL, kind, LINE);
-    }
+        if (kind == LineKind::name) store_caption_name();
+    });
     host::CLOSE(IFL);
     utf8_pages = charset.declare_utf8();
     if (extra_names > 0) {

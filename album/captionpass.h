@@ -9,4 +9,8 @@ namespace album {
 /// line read. Leaves IFL closed. An I/O failure ends the program with the error report.
 void CAPTIONNAMES();
 
+/// Stores the image name of the name line in LINE as the pass does: FOTON := the name,
+/// upper-cased, appended to FFNAMS, or counted in extra_names when FFNAMS is full. No error.
+void store_caption_name();
+
 } // namespace album

@@ -3,10 +3,13 @@
 #include "album/globals.h"
 #include "dirlist/dirget.h"
 #include "dirlist/globals.h"
+#include "dirlist/quietlist.h"
 #include "dirlist/sortfile.h"
 #include "host/fexpand.h"
 #include "host/statements.h"
+#include "host/wildmatch.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -26,21 +29,30 @@ constexpr std::array<ImageKind, 3> kinds{{
     {"*.bmp", " BMP files"},
 }};
 
-} // namespace
+using Masks = std::array<std::string, kinds.size()>;
 
-void INVENTORY() {
-    using host::WRITELN;
+// Empties the lister's set, sets FWORD and WPATH, and gives the full patterns of the kinds.
+// They are announced first, so that the folder is read once for all of them.
+Masks begin_listing() {
     using namespace dirlist;
     NUMFILS = 0;
     VNAME = host::STR12();
     LONGNAMS = 0;
     FWORD = host::ANYFILE;
     WPATH = ".\\";
-    // The three patterns announced first, so that the folder is read once for all of them.
-    std::array<std::string, kinds.size()> masks;
+    Masks masks;
     for (std::size_t k = 0; k < kinds.size(); ++k)
         masks[k] = host::FEXPAND(WPATH + kinds[k].pattern);
     host::plan_listing(masks, FWORD, MAXFN - NUMFILS);
+    return masks;
+}
+
+} // namespace
+
+void INVENTORY() {
+    using host::WRITELN;
+    using namespace dirlist;
+    const Masks masks = begin_listing();
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         DMASK = masks[k];
         const int before = NUMFILS;
@@ -64,6 +76,23 @@ void INVENTORY() {
         break;
     }
     SORTFILE();
+}
+
+bool listed_kind(std::string_view name) {
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [name](const ImageKind &k) { return host::wild_match(k.pattern, name); });
+}
+
+int list_images() {
+    using namespace dirlist;
+    for (const std::string &mask : begin_listing()) {
+        DMASK = mask;
+        const int end = list_quietly(DMASK, FWORD);
+        if (NUMFILS >= MAXFN) return MAXFN;
+        if (end != 18) return end;
+    }
+    SORTFILE();
+    return 0;
 }
 
 } // namespace album

@@ -78,4 +78,60 @@ INSTANTIATE_TEST_SUITE_P(
             {"X.GIF", "X.JPG"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct QuietCase {
+    const char *name;
+    std::deque<FakeHit> script; // answers for the listings in turn
+    int forever;                // the code once the script is used up, -1 for 18
+    int end;                    // what list_images returns
+    std::vector<std::string> sorted;
+};
+
+void PrintTo(const QuietCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class QuietInventory : public ::testing::TestWithParam<QuietCase> {};
+
+// Where the run's listing shows a screen and waits, the quiet one stops and says nothing.
+TEST_P(QuietInventory, ListsAsTheRunDoesWithoutAWordAndStopsAtTrouble) {
+    FakeConsole con;
+    FakeDir dir(GetParam().script);
+    dir.forever = GetParam().forever;
+    EXPECT_EQ(album::list_images(), GetParam().end);
+    EXPECT_EQ(con.shown, "");
+    EXPECT_TRUE(con.events.empty());
+    std::vector<std::string> names;
+    for (int i = 1; i <= std::min<int>(dirlist::NUMFILS, 3); ++i)
+        names.push_back(dirlist::FNAMS[i].str());
+    EXPECT_EQ(names, GetParam().sorted);
+    EXPECT_EQ(dir.planned,
+              (std::vector<std::string>{host::FEXPAND("./*.jpg"), host::FEXPAND("./*.gif"),
+                                        host::FEXPAND("./*.bmp")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, QuietInventory,
+    ::testing::Values(
+        QuietCase{"ImagesOfTwoKindsSorted",
+                  {{0, "c.jpg"}, {0, "a.jpg"}, {18, ""}, {2, ""}, {18, ""}, {0, "a.bmp"}},
+                  -1,
+                  0,
+                  {"A.BMP", "A.JPG", "C.JPG"}},
+        QuietCase{"AMissingFolderStops", {{3, ""}}, -1, 3, {}},
+        QuietCase{"AnUnknownCodeAfterAnEntryStops", {{0, "a.jpg"}, {-7, ""}}, -1, -7, {"A.JPG"}},
+        QuietCase{"ASecondVolumeLabelIsPassedOver",
+                  {{0, "a.jpg"},
+                   {0, "ONE", host::VOLUMEID},
+                   {0, "TWO", host::VOLUMEID},
+                   {0, "LONG", host::READONLY | host::HIDDEN | host::SYSFILE | host::VOLUMEID}},
+                  -1,
+                  0,
+                  {"A.JPG"}},
+        QuietCase{"AFullTableIsMoreThanARunTakes",
+                  {{0, "a.jpg"}},
+                  0,
+                  dirlist::MAXFN,
+                  {"A.JPG", "A.JPG", "A.JPG"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

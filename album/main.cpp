@@ -4,7 +4,8 @@
 
 namespace {
 
-// --help, -h and --version are answered before the run's first stage, so they touch no file.
+// The options are answered before the run's first stage: --help, -h and --version touch no
+// file, --init writes only the caption file and --check nothing.
 void run() {
     if (!album::answer_option()) album::SNAPLEAF();
 }

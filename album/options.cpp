@@ -1,8 +1,13 @@
 #include "album/options.h"
 
+#include "album/captioncheck.h"
+#include "album/captioninit.h"
+#include "album/optionstops.h"
+
 #include "buildsettings.h"
 #include "host/program.h"
 #include "host/standardout.h"
+#include "util/blanks.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +21,8 @@ namespace {
 // Lines end in LF alone here: the text is meant for a shell, a pager or a file.
 constexpr std::string_view help_text =
     "Usage: snapleaf [ROOT]\n"
+    "   or: snapleaf --init ROOT\n"
+    "   or: snapleaf --check ROOT\n"
     "Checks the caption file ROOT.txt against the *.jpg, *.gif and *.bmp files in the\n"
     "current folder, reports every name without a partner in missing.txt, and writes the\n"
     "album: ROOT.htm, ROOT2.htm, ... (ten pictures a page) and a closing page.\n"
@@ -24,10 +31,30 @@ constexpr std::string_view help_text =
     "ROOT.txt holds the album title on its first line, then one entry per picture: the\n"
     "image's file name and its caption, any further caption lines, and a blank line.\n"
     "\n"
-    "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n"
+    "  -h, --help        print this help and exit\n"
+    "      --version     print the version and exit\n"
+    "      --init ROOT   write a first ROOT.txt naming every picture of the folder,\n"
+    "                    for you to add the captions; an existing ROOT.txt is left\n"
+    "                    alone (exit status 1)\n"
+    "      --check ROOT  check ROOT.txt against the folder as a run does, writing\n"
+    "                    nothing: each mismatch with its line and the nearest name,\n"
+    "                    then the counts; exit status 0 when all match, 1 when not,\n"
+    "                    2 when the file cannot be read or the folder listed\n"
+    "\n"
+    "For example: snapleaf --init trip, then add the captions to trip.txt, and\n"
+    "             snapleaf --check trip && snapleaf trip\n"
     "\n"
     "The manual: man snapleaf\n";
+
+// The root after --init or --check, stripped of blanks as a run strips it; without one the
+// program ends with status 2.
+std::string option_root(std::string_view option) {
+    std::string root = host::PARAMSTR(2);
+    util::DEBLANK(root);
+    if (!root.empty()) return root;
+    complain(option, "needs a root name: snapleaf " + std::string(option) + " ROOT");
+    host::HALT(2);
+}
 
 } // namespace
 
@@ -39,6 +66,10 @@ bool answer_option() {
         text = help_text;
     else if (first == "--version")
         text = "snapleaf " + std::string(build::version) + "\n";
+    else if (first == "--init")
+        init_captions(option_root(first));
+    else if (first == "--check")
+        check_captions(option_root(first));
     else
         return false;
     if (!host::write_stdout(text))

@@ -1,8 +1,8 @@
 #include "album/reconcile.h"
 
 #include "album/globals.h"
+#include "album/namematch.h"
 #include "dirlist/globals.h"
-#include "dirlist/sortfile.h"
 #include "host/printable.h"
 #include "host/statements.h"
 #include "host/table.h"
@@ -40,17 +40,9 @@ void total(int kk) {
 void RECONCILE() {
     using dirlist::FNAMS;
     using dirlist::NUMFILS;
-    // Each caption name is sought in the sorted directory names; a name found marks the
-    // whole run of equal directory names once, so both directions cost n log n.
     host::Table<bool, dirlist::MAXFN> listed; // FNAMS entries that some caption names
     host::Table<bool, MAXFN> present;         // FFNAMS entries that name a listed image
-    for (int i = 1; i <= NFFILS; ++i) {
-        const int first = dirlist::find_name(FFNAMS[i]);
-        present[i] = first != 0;
-        if (first == 0 || listed[first]) continue;
-        for (int j = first; j <= NUMFILS && FNAMS[j] == FFNAMS[i]; ++j)
-            listed[j] = true;
-    }
+    match_names(listed, present);
     WRITELN(NUMFILS, " Image files in directory");
     WRITELN(MFL, "Image files in directory but not in caption file:");
     const int lost = unmatched(FNAMS, NUMFILS, listed);

@@ -35,6 +35,15 @@ void unknown_code(int code) {
 }
 
 void classify(const host::SEARCHREC &r, bool first) {
+    if (take_entry(r, first)) return;
+    util::NONOBEEP();
+    WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
+    wait_enter();
+}
+
+} // namespace
+
+bool take_entry(const host::SEARCHREC &r, bool first) {
     const std::uint8_t a = r.ATTR;
     if ((a & host::VOLUMEID) == 0) {
         STUFFDIR(r);
@@ -43,13 +52,10 @@ void classify(const host::SEARCHREC &r, bool first) {
     } else if (first || VNAME.LENGTH() == 0) {
         VNAME = r.NAME;
     } else {
-        util::NONOBEEP();
-        WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
-        wait_enter();
+        return false;
     }
+    return true;
 }
-
-} // namespace
 
 void DIRGET(std::string_view path, std::uint16_t attr) {
     host::SEARCHREC r;

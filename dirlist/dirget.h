@@ -20,6 +20,11 @@ inline constexpr int max_bad_codes = 16;
 /// with the error report.
 void DIRGET(std::string_view path, std::uint16_t attr);
 
+/// Takes one delivered entry as a listing does: appends it, counts a long-name entry, or
+/// keeps the volume label (the first one of a call replaces the last). False for a second
+/// label of a listing, which is passed over: the caller may warn of it. No error.
+bool take_entry(const host::SEARCHREC &r, bool first);
+
 /// Appends one entry: its name upper-cased, the letters it spelt in lower case, its
 /// attribute and size.
 void STUFFDIR(host::SEARCHREC r);

@@ -181,6 +181,20 @@ void REWRITE(TEXTFILE &f) {
     f.open_as(TEXTFILE::Mode::output, fd);
 }
 
+void create_new(TEXTFILE &f) {
+    if (pending_io() != 0) return;
+    CLOSE(f);
+    if (pending_io() != 0) return;
+    const std::string path(f.name_);
+    // With O_EXCL the open fails on any entry of the name and follows no link, so that
+    // nothing in place can be replaced or written through, however it came there.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    forget_look();
+    if (fd >= 0) return f.open_as(TEXTFILE::Mode::output, fd);
+    if (errno == EEXIST) return set_system_error(file_exists, f.name_, EEXIST);
+    f.fail(errno, IoOp::create);
+}
+
 bool ISEOF(TEXTFILE &f) {
     if (!f.ready(TEXTFILE::Mode::input)) return true;
     if (!f.fill()) return true;

@@ -32,6 +32,11 @@ void RESET(TEXTFILE &f);
 /// opened nor changed, and f is then refused_link.
 void REWRITE(TEXTFILE &f);
 
+/// Creates f's file for writing, closing f first when open, only when its name is free: any
+/// entry of that name, a link too (dangling or not, never followed), is left untouched and
+/// leaves 80 (file exists) pending. Other failures as REWRITE: 3, 4 or 5.
+void create_new(TEXTFILE &f);
+
 /// Reads the next line into line: up to LF, a CR just before it dropped, cut at 255 bytes
 /// (before a well-formed UTF-8 character that the cut would split) with the rest of the line
 /// skipped; empty at the end or before a Ctrl-Z at a line start. Leaves 103, 104 or a read
@@ -99,6 +104,7 @@ class TEXTFILE {
 
     friend void unchecked::RESET(TEXTFILE &f);
     friend void unchecked::REWRITE(TEXTFILE &f);
+    friend void unchecked::create_new(TEXTFILE &f);
     friend void unchecked::READLN(TEXTFILE &f, STRING &line);
     friend bool unchecked::ISEOF(TEXTFILE &f);
     friend void unchecked::write_bytes(TEXTFILE &f, std::string_view bytes);

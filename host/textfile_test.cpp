@@ -214,6 +214,32 @@ TEST_F(TextFile, OpenFailuresMapToDosNumbers) {
     EXPECT_EQ(host::IORESULT(), 0);
 }
 
+TEST_F(TextFile, ANewFileIsMadeOnlyWhereNothingBearsItsName) {
+    put_file("old.txt", "kept\n");
+    ASSERT_EQ(::symlink("nowhere.txt", "dangling.txt"), 0);
+    ASSERT_EQ(::symlink("old.txt", "link.txt"), 0);
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    for (const char *name : {"old.txt", "dangling.txt", "link.txt", "sub"}) {
+        host::TEXTFILE f;
+        host::ASSIGN(f, name);
+        host::unchecked::create_new(f);
+        EXPECT_FALSE(host::is_open(f)) << name;
+        EXPECT_EQ(host::IORESULT(), host::file_exists) << name;
+    }
+    EXPECT_EQ(get_file("old.txt"), "kept\n");
+    EXPECT_FALSE(exists("nowhere.txt")); // the link was not written through
+    host::TEXTFILE f;
+    host::ASSIGN(f, "nodir/new.txt");
+    host::unchecked::create_new(f);
+    EXPECT_EQ(host::IORESULT(), 3);
+    host::ASSIGN(f, "new.txt");
+    host::unchecked::create_new(f);
+    host::WRITE(f, "a\n");
+    host::CLOSE(f);
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(get_file("new.txt"), "a\n");
+}
+
 TEST_F(TextFile, AFullDeviceFailsWhenTheBufferReachesIt) {
     ::symlink("/dev/full", "full.htm");
     host::TEXTFILE f;

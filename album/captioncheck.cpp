@@ -1,0 +1,257 @@
+#include "album/captioncheck.h"
+
+#include "album/captionline.h"
+#include "album/captionpass.h"
+#include "album/captionread.h"
+#include "album/globals.h"
+#include "album/inventory.h"
+#include "album/namematch.h"
+#include "album/optionstops.h"
+#include "dirlist/globals.h"
+#include "dirlist/sortfile.h"
+#include "host/ioresult.h"
+#include "host/program.h"
+#include "host/table.h"
+#include "host/textfile.h"
+#include "util/blanks.h"
+#include "util/nearwords.h"
+#include "util/upper.h"
+#include "host/printable.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace album {
+
+namespace {
+
+using dirlist::FNAMS;
+using dirlist::NUMFILS;
+
+using Marks = host::Table<bool, MAXFN>; // one flag for each entry of a name table
+
+// A line of the caption file that a finding may come from, as the reading meets it.
+struct Note {
+    enum class Kind {
+        name,    // a name line whose name was stored: entry is its entry of FFNAMS
+        title,   // the title line begins with a listed image: entry is its entry of FNAMS
+        caption, // a continuation line does
+        beyond   // the first name line for which FFNAMS had no room
+    };
+    Kind kind;
+    long long line;     // its number in the file, the title being 1
+    int entry;          // see kind; 0 for beyond
+    host::STRING typed; // the name, or the line's first word, as typed
+};
+
+host::STRING upper(std::string_view s) {
+    host::STRING u(s);
+    util::UPPER(u);
+    return u;
+}
+
+// Notes a line whose first word names a listed image: a blank line missing before a
+// continuation line, or an image named in the title line, would explain a mismatch.
+void note_first_word(std::vector<Note> &notes, Note::Kind kind, long long line,
+                     const host::STRING &stripped) {
+    const std::string_view word = image_name(stripped);
+    if (word.empty()) return;
+    if (const int j = dirlist::find_name(upper(word)); j != 0)
+        notes.push_back({kind, line, j, host::STRING(word)});
+}
+
+// Reads the caption file IFL, open for reading, as the caption name pass does: FFNAMS,
+// NFFILS and extra_names as it leaves them, and the notes in the file's order. A read
+// failure ends the program with status 2.
+std::vector<Note> read_captions() {
+    std::vector<Note> notes;
+    NFFILS = 0;
+    extra_names = 0;
+    CaptionLines in(IFL, CaptionLines::Failure::left_pending);
+    read_title(in, ALINE);
+    host::STRING title = ALINE;
+    util::DEBLANK(title);
+    note_first_word(notes, Note::Kind::title, 1, title);
+    walk_lines(in, [&notes](long long line, LineKind kind) {
+        if (kind == LineKind::continuation) note_first_word(notes, Note::Kind::caption, line, LINE);
+        if (kind != LineKind::name) return;
+        const int stored = NFFILS;
+        store_caption_name();
+        const host::STRING typed(image_name(LINE));
+        if (NFFILS > stored)
+            notes.push_back({Note::Kind::name, line, NFFILS, typed});
+        else if (extra_names == 1)
+            notes.push_back({Note::Kind::beyond, line, 0, typed});
+    });
+    if (host::pending_io() != 0) stop_on_pending_error();
+    host::unchecked::CLOSE(IFL);
+    host::IORESULT();
+    return notes;
+}
+
+// The form in which a caption name is measured against the images' names (upper-cased,
+// ending in .JPG, .GIF or .BMP, as the listing takes them): upper-cased, cut at a tab,
+// since what follows is caption typed on, and a ".JPEG" or ".JPE" ending read as ".JPG",
+// so that names differing in that alone are nearest.
+std::string near_form(std::string_view name) {
+    std::string s = upper(name.substr(0, name.find('\t'))).str();
+    for (const std::string_view ending : {".JPEG", ".JPE"}) {
+        if (s.ends_with(ending)) {
+            s.replace(s.size() - ending.size(), ending.size(), ".JPG");
+            break;
+        }
+    }
+    return s;
+}
+
+// For each unmatched name, the nearest unmatched name of the other side: one within two
+// edits (util::NearWords) of the caption's near form that is no nearer to a third name, the
+// fewest edits first, then the first in name order; 0 where there is none.
+struct Nearest {
+    std::vector<int> picture; // for entry i of FFNAMS: an entry of FNAMS
+    std::vector<int> caption; // for entry j of FNAMS: an entry of FFNAMS
+};
+
+Nearest find_nearest(const Marks &listed, const Marks &present) {
+    constexpr int near_limit = 2;
+    constexpr int far = near_limit + 1;
+    const auto at = [](int k) { return static_cast<std::size_t>(k); };
+    std::vector<int> captions; // the unmatched caption names, in name order
+    for (int i = 1; i <= NFFILS; ++i)
+        if (!present[i]) captions.push_back(i);
+    std::stable_sort(captions.begin(), captions.end(),
+                     [](int a, int b) { return FFNAMS[a] < FFNAMS[b]; });
+    std::vector<int> pictures;      // the unmatched images, in name order already
+    std::vector<std::string> names; // their names, as the listing took them
+    for (int j = 1; j <= NUMFILS; ++j) {
+        if (listed[j]) continue;
+        pictures.push_back(j);
+        names.push_back(FNAMS[j].str());
+    }
+    const util::NearWords near(std::move(names));
+    // Every near pair once, in the order of both sides, and each name's fewest edits.
+    struct Pair {
+        int i, j, edits;
+    };
+    std::vector<Pair> pairs;
+    std::vector<int> caption_least(at(NFFILS) + 1, far);
+    std::vector<int> picture_least(at(NUMFILS) + 1, far);
+    for (const int i : captions) {
+        near.each_near(near_form(FFNAMS[i]), near_limit, [&](std::size_t k, int d) {
+            const int j = pictures[k];
+            pairs.push_back({i, j, d});
+            caption_least[at(i)] = std::min(caption_least[at(i)], d);
+            picture_least[at(j)] = std::min(picture_least[at(j)], d);
+        });
+    }
+    Nearest n{std::vector<int>(at(NFFILS) + 1), std::vector<int>(at(NUMFILS) + 1)};
+    std::vector<int> caption_best(at(NFFILS) + 1, far);
+    std::vector<int> picture_best(at(NUMFILS) + 1, far);
+    for (const Pair &p : pairs) {
+        if (p.edits == picture_least[at(p.j)] && p.edits < caption_best[at(p.i)]) {
+            caption_best[at(p.i)] = p.edits;
+            n.picture[at(p.i)] = p.j;
+        }
+        if (p.edits == caption_least[at(p.i)] && p.edits < picture_best[at(p.j)]) {
+            picture_best[at(p.j)] = p.edits;
+            n.caption[at(p.j)] = p.i;
+        }
+    }
+    return n;
+}
+
+std::string counted(long long n, std::string_view one, std::string_view many) {
+    return host::decimal(n).str() + " " + std::string(n == 1 ? one : many);
+}
+
+// What follows a caption name without a picture where the file's shape likely explains
+// it: a tab after the name, or an ending that is not listed and no slip of typing (there
+// is no near picture, or it differs in the .jpeg or .jpe ending alone).
+std::string shape_hint(std::string_view typed, int nearest) {
+    if (const auto tab = typed.find('\t'); tab != std::string_view::npos)
+        return "; hint: a tab follows " + host::printable(typed.substr(0, tab)) +
+               ", but only a blank ends a name";
+    if (listed_kind(typed)) return {};
+    if (nearest != 0 && FNAMS[nearest] != near_form(typed)) return {};
+    return "; hint: only .jpg, .gif and .bmp files are listed";
+}
+
+// The finding of one note, with its line end; empty when the note found nothing.
+std::string finding(const Note &note, const Marks &listed, const Marks &present,
+                    const Nearest &nearest) {
+    const std::string at = host::printable(IFN) + ":" + host::decimal(note.line).str() + ": ";
+    const std::string typed = host::printable(note.typed);
+    switch (note.kind) {
+    case Note::Kind::name: {
+        if (present[note.entry]) return {};
+        std::string line = at + typed + " has no picture";
+        const int j = nearest.picture[static_cast<std::size_t>(note.entry)];
+        if (j != 0) line += "; nearest: " + host::printable(dirlist::spelling(j));
+        return line + shape_hint(note.typed, j) + "\n";
+    }
+    case Note::Kind::title:
+        if (listed[note.entry]) return {};
+        return at + typed + " begins the title line; hint: the first line is the album title\n";
+    case Note::Kind::caption:
+        if (listed[note.entry]) return {};
+        return at + typed +
+               " begins a caption line; hint: a blank line before it would start its entry\n";
+    case Note::Kind::beyond:
+        return at + typed + " and the names after it are beyond the first " +
+               host::decimal(MAXFN).str() + ", which a run reconciles\n";
+    }
+    return {};
+}
+
+} // namespace
+
+void check_captions(const std::string &root) {
+    IFN = root + ".txt";
+    host::ASSIGN(IFL, IFN);
+    host::unchecked::RESET(IFL);
+    if (host::refused_link(IFL)) stop_with(host::printable(IFN) + ": a link of another user, not used");
+    if (host::pending_io() != 0) stop_on_pending_error();
+    list_images_or_stop();
+    const std::vector<Note> notes = read_captions();
+    Marks listed;
+    Marks present;
+    match_names(listed, present);
+    const Nearest nearest = find_nearest(listed, present);
+
+    // The typed spelling of each caption name, for the pictures' nearest names.
+    std::vector<std::size_t> note_of(static_cast<std::size_t>(NFFILS) + 1);
+    for (std::size_t k = 0; k < notes.size(); ++k)
+        if (notes[k].kind == Note::Kind::name)
+            note_of[static_cast<std::size_t>(notes[k].entry)] = k;
+
+    std::string out;
+    int missing = 0;
+    for (const Note &note : notes) {
+        out += finding(note, listed, present, nearest);
+        if (note.kind == Note::Kind::name && !present[note.entry]) ++missing;
+    }
+    int lost = 0;
+    const std::string file = host::printable(IFN);
+    for (int j = 1; j <= NUMFILS; ++j) {
+        if (listed[j]) continue;
+        ++lost;
+        out += file + ": " + host::printable(dirlist::spelling(j)) + " has no caption";
+        if (const int i = nearest.caption[static_cast<std::size_t>(j)]; i != 0)
+            out += "; nearest: " + host::printable(notes[note_of[static_cast<std::size_t>(i)]].typed);
+        out += "\n";
+    }
+    out += file + ": " + host::decimal(missing).str() + " of " + counted(NFFILS, "name", "names") +
+           " without a picture, " + host::decimal(lost).str() + " of " +
+           counted(NUMFILS, "picture", "pictures") + " without a caption";
+    if (extra_names > 0)
+        out += ", " + counted(extra_names, "name", "names") + " beyond " +
+               host::decimal(MAXFN).str() + " not reconciled";
+    out += "\n";
+    print_or_stop(out);
+    host::HALT(missing + lost + extra_names > 0 ? 1 : 0);
+}
+
+} // namespace album

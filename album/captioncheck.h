@@ -1,0 +1,21 @@
+// --check: the caption file reconciled with the folder as a run does it, for a person to
+// read and a script to test, writing nothing.
+#pragma once
+
+#include <string>
+
+namespace album {
+
+/// Reconciles ROOT.txt (root followed by ".txt", into IFN and IFL) with the images of the
+/// current folder exactly as a run does (the same listing, caption rules and bounds), but
+/// writes no report and no page, asks nothing and needs no terminal. Writes on standard
+/// output one line per finding, in caption-file order and then name order: each caption
+/// name without a picture with its line, each picture without a caption, and the hints
+/// where the file's shape is the likely cause, a near name where there is one; then a line
+/// with the counts. Ends the program with 0 when everything matches, 1 when anything is
+/// unmatched or beyond the names a run reconciles, 2 after a complaint on standard error
+/// when the caption file cannot be read, the folder cannot be listed or holds MAXFN or
+/// more images, or standard output takes nothing.
+[[noreturn]] void check_captions(const std::string &root);
+
+} // namespace album

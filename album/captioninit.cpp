@@ -1,0 +1,78 @@
+#include "album/captioninit.h"
+
+#include "album/globals.h"
+#include "album/optionstops.h"
+#include "dirlist/globals.h"
+#include "dirlist/sortfile.h"
+#include "host/doserrno.h"
+#include "host/ioresult.h"
+#include "host/program.h"
+#include "host/textfile.h"
+#include "host/printable.h"
+
+#include <string>
+#include <string_view>
+
+namespace album {
+
+namespace {
+
+// Why no caption line can name a file of this name, or nothing when one can: a line ends
+// at a line feed, a name at its first blank, and a Ctrl-Z at a line's start ends the file.
+std::string_view unnamable(std::string_view name) {
+    if (name.find(' ') != std::string_view::npos) return "holds a blank";
+    if (name.find('\n') != std::string_view::npos) return "holds a line end";
+    if (name.starts_with('\x1a')) return "starts with Ctrl-Z";
+    return {};
+}
+
+} // namespace
+
+void init_captions(const std::string &root) {
+    IFN = root + ".txt";
+    list_images_or_stop();
+    host::ASSIGN(IFL, IFN);
+    host::unchecked::create_new(IFL);
+    if (host::pending_io() == host::file_exists) {
+        host::IORESULT();
+        complain(IFN, "exists already, and is left as it is");
+        host::HALT(1);
+    }
+    if (host::pending_io() != 0) stop_on_pending_error();
+    // A title holding a line end would make a name line of what follows it.
+    host::unchecked::WRITE(IFL, host::printable(root), "\n\n");
+    int named = 0;
+    for (int i = 1; i <= dirlist::NUMFILS; ++i) {
+        const host::STRING name = dirlist::spelling(i);
+        if (const std::string_view why = unnamable(name); !why.empty()) {
+            complain(name, "left out: no caption line can name a file whose name " +
+                               std::string(why) + "; rename it");
+            continue;
+        }
+        host::unchecked::WRITE(IFL, name, "\n\n");
+        ++named;
+    }
+    host::unchecked::CLOSE(IFL);
+    if (host::pending_io() != 0) {
+        // Only what this run made is removed: a half-written file that --init would not
+        // replace next time.
+        const std::string cause = host::pending_cause();
+        host::IORESULT();
+        host::unchecked::CLOSE(IFL);
+        host::unchecked::ERASE(IFL);
+        host::IORESULT();
+        stop_with(cause);
+    }
+    std::string said = host::printable(IFN) + ": " + host::decimal(named).str() +
+                       (named == 1 ? " picture listed" : " pictures listed");
+    const int left_out = dirlist::NUMFILS - named;
+    if (left_out > 0) said += ", " + host::decimal(left_out).str() + " left out";
+    if (dirlist::NUMFILS == 0)
+        said += ": no *.jpg, *.gif or *.bmp file in this folder\n";
+    else
+        said += "; add a caption after each name\n";
+    print_or_stop(said);
+    host::HALT(0);
+}
+
+} // namespace album

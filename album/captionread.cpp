@@ -1,0 +1,40 @@
+#include "album/captionread.h"
+
+#include "album/globals.h"
+#include "host/statements.h"
+#include "util/blanks.h"
+
+#include <string_view>
+
+namespace album {
+
+bool CaptionLines::at_end() {
+    if (failure_ == Failure::left_pending) return host::unchecked::ISEOF(file_);
+    return host::ISEOF(file_);
+}
+
+void CaptionLines::read(host::STRING &line) {
+    if (failure_ == Failure::left_pending) return host::unchecked::READLN(file_, line);
+    host::READLN(file_, line);
+}
+
+void read_title(CaptionLines &in, host::STRING &title) {
+    in.read(title);
+    // A UTF-8 byte-order mark, which some editors write first, is no part of the title.
+    if (std::string_view(title).starts_with("\xEF\xBB\xBF")) host::DELETE(title, 1, 3);
+}
+
+void walk_lines(CaptionLines &in,
+                const std::function<void(long long number, LineKind kind)> &visit) {
+    LL = 0;
+    // The end is asked for before each line, so that a last line without a line end counts.
+    for (long long number = 2; !in.at_end(); ++number) {
+        in.read(LINE);
+        util::DEBLANK(LINE);
+        const LineKind kind = classify_line(LL, LINE);
+        visit(number, kind);
+        LL = next_ll(LL, kind, LINE);
+    }
+}
+
+} // namespace album

@@ -1,0 +1,24 @@
+#include "album/namematch.h"
+
+#include "dirlist/globals.h"
+#include "dirlist/sortfile.h"
+
+namespace album {
+
+void match_names(host::Table<bool, MAXFN> &listed, host::Table<bool, MAXFN> &present) {
+    using dirlist::FNAMS;
+    using dirlist::NUMFILS;
+    for (int j = 1; j <= NUMFILS; ++j)
+        listed[j] = false;
+    // Each caption name is sought in the sorted directory names; a name found marks the
+    // whole run of equal directory names once.
+    for (int i = 1; i <= NFFILS; ++i) {
+        const int first = dirlist::find_name(FFNAMS[i]);
+        present[i] = first != 0;
+        if (first == 0 || listed[first]) continue;
+        for (int j = first; j <= NUMFILS && FNAMS[j] == FFNAMS[i]; ++j)
+            listed[j] = true;
+    }
+}
+
+} // namespace album

@@ -1,0 +1,76 @@
+#include "album/optionstops.h"
+
+#include "album/globals.h"
+#include "album/inventory.h"
+#include "host/fexpand.h"
+#include "host/ioresult.h"
+#include "host/program.h"
+#include "host/shortstr.h"
+#include "host/standardout.h"
+#include "host/printable.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace album {
+
+namespace {
+
+// What a folder search's result code says of the folder, in the system's words for the
+// failure that the search turns into that code.
+std::string_view listing_reason(int code) {
+    switch (code) {
+    case 3:
+        return "No such file or directory";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "Permission denied";
+    default:
+        return "Input/output error";
+    }
+}
+
+} // namespace
+
+void complain(std::string_view subject, std::string_view text) {
+    std::string line = "snapleaf: ";
+    line += host::printable(subject);
+    line += ": ";
+    line += text;
+    line += '\n';
+    host::write_stderr(line);
+}
+
+void stop_with(std::string_view cause) {
+    host::write_stderr("snapleaf: " + std::string(cause) + "\n");
+    host::HALT(2);
+}
+
+void stop_on_pending_error() {
+    const std::string cause = host::pending_cause();
+    host::IORESULT();
+    stop_with(cause);
+}
+
+void list_images_or_stop() {
+    const int end = list_images();
+    if (end == 0) return;
+    const std::string folder = host::FEXPAND(".");
+    if (end != MAXFN) {
+        complain(folder, listing_reason(end));
+        host::HALT(2);
+    }
+    complain(folder, host::decimal(MAXFN).str() + " or more images, more than a run can take");
+    host::HALT(2);
+}
+
+void print_or_stop(std::string_view text) {
+    if (!host::write_stdout(text)) {
+        complain("standard output", std::strerror(errno));
+        host::HALT(2);
+    }
+}
+
+} // namespace album

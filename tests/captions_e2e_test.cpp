@@ -1,0 +1,431 @@
+// --init and --check as a script and a person use them: the real program in a fresh folder,
+// under a pseudo-terminal that it must leave silent, its standard output and standard error
+// caught apart; what they say, the exit status and the files afterwards.
+#include "tests/fakes.h"
+#include "tests/ptydriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;   // standard output
+    std::string err;   // standard error
+    std::string shown; // what reached the terminal
+};
+
+std::string read_back(int fd) {
+    std::string s;
+    char buf[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;)
+        s.append(buf, static_cast<std::size_t>(got));
+    ::close(fd);
+    return s;
+}
+
+// Runs the program in the current folder with args; prepare runs in the child first.
+Outcome run(const std::vector<std::string> &args, const std::function<void()> &prepare = {}) {
+    const int out = ::memfd_create("stdout", 0);
+    const int err = ::memfd_create("stderr", 0);
+    PtyRun pty(".", args, [&] {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        if (prepare) prepare();
+    });
+    const int status = pty.finish();
+    return {status, read_back(out), read_back(err), pty.shown()};
+}
+
+// The names in the current folder, sorted.
+std::vector<std::string> folder() {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void images(const std::vector<std::string> &names) {
+    for (const auto &n : names)
+        put_file(n, "");
+}
+
+void many_images(int count) {
+    for (int i = 1; i <= count; ++i)
+        put_file("IMG_" + std::to_string(10000 + i) + ".JPG", "");
+}
+
+std::string counts(int names, int of_names, int pictures, int of_pictures) {
+    const auto n = [](int k, const char *one, const char *many) {
+        return std::to_string(k) + " " + (k == 1 ? one : many);
+    };
+    return "trip.txt: " + std::to_string(names) + " of " + n(of_names, "name", "names") +
+           " without a picture, " + std::to_string(pictures) + " of " +
+           n(of_pictures, "picture", "pictures") + " without a caption\n";
+}
+
+struct CheckRow {
+    const char *name;
+    std::vector<std::string> images;
+    std::string captions; // trip.txt
+    std::string out;      // all of standard output
+    int status;
+};
+
+void PrintTo(const CheckRow &r, std::ostream *os) {
+    *os << r.name;
+}
+
+class CheckFindings : public ::testing::TestWithParam<CheckRow> {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_P(CheckFindings, NamesEachFindingWithItsLineAndWritesNothing) {
+    const CheckRow &row = GetParam();
+    images(row.images);
+    put_file("trip.txt", row.captions);
+    const std::vector<std::string> before = folder();
+    const Outcome o = run({"--check", "trip"});
+    EXPECT_EQ(o.out, row.out);
+    EXPECT_EQ(o.status, row.status);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.shown, "");
+    EXPECT_EQ(folder(), before); // no report, no page
+    EXPECT_EQ(get_file("trip.txt"), row.captions);
+}
+
+const std::string phone1 = "IMG_20240612_081530.jpg";
+const std::string phone2 = "IMG_20240612_081547.jpg";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckFindings,
+    ::testing::Values(
+        CheckRow{"EverythingMatchesWhateverTheCase",
+                 {phone1, "SKY.GIF"},
+                 "Trip\n\n" + phone1 + " Harbour\nat dawn\n\n\n  sky.gif Clouds\n",
+                 counts(0, 2, 0, 2),
+                 0},
+        CheckRow{"ATypoIsNamedWithItsLineAndTheIntendedName",
+                 {phone1, phone2},
+                 "Trip\r\n\r\n" + phone1 + " Harbour\r\n\r\nIMG_20240612_08157.jgp Boats\r\n",
+                 "trip.txt:5: IMG_20240612_08157.jgp has no picture; nearest: " + phone2 + "\n" +
+                     "trip.txt: " + phone2 + " has no caption; nearest: IMG_20240612_08157.jgp\n" +
+                     counts(1, 2, 1, 2),
+                 1},
+        CheckRow{"NamesFarFromEveryOtherHaveNoNearest",
+                 {"IMG_0001.JPG"},
+                 "Trip\n\nHARBOUR.JPG Harbour\n",
+                 "trip.txt:3: HARBOUR.JPG has no picture\n"
+                 "trip.txt: IMG_0001.JPG has no caption\n" +
+                     counts(1, 1, 1, 1),
+                 1},
+        // IMG_0002.JPG is as near to IMG_0001.JPG as to IMG_0003.JPG; IMG_0022.JPG is two
+        // edits from either, each of which has a nearer name.
+        CheckRow{"TiesGoToTheFirstInNameOrderAndANameNearerToAnotherIsLeftToIt",
+                 {"IMG_0003.JPG", "IMG_0001.JPG"},
+                 "Trip\n\nIMG_0002.JPG a\n\nIMG_0022.JPG b\n",
+                 "trip.txt:3: IMG_0002.JPG has no picture; nearest: IMG_0001.JPG\n"
+                 "trip.txt:5: IMG_0022.JPG has no picture\n"
+                 "trip.txt: IMG_0001.JPG has no caption; nearest: IMG_0002.JPG\n"
+                 "trip.txt: IMG_0003.JPG has no caption; nearest: IMG_0002.JPG\n" +
+                     counts(2, 2, 2, 2),
+                 1},
+        CheckRow{"AJpegEndingIsNearestAndHinted",
+                 {"IMG_0001.JPG"},
+                 "Trip\n\nimg_0001.jpeg Harbour\n",
+                 "trip.txt:3: img_0001.jpeg has no picture; nearest: IMG_0001.JPG; hint: only "
+                 ".jpg, .gif and .bmp files are listed\n"
+                 "trip.txt: IMG_0001.JPG has no caption; nearest: img_0001.jpeg\n" +
+                     counts(1, 1, 1, 1),
+                 1},
+        CheckRow{"AnEndingThatIsNotListedIsHintedEvenWhereTheFileLies",
+                 {"IMG_0001.png", "IMG_0002.HEIC", "IMG_0009.JPG"},
+                 "Trip\n\nIMG_0001.png a\n\nIMG_0002.HEIC b\n\nIMG_0009.JPG c\n",
+                 "trip.txt:3: IMG_0001.png has no picture; hint: only .jpg, .gif and .bmp files "
+                 "are listed\n"
+                 "trip.txt:5: IMG_0002.HEIC has no picture; hint: only .jpg, .gif and .bmp files "
+                 "are listed\n" +
+                     counts(2, 3, 0, 1),
+                 1},
+        CheckRow{"ATabAfterTheNameIsHinted",
+                 {phone1},
+                 "Trip\n\n" + phone1 + "\tHarbour at dawn\n",
+                 "trip.txt:3: " + phone1 + "?Harbour has no picture; nearest: " + phone1 +
+                     "; hint: a tab follows " + phone1 + ", but only a blank ends a name\n" +
+                     "trip.txt: " + phone1 + " has no caption; nearest: " + phone1 + "?Harbour\n" +
+                     counts(1, 1, 1, 1),
+                 1},
+        CheckRow{"AMissingBlankLineIsHinted",
+                 {"IMG_0001.JPG", "IMG_0002.JPG"},
+                 "Trip\n\nIMG_0001.JPG Harbour\nimg_0002.jpg Boats\n",
+                 "trip.txt:4: img_0002.jpg begins a caption line; hint: a blank line before it "
+                 "would start its entry\n"
+                 "trip.txt: IMG_0002.JPG has no caption\n" +
+                     counts(0, 1, 1, 2),
+                 1},
+        CheckRow{"ANameInTheTitleLineIsHinted",
+                 {"IMG_0001.JPG", "IMG_0002.JPG"},
+                 "IMG_0001.JPG Harbour\n\nIMG_0002.JPG Boats\n",
+                 "trip.txt:1: IMG_0001.JPG begins the title line; hint: the first line is the "
+                 "album title\n"
+                 "trip.txt: IMG_0001.JPG has no caption\n" +
+                     counts(0, 1, 1, 2),
+                 1},
+        CheckRow{"ControlBytesAreShownAsQuestionMarks",
+                 {"BAD\x1b[2J.JPG"},
+                 "Trip\n\nIMG\x01\x7f.JPG Bell\a\n",
+                 "trip.txt:3: IMG??.JPG has no picture\n"
+                 "trip.txt: BAD?[2J.JPG has no caption\n" +
+                     counts(1, 1, 1, 1),
+                 1},
+        CheckRow{"ANameTwiceMatchesTwice",
+                 {"IMG_0001.JPG"},
+                 "Trip\n\nIMG_0001.JPG a\n\nimg_0001.jpg b\n",
+                 counts(0, 2, 0, 1),
+                 0},
+        CheckRow{"AnEmptyCaptionFileNamesNoPicture",
+                 {"IMG_0001.JPG"},
+                 "",
+                 "trip.txt: IMG_0001.JPG has no caption\n" + counts(0, 0, 1, 1),
+                 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CheckBounds, NamesBeyondTheFirst1000AreNotReconciledAndSaidSo) {
+    ScratchDir dir;
+    images({"IMG_0001.JPG"});
+    std::string captions = "Trip\n";
+    for (int i = 1; i <= 1003; ++i)
+        captions += "\nIMG_0001.JPG caption\n";
+    put_file("trip.txt", captions);
+    const Outcome o = run({"--check", "trip"});
+    EXPECT_EQ(o.out, "trip.txt:2003: IMG_0001.JPG and the names after it are beyond the first "
+                     "1000, which a run reconciles\n"
+                     "trip.txt: 0 of 1000 names without a picture, 0 of 1 picture without a "
+                     "caption, 3 names beyond 1000 not reconciled\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+// Trouble that keeps the check from judging: exit status 2, a line on standard error that
+// names the file or folder and the reason, nothing on standard output.
+struct StopRow {
+    const char *name;
+    std::function<void()> setup;
+    std::vector<std::string> args;
+    std::function<std::string()> err; // what standard error must hold, once set up
+    std::function<void()> prepare = {};
+};
+
+void PrintTo(const StopRow &r, std::ostream *os) {
+    *os << r.name;
+}
+
+class CheckStops : public ::testing::TestWithParam<StopRow> {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_P(CheckStops, ExitWith2AndSayWhy) {
+    const StopRow &row = GetParam();
+    if (row.setup) row.setup();
+    const std::vector<std::string> before = folder();
+    const Outcome o = run(row.args, row.prepare);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, row.err());
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.shown, "");
+    EXPECT_EQ(folder(), before);
+}
+
+std::string here() {
+    return std::filesystem::current_path().string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CheckStops,
+    ::testing::Values(
+        StopRow{"CaptionFileMissing",
+                [] { images({"IMG_0001.JPG"}); },
+                {"--check", "trip"},
+                [] { return "snapleaf: trip.txt: No such file or directory\n"; }},
+        StopRow{"CaptionFileUnreadable",
+                [] {
+                    ::chmod(".", 0755);
+                    put_file("trip.txt", "T\n");
+                    ::chmod("trip.txt", 0);
+                },
+                {"--check", "trip"},
+                [] { return "snapleaf: trip.txt: Permission denied\n"; },
+                become_nobody},
+        // /proc/self/mem opens, and its first byte cannot be read.
+        StopRow{"CaptionFileFailsWhileRead",
+                [] { ::symlink("/proc/self/mem", "trip.txt"); },
+                {"--check", "trip"},
+                [] { return "snapleaf: trip.txt: Input/output error\n"; }},
+        // As in a run, a link another user planted is not read through.
+        StopRow{"CaptionFileIsALinkOfAnotherUser",
+                [] {
+                    put_file("secret", "T\n\nIMG_0001.JPG a\n");
+                    ::symlink("secret", "trip.txt");
+                    ::lchown("trip.txt", 1501, 1501);
+                },
+                {"--check", "trip"},
+                [] { return "snapleaf: trip.txt: a link of another user, not used\n"; }},
+        StopRow{"FolderCannotBeListed",
+                [] {
+                    put_file("trip.txt", "T\n\nIMG_0001.JPG a\n");
+                    ::chmod("trip.txt", 0644);
+                    images({"IMG_0001.JPG"});
+                    ::chmod(".", 0311); // found by name, not listed
+                },
+                {"--check", "trip"},
+                [] { return "snapleaf: " + here() + ": Permission denied\n"; },
+                become_nobody},
+        StopRow{"AThousandImagesAreMoreThanARunTakes",
+                [] {
+                    many_images(1000);
+                    put_file("trip.txt", "T\n");
+                },
+                {"--check", "trip"},
+                [] {
+                    return "snapleaf: " + here() +
+                           ": 1000 or more images, more than a run can take\n";
+                }},
+        StopRow{"NoRoot",
+                {},
+                {"--check"},
+                [] { return "snapleaf: --check: needs a root name: snapleaf --check ROOT\n"; }},
+        StopRow{"ABlankRoot",
+                {},
+                {"--init", "  "},
+                [] { return "snapleaf: --init: needs a root name: snapleaf --init ROOT\n"; }},
+        StopRow{"StandardOutputTakesNothing",
+                [] { put_file("trip.txt", "T\n"); },
+                {"--check", "trip"},
+                [] { return "snapleaf: standard output: No space left on device\n"; },
+                [] { ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO); }},
+        StopRow{"InitInAFolderOfAThousandImagesWritesNothing",
+                [] { many_images(1000); },
+                {"--init", "trip"},
+                [] {
+                    return "snapleaf: " + here() +
+                           ": 1000 or more images, more than a run can take\n";
+                }},
+        StopRow{"InitOfAFolderThatCannotBeListedWritesNothing",
+                [] {
+                    images({"IMG_0001.JPG"});
+                    ::chmod(".", 0333); // may be written, not listed
+                },
+                {"--init", "trip"},
+                [] { return "snapleaf: " + here() + ": Permission denied\n"; },
+                become_nobody}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class Init : public ::testing::Test {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_F(Init, NamesEveryListedImageAsSpeltInNameOrderAndLeavesOutWhatNoLineCanName) {
+    images({"c.JPG", "A.jpg", "b.Gif", "Z.bmp", "notes.txt", "x.png", "My pic.jpg", "Line\nend.jpg",
+            "\x1aZ.jpg"});
+    ASSERT_EQ(::mkdir("OLD.JPG", 0755), 0); // listed by a run, so by --init too
+    std::vector<std::string> expected_folder = folder();
+    expected_folder.emplace_back("trip.txt");
+    std::sort(expected_folder.begin(), expected_folder.end());
+    const Outcome o = run({"--init", "trip"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "trip.txt: 5 pictures listed, 3 left out; add a caption after each name\n");
+    const std::string left_out = ": left out: no caption line can name a file whose name ";
+    EXPECT_EQ(o.err, "snapleaf: ?Z.jpg" + left_out + "starts with Ctrl-Z; rename it\n" +
+                         "snapleaf: Line?end.jpg" + left_out + "holds a line end; rename it\n" +
+                         "snapleaf: My pic.jpg" + left_out + "holds a blank; rename it\n");
+    EXPECT_EQ(o.shown, "");
+    EXPECT_EQ(get_file("trip.txt"), "trip\n\nA.jpg\n\nb.Gif\n\nc.JPG\n\nOLD.JPG\n\nZ.bmp\n\n");
+    EXPECT_EQ(folder(), expected_folder); // no report, no page
+}
+
+TEST_F(Init, ARootWithALineEndGivesOneTitleLine) {
+    images({"IMG_0001.JPG"});
+    EXPECT_EQ(run({"--init", "tr\nip"}).status, 0);
+    EXPECT_EQ(get_file("tr\nip.txt"), "tr?ip\n\nIMG_0001.JPG\n\n");
+}
+
+TEST_F(Init, AFolderWithoutImagesGetsATitleAlone) {
+    const Outcome o = run({"--init", "  trip  "});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "trip.txt: 0 pictures listed: no *.jpg, *.gif or *.bmp file in this folder\n");
+    EXPECT_EQ(get_file("trip.txt"), "trip\n\n");
+}
+
+// Whatever bears the name, a file or a link to nowhere, is left exactly as it is.
+TEST_F(Init, NeverReplacesOrWritesThroughWhatIsThere) {
+    images({"IMG_0001.JPG"});
+    put_file("trip.txt", "My own captions\n");
+    ASSERT_EQ(::symlink("nowhere.txt", "away.txt"), 0);
+    for (const char *root : {"trip", "away"}) {
+        const Outcome o = run({"--init", root});
+        EXPECT_EQ(o.status, 1) << root;
+        EXPECT_EQ(o.out, "") << root;
+        EXPECT_EQ(o.err, "snapleaf: " + std::string(root) +
+                             ".txt: exists already, and is left "
+                             "as it is\n");
+    }
+    EXPECT_EQ(get_file("trip.txt"), "My own captions\n");
+    EXPECT_EQ(std::filesystem::read_symlink("away.txt"), "nowhere.txt");
+    EXPECT_FALSE(exists("nowhere.txt"));
+}
+
+TEST_F(Init, AFileThatCannotBeWrittenWholeIsRemovedAgain) {
+    many_images(20); // some 300 bytes of captions
+    const Outcome o = run({"--init", "trip"}, [] {
+        const rlimit small{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "snapleaf: trip.txt: File too large\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(exists("trip.txt"));
+}
+
+// The way a user goes: --init, the captions typed in, --check passing, and the run agreeing.
+TEST_F(Init, ThenCheckPassesAndTheRunReconcilesEverything) {
+    const std::vector<std::string> photos{"IMG_20240612_081530.jpg", "IMG_20240612_081547.jpg",
+                                          "IMG_20240613_170210.jpg", "PXL_20240614_093012.jpg"};
+    images(photos);
+    const PlainRun init = run_plain(".", {"--init", "trip"}, "", true);
+    EXPECT_EQ(init.status, 0) << init.out;
+    const PlainRun check = run_plain(".", {"--check", "trip"}, "", true);
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out, counts(0, 4, 0, 4));
+    // A caption after each name, as the user adds them.
+    std::string captions = get_file("trip.txt");
+    for (const auto &p : photos) {
+        const std::size_t at = captions.find(p + "\n");
+        ASSERT_NE(at, std::string::npos) << p;
+        captions.insert(at + p.size(), " Taken on the trip\nwith a second line");
+    }
+    put_file("trip.txt", captions);
+    EXPECT_EQ(run({"--check", "trip"}).status, 0);
+    PtyRun album(".", {"trip"});
+    EXPECT_EQ(album.finish(), 0);
+    EXPECT_NE(album.shown().find("\r\nTotal of 0 unreconciled filenames\r\n"), std::string::npos)
+        << album.shown();
+    EXPECT_FALSE(exists("missing.txt"));
+    EXPECT_TRUE(exists("trip.htm"));
+}
+
+} // namespace
