@@ -10,13 +10,13 @@
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
 #include "host/ioresult.h"
+#include "host/printable.h"
 #include "host/program.h"
 #include "host/table.h"
 #include "host/textfile.h"
 #include "util/blanks.h"
 #include "util/nearwords.h"
 #include "util/upper.h"
-#include "host/printable.h"
 
 #include <algorithm>
 #include <array>
@@ -212,7 +212,8 @@ void check_captions(const std::string &root) {
     IFN = root + ".txt";
     host::ASSIGN(IFL, IFN);
     host::unchecked::RESET(IFL);
-    if (host::refused_link(IFL)) stop_with(host::printable(IFN) + ": a link of another user, not used");
+    if (host::refused_link(IFL))
+        stop_with(host::printable(IFN) + ": a link of another user, not used");
     if (host::pending_io() != 0) stop_on_pending_error();
     list_images_or_stop();
     const std::vector<Note> notes = read_captions();
@@ -240,7 +241,8 @@ void check_captions(const std::string &root) {
         ++lost;
         out += file + ": " + host::printable(dirlist::spelling(j)) + " has no caption";
         if (const int i = nearest.caption[static_cast<std::size_t>(j)]; i != 0)
-            out += "; nearest: " + host::printable(notes[note_of[static_cast<std::size_t>(i)]].typed);
+            out +=
+                "; nearest: " + host::printable(notes[note_of[static_cast<std::size_t>(i)]].typed);
         out += "\n";
     }
     out += file + ": " + host::decimal(missing).str() + " of " + counted(NFFILS, "name", "names") +

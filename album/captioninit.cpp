@@ -6,9 +6,9 @@
 #include "dirlist/sortfile.h"
 #include "host/doserrno.h"
 #include "host/ioresult.h"
+#include "host/printable.h"
 #include "host/program.h"
 #include "host/textfile.h"
-#include "host/printable.h"
 
 #include <string>
 #include <string_view>

@@ -4,10 +4,10 @@
 #include "album/inventory.h"
 #include "host/fexpand.h"
 #include "host/ioresult.h"
+#include "host/printable.h"
 #include "host/program.h"
 #include "host/shortstr.h"
 #include "host/standardout.h"
-#include "host/printable.h"
 
 #include <cerrno>
 #include <cstring>
