@@ -4,11 +4,11 @@
 #include "album/optionstops.h"
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
-#include "host/doserrno.h"
-#include "host/ioresult.h"
-#include "host/printable.h"
-#include "host/program.h"
-#include "host/textfile.h"
+#include "host/base/doserrno.h"
+#include "host/base/halt.h"
+#include "host/base/ioresult.h"
+#include "host/base/printable.h"
+#include "host/services/textfile.h"
 
 #include <string>
 #include <string_view>

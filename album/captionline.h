@@ -1,7 +1,7 @@
 // How both passes read a caption file line: its kind, and the image it names.
 #pragma once
 
-#include "host/shortstr.h"
+#include "host/base/shortstr.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "album/captionline.h"
 #include "album/captionread.h"
 #include "album/globals.h"
-#include "host/statements.h"
+#include "host/statements/statements.h"
 #include "util/upper.h"
 #include "util/utf8.h"
 

@@ -1,7 +1,7 @@
 #include "album/captionread.h"
 
 #include "album/globals.h"
-#include "host/statements.h"
+#include "host/statements/statements.h"
 #include "util/blanks.h"
 
 #include <string_view>

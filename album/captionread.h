@@ -3,8 +3,8 @@
 #pragma once
 
 #include "album/captionline.h"
-#include "host/shortstr.h"
-#include "host/textfile.h"
+#include "host/base/shortstr.h"
+#include "host/services/textfile.h"
 
 #include <functional>
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "dirlist/globals.h"
-#include "host/shortstr.h"
-#include "host/table.h"
-#include "host/textfile.h"
+#include "host/base/shortstr.h"
+#include "host/base/table.h"
+#include "host/services/textfile.h"
 
 #include <cstdint>
 #include <string>

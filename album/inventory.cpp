@@ -5,9 +5,9 @@
 #include "dirlist/globals.h"
 #include "dirlist/quietlist.h"
 #include "dirlist/sortfile.h"
-#include "host/fexpand.h"
-#include "host/statements.h"
-#include "host/wildmatch.h"
+#include "host/base/wildmatch.h"
+#include "host/posix/fexpand.h"
+#include "host/statements/statements.h"
 
 #include <algorithm>
 #include <array>

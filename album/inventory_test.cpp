@@ -1,7 +1,7 @@
 #include "album/inventory.h"
 
 #include "dirlist/globals.h"
-#include "host/fexpand.h"
+#include "host/posix/fexpand.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>

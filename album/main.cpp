@@ -1,6 +1,6 @@
 #include "album/options.h"
 #include "album/snapleaf.h"
-#include "host/program.h"
+#include "host/statements/program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "album/globals.h"
-#include "host/table.h"
+#include "host/base/table.h"
 
 namespace album {
 

@@ -5,8 +5,9 @@
 #include "album/optionstops.h"
 
 #include "buildsettings.h"
-#include "host/program.h"
-#include "host/standardout.h"
+#include "host/base/halt.h"
+#include "host/posix/standardstreams.h"
+#include "host/statements/program.h"
 #include "util/blanks.h"
 
 #include <cerrno>

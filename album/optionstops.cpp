@@ -2,12 +2,12 @@
 
 #include "album/globals.h"
 #include "album/inventory.h"
-#include "host/fexpand.h"
-#include "host/ioresult.h"
-#include "host/printable.h"
-#include "host/program.h"
-#include "host/shortstr.h"
-#include "host/standardout.h"
+#include "host/base/halt.h"
+#include "host/base/ioresult.h"
+#include "host/base/printable.h"
+#include "host/base/shortstr.h"
+#include "host/posix/fexpand.h"
+#include "host/posix/standardstreams.h"
 
 #include <cerrno>
 #include <cstring>

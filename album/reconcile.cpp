@@ -3,9 +3,9 @@
 #include "album/globals.h"
 #include "album/namematch.h"
 #include "dirlist/globals.h"
-#include "host/printable.h"
-#include "host/statements.h"
-#include "host/table.h"
+#include "host/base/printable.h"
+#include "host/base/table.h"
+#include "host/statements/statements.h"
 
 namespace album {
 

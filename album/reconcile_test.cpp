@@ -2,7 +2,7 @@
 
 #include "album/globals.h"
 #include "dirlist/globals.h"
-#include "host/statements.h"
+#include "host/statements/statements.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include "bench/benchutil.h"
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
-#include "host/console.h"
-#include "host/ioresult.h"
-#include "host/nullconsole.h"
-#include "host/statements.h"
+#include "host/base/ioresult.h"
+#include "host/base/nullconsole.h"
+#include "host/services/console.h"
+#include "host/statements/statements.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "dirlist/dirget.h"
 
 #include "dirlist/globals.h"
-#include "host/console.h"
-#include "host/program.h"
-#include "host/statements.h"
+#include "host/base/halt.h"
+#include "host/services/console.h"
+#include "host/statements/statements.h"
 #include "util/nonobeep.h"
 
 namespace dirlist {

@@ -1,8 +1,8 @@
 // Listing the entries of one search pattern into the lister's tables.
 #pragma once
 
-#include "host/dirsearch.h"
-#include "host/shortstr.h"
+#include "host/base/shortstr.h"
+#include "host/services/dirsearch.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
-#include "host/program.h"
+#include "host/base/halt.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>

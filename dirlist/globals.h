@@ -1,8 +1,8 @@
 // The directory lister's tables and state, filled by DIRGET and ordered by SORTFILE.
 #pragma once
 
-#include "host/shortstr.h"
-#include "host/table.h"
+#include "host/base/shortstr.h"
+#include "host/base/table.h"
 
 #include <bitset>
 #include <cstdint>

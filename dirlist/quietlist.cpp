@@ -2,7 +2,7 @@
 
 #include "dirlist/dirget.h"
 #include "dirlist/globals.h"
-#include "host/dirsearch.h"
+#include "host/services/dirsearch.h"
 
 namespace dirlist {
 

@@ -1,7 +1,7 @@
 // Ordering the lister's tables by name, and finding a name in the ordered tables.
 #pragma once
 
-#include "host/shortstr.h"
+#include "host/base/shortstr.h"
 
 namespace dirlist {
 

@@ -1,8 +1,8 @@
 // The fixed head and the linking foot around every album page.
 #pragma once
 
-#include "host/shortstr.h"
-#include "host/textfile.h"
+#include "host/base/shortstr.h"
+#include "host/services/textfile.h"
 
 namespace htmlpage {
 

@@ -1,4 +1,4 @@
-#include "host/statements.h"
+#include "host/statements/statements.h"
 #include "htmlpage/frame.h"
 
 namespace htmlpage {

@@ -1,5 +1,5 @@
 #include "buildsettings.h"
-#include "host/statements.h"
+#include "host/statements/statements.h"
 #include "htmlpage/frame.h"
 
 namespace htmlpage {

@@ -4,7 +4,7 @@
 #include "album/captionpass.h"
 #include "album/globals.h"
 #include "dirlist/globals.h"
-#include "host/statements.h"
+#include "host/statements/statements.h"
 #include "tests/fakes.h"
 #include "util/upper.h"
 

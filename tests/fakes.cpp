@@ -1,6 +1,6 @@
 #include "tests/fakes.h"
 
-#include "host/console.h"
+#include "host/services/console.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Test doubles of the host's console and directory search, and a scratch folder.
 #pragma once
 
-#include "host/consoledev.h"
-#include "host/dirsearch.h"
+#include "host/base/consoledev.h"
+#include "host/services/dirsearch.h"
 
 #include <deque>
 #include <string>

@@ -1,7 +1,7 @@
 // Closing the caption file and the report at the end of a run.
 #pragma once
 
-#include "host/textfile.h"
+#include "host/services/textfile.h"
 
 namespace util {
 

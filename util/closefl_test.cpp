@@ -1,7 +1,7 @@
 #include "util/closefl.h"
 
-#include "host/ioresult.h"
-#include "host/statements.h"
+#include "host/base/ioresult.h"
+#include "host/statements/statements.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>

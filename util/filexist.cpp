@@ -1,6 +1,6 @@
 #include "util/filexist.h"
 
-#include "host/pathinfo.h"
+#include "host/posix/pathinfo.h"
 
 namespace util {
 

@@ -1,6 +1,6 @@
 #include "util/filexist.h"
 
-#include "host/ioresult.h"
+#include "host/base/ioresult.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "util/nonobeep.h"
 
-#include "host/console.h"
+#include "host/services/console.h"
 
 namespace util {
 

@@ -1,7 +1,7 @@
 #include "util/quickyn.h"
 
-#include "host/console.h"
-#include "host/keys.h"
+#include "host/base/keys.h"
+#include "host/services/console.h"
 #include "util/upper.h"
 
 namespace util {

@@ -1,7 +1,7 @@
 #include "util/nonobeep.h"
 #include "util/quickyn.h"
 
-#include "host/console.h"
+#include "host/services/console.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>

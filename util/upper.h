@@ -1,7 +1,7 @@
 // Upper-casing the letters a to z, and nothing else.
 #pragma once
 
-#include "host/shortstr.h"
+#include "host/base/shortstr.h"
 
 namespace util {
 

@@ -1,6 +1,6 @@
 #include "util/utf8.h"
 
-#include "host/utf8char.h"
+#include "host/base/utf8char.h"
 
 namespace util {
 

@@ -2,10 +2,10 @@
 // upper-cased, and every name line counted.
 #include "album/captionpass.h"
 #include "album/globals.h"
-#include "host/console.h"
-#include "host/ioresult.h"
-#include "host/nullconsole.h"
-#include "host/program.h"
+#include "host/base/halt.h"
+#include "host/base/ioresult.h"
+#include "host/base/nullconsole.h"
+#include "host/services/console.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The line reader on arbitrary bytes: every line within 255 characters and free of LF, and
 // the file read to its end in no more lines than it has line ends, plus one.
-#include "host/ioresult.h"
-#include "host/textfile.h"
+#include "host/base/ioresult.h"
+#include "host/services/textfile.h"
 #include "tests/fuzz/fuzzsupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The wildcard matcher on arbitrary patterns and names: no crash, case of a to z never
 // matters, and a name without wildcards matches itself.
-#include "host/wildmatch.h"
+#include "host/base/wildmatch.h"
 
 #include <cstdlib>
 #include <string>

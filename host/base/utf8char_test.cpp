@@ -1,0 +1,46 @@
+#include "host/base/utf8char.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Utf8Char, LeadBytesAnnounceTheirLength) {
+    const struct {
+        unsigned char lead;
+        int length;
+    } cases[] = {
+        {'a', 1},  {0x7F, 1}, {0x80, 1}, {0xBF, 1}, {0xC0, 1}, {0xC1, 1}, {0xC2, 2},
+        {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 1}, {0xFF, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(host::utf8_length(c.lead), c.length) << static_cast<int>(c.lead);
+}
+
+TEST(Utf8Char, TheLastCharacterIsAWholeValidSequenceOrOneByte) {
+    const struct {
+        const char *text;
+        bool utf8;
+        int bytes;
+        long codepoint;
+    } cases[] = {
+        {"", true, 0, -1},
+        {"ab", true, 1, 'b'},
+        {"caf\xc3\xa9", true, 2, 0xE9},
+        {"caf\xc3\xa9", false, 1, -1},           // another character set: bytes
+        {"\xe2\x82\xac", true, 3, 0x20AC},       // euro sign
+        {"a\xf0\x9f\x93\xb7", true, 4, 0x1F4F7}, // camera, beyond the basic plane
+        {"\xf4\x8f\xbf\xbf", true, 4, 0x10FFFF}, // the last code point
+        {"a\xe9", true, 1, -1},                  // a Latin-1 byte typed in UTF-8
+        {"\xe2\x82", true, 1, -1},               // cut short
+        {"\xc0\xaf", true, 1, -1},               // overlong "/"
+        {"\xe0\x80\xaf", true, 1, -1},           // overlong "/"
+        {"\xed\xa0\x80", true, 1, -1},           // a surrogate
+        {"\xf4\x90\x80\x80", true, 1, -1},       // above U+10FFFF
+        {"\xc3\xa9\xa9", true, 1, -1},           // one continuation byte too many
+    };
+    for (const auto &c : cases) {
+        const host::LastChar last = host::last_character(c.text, c.utf8);
+        EXPECT_EQ(last.bytes, c.bytes) << c.text;
+        EXPECT_EQ(last.code_point, c.codepoint) << c.text;
+    }
+}

@@ -1,0 +1,104 @@
+#include "host/posix/pathinfo.h"
+
+#include "host/posix/fexpand.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+
+namespace host {
+
+namespace {
+
+// The last look: a page's guard and the creation of that page ask about one name in a row,
+// and the answer cannot have changed by anything the program did in between.
+struct Look {
+    bool valid = false; // a look is kept
+    std::string name;   // the name looked at
+    bool found = false; // its status could be had
+    int error = 0;      // else the errno of the failed look
+    struct stat status {};
+};
+Look last; // the kept look; forgotten by every file operation that may change names
+
+bool absolute(std::string_view name) {
+    return !name.empty() && name.front() == '/';
+}
+
+bool climbs(std::string_view resolved) {
+    return resolved == ".." || resolved.substr(0, 3) == "../";
+}
+
+} // namespace
+
+bool look_at(std::string_view name, struct stat &st) {
+    if (!last.valid || last.name != name) {
+        last.name.assign(name);
+        last.found = ::stat(last.name.c_str(), &last.status) == 0;
+        last.error = last.found ? 0 : errno;
+        last.valid = true;
+    }
+    st = last.status;
+    return last.found;
+}
+
+void forget_look() {
+    last.valid = false;
+}
+
+bool no_write_bits(const struct stat &st) {
+    return !S_ISDIR(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool absent(std::string_view name) {
+    struct stat st {};
+    if (look_at(name, st)) return S_ISDIR(st.st_mode);
+    return last.error == ENOENT || last.error == ENOTDIR;
+}
+
+bool empty_file(std::string_view name) {
+    struct stat st {};
+    return look_at(name, st) && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+bool parent_exists(std::string_view name) {
+    const auto slash = name.find_last_of('/');
+    std::string dir = slash == std::string_view::npos ? "." : std::string(name.substr(0, slash));
+    if (dir.empty()) dir.assign(1, '/');
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    // The names as the opens take them ("\" is no separator), whole, at any depth. Two
+    // relative names that stay below the current folder need no name of it to be compared.
+    if (absolute(a) == absolute(b)) {
+        const std::string ra = expand_path(a, "");
+        const std::string rb = expand_path(b, "");
+        if (!climbs(ra) && !climbs(rb)) return ra == rb;
+    }
+    const std::string cwd = current_folder();
+    return expand_path(a, cwd) == expand_path(b, cwd);
+}
+
+bool is_file(std::string_view name, dev_t dev, ino_t ino) {
+    struct stat st {};
+    return look_at(name, st) && st.st_dev == dev && st.st_ino == ino;
+}
+
+bool same_file(std::string_view a, std::string_view b) {
+    if (same_name(a, b)) return true;
+    struct stat sb {};
+    return ::stat(std::string(b).c_str(), &sb) == 0 && is_file(a, sb.st_dev, sb.st_ino);
+}
+
+bool is_pipe_or_socket(const struct stat &st) {
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
+bool is_pipe_or_socket(std::string_view name) {
+    struct stat st {};
+    return look_at(name, st) && is_pipe_or_socket(st);
+}
+
+} // namespace host

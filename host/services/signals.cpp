@@ -1,0 +1,79 @@
+#include "host/services/signals.h"
+
+#include "host/posix/ttyconsole.h"
+#include "host/services/console.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+// Installs handler for sig: the signal is held while its handler runs, and system calls it
+// interrupts go on. sigaction may be called from a handler.
+void handle(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+// The signal is raised again once the handler returns, held until then, with its default
+// action: the program ends as the signal would have ended it. Output gathered for a log is
+// passed on first, so that a run killed from outside leaves what it had shown.
+void fatal(int sig) {
+    restore_terminal();
+    pass_on_gathered();
+    handle(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// True when sig was ignored when the program started, as nohup and "trap '' HUP" leave it.
+bool ignored(int sig) {
+    struct sigaction now {};
+    return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+void stop(int sig) {
+    restore_terminal();
+    handle(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    // Stops until continued, when the continue takes the terminal again; in an orphaned
+    // process group it does not stop at all, and the next key read takes it again.
+    std::raise(sig);
+    handle(sig, stop);
+}
+
+// Continued after a stop, its own or one from outside (SIGSTOP), where the program had no
+// chance to give the terminal back: the shell has since put its own mode in place.
+void continued(int) {
+    reapply_terminal();
+}
+
+void at_exit() {
+    restore_terminal();
+}
+
+} // namespace
+
+void install_signals() {
+    // A signal the user chose to ignore stays ignored: under nohup the run outlives its
+    // terminal.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        if (!ignored(sig)) handle(sig, fatal);
+    for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
+        handle(sig, fatal);
+    handle(SIGTSTP, stop);
+    handle(SIGCONT, continued);
+    // A closed pipe and a write beyond the file-size limit are ordinary write errors.
+    handle(SIGPIPE, SIG_IGN);
+    handle(SIGXFSZ, SIG_IGN);
+    std::atexit(at_exit);
+}
+
+} // namespace host

@@ -1,0 +1,142 @@
+// Text files: line reading and writing with the pending-error discipline of the program.
+#pragma once
+
+#include "host/base/doserrno.h"
+#include "host/base/shortstr.h"
+#include "host/base/textparts.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace host {
+
+class TEXTFILE;
+
+/// The text-file statements without the error test: each only leaves its error pending, and
+/// does nothing while one is. The program's statements are the checked forms of
+/// host/statements.h; these serve CLOSEFL, which runs with the error test off, and the tests
+/// of the pending-error rules.
+namespace unchecked {
+
+/// Opens f's file for reading from its first line, closing it first when open; never waits.
+/// Leaves 2, 3, 4, 5 (a directory) or 152 (a pipe or socket) pending on failure. A name that
+/// is a symbolic link of another user is not opened, and f is then refused_link.
+void RESET(TEXTFILE &f);
+
+/// Creates f's file, or truncates it, for writing, closing it first when open; never waits.
+/// Leaves 3, 4, 5 (a directory, or a file without write permission, even for root) or 152
+/// (a pipe or socket) pending. A name that is a symbolic link of another user is neither
+/// opened nor changed, and f is then refused_link.
+void REWRITE(TEXTFILE &f);
+
+/// Creates f's file for writing, closing f first when open, only when its name is free: any
+/// entry of that name, a link too (dangling or not, never followed), is left untouched and
+/// leaves 80 (file exists) pending. Other failures as REWRITE: 3, 4 or 5.
+void create_new(TEXTFILE &f);
+
+/// Reads the next line into line: up to LF, a CR just before it dropped, cut at 255 bytes
+/// (before a well-formed UTF-8 character that the cut would split) with the rest of the line
+/// skipped; empty at the end or before a Ctrl-Z at a line start. Leaves 103, 104 or a read
+/// error (100) pending.
+void READLN(TEXTFILE &f, STRING &line);
+
+/// True when nothing remains to read or the next byte is Ctrl-Z (26); also true while an
+/// error is pending. Leaves 103, 104 or a read error pending.
+bool ISEOF(TEXTFILE &f);
+
+/// Appends bytes to an open output file; leaves 103, 105 or a write error (101) pending.
+void write_bytes(TEXTFILE &f, std::string_view bytes);
+
+/// Writes the pieces (texts, characters, numbers) without a line end, each straight into
+/// the file's buffer; errors as write_bytes.
+template <Piece... A> void WRITE(TEXTFILE &f, const A &...a) {
+    (put_piece([&f](std::string_view bytes) { write_bytes(f, bytes); }, a), ...);
+}
+
+/// Writes the pieces and CR LF; errors as write_bytes.
+template <Piece... A> void WRITELN(TEXTFILE &f, const A &...a) {
+    WRITE(f, a..., crlf);
+}
+
+/// Passes buffered output to the file; leaves 103, 105 or a write error pending.
+void FLUSH(TEXTFILE &f);
+
+/// Flushes and closes an open file; a closed one is left alone. Leaves a write error pending.
+void CLOSE(TEXTFILE &f);
+
+/// Deletes the file bound to a closed f. Leaves 2, 3 or 5 (a directory) pending.
+void ERASE(TEXTFILE &f);
+
+} // namespace unchecked
+
+/// Binds f to name (relative to the current directory), of any length; opens nothing. No error.
+void ASSIGN(TEXTFILE &f, std::string_view name);
+
+/// The name f is bound to. No error.
+const std::string &name_of(const TEXTFILE &f);
+
+/// True when the last RESET or REWRITE of f found its name to be a symbolic link of another
+/// user, and opened nothing. No error.
+bool refused_link(const TEXTFILE &f);
+
+/// True while f is open, for reading or for writing. No error.
+bool is_open(const TEXTFILE &f);
+
+/// True when f is open and name denotes its file: the same name, or, links followed, the same
+/// file. No error.
+bool is_open_as(const TEXTFILE &f, std::string_view name);
+
+/// A text file variable: a bound name and, while open, a descriptor and a buffer, reached
+/// only through the operations above. Destroying an open one flushes and closes it, any
+/// failure ignored.
+class TEXTFILE {
+  public:
+    TEXTFILE() = default;
+    TEXTFILE(const TEXTFILE &) = delete;
+    TEXTFILE &operator=(const TEXTFILE &) = delete;
+    ~TEXTFILE();
+
+  private:
+    enum class Mode { closed, input, output };
+
+    friend void unchecked::RESET(TEXTFILE &f);
+    friend void unchecked::REWRITE(TEXTFILE &f);
+    friend void unchecked::create_new(TEXTFILE &f);
+    friend void unchecked::READLN(TEXTFILE &f, STRING &line);
+    friend bool unchecked::ISEOF(TEXTFILE &f);
+    friend void unchecked::write_bytes(TEXTFILE &f, std::string_view bytes);
+    friend void unchecked::FLUSH(TEXTFILE &f);
+    friend void unchecked::CLOSE(TEXTFILE &f);
+    friend void unchecked::ERASE(TEXTFILE &f);
+    friend void ASSIGN(TEXTFILE &f, std::string_view name);
+    friend const std::string &name_of(const TEXTFILE &f);
+    friend bool refused_link(const TEXTFILE &f);
+    friend bool is_open(const TEXTFILE &f);
+    friend bool is_open_as(const TEXTFILE &f, std::string_view name);
+
+    void fail(int err, IoOp op) const;
+    bool drain();
+    bool fill();
+    bool ready(Mode want) const;
+    int open_by_rule(int flags);
+    void open_as(Mode mode, int fd);
+    void take_opened(Mode mode, int fd);
+    bool known_as(dev_t dev, ino_t ino) const;
+
+    std::string name_;              // the bound name, whole
+    int fd_ = -1;                   // descriptor while open, else -1
+    Mode mode_ = Mode::closed;      // direction while open
+    bool refused_ = false;          // the last open met a link of another user
+    std::array<char, 65536> buf_{}; // read-ahead (input) or unwritten bytes (output)
+    std::size_t pos_ = 0;           // input: next byte to hand out; output: bytes held
+    std::size_t end_ = 0;           // input: bytes valid in buf_
+    bool drained_ = false;          // input: the descriptor has given its last byte
+    mutable bool known_ = false;    // dev_ and ino_ hold the open file's identity
+    mutable dev_t dev_ = 0;         // the device of the file open
+    mutable ino_t ino_ = 0;         // its inode, with dev_ what names must not replace
+};
+
+} // namespace host

@@ -1,0 +1,342 @@
+#include "host/services/textfile.h"
+
+#include "host/base/ioresult.h"
+#include "host/statements/statements.h"
+#include "tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+// Every line that the file yields, reading while not at its end, as the passes do.
+std::vector<std::string> lines_of(const std::string &bytes) {
+    put_file("in.txt", bytes);
+    host::TEXTFILE f;
+    host::ASSIGN(f, "in.txt");
+    host::RESET(f);
+    std::vector<std::string> out;
+    while (!host::ISEOF(f)) {
+        host::STRING line;
+        host::READLN(f, line);
+        out.push_back(line.str());
+    }
+    EXPECT_EQ(host::IORESULT(), 0);
+    return out;
+}
+
+struct LineCase {
+    const char *name;
+    std::string bytes;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const LineCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class LineReading : public ::testing::TestWithParam<LineCase> {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_P(LineReading, FollowsTheLineRules) {
+    EXPECT_EQ(lines_of(GetParam().bytes), GetParam().expected);
+}
+
+const std::string line255(255, 'a');
+const std::string line300 = std::string(255, 'b') + std::string(45, 'c');
+const std::string a253(253, 'a');
+const std::string a254(254, 'a');
+const std::string e_acute = "\xc3\xa9";
+const std::string camera = "\xf0\x9f\x93\xb7"; // four bytes
+// A first line that ends where the second line's 255th byte is the last of the first read.
+const std::string to_the_cut = std::string(65280, 'p') + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineReading,
+    ::testing::Values(
+        LineCase{"EmptyFileHasNoLines", "", {}},
+        LineCase{"CrLfEndsALine", "a\r\nb\r\n", {"a", "b"}},
+        LineCase{"LfAloneEndsALine", "a\nb\n", {"a", "b"}},
+        LineCase{"LastLineNeedsNoEnd", "a\nb", {"a", "b"}},
+        LineCase{"FinalEmptyLineCounts", "a\n\n", {"a", ""}},
+        LineCase{"LoneCrIsKept", "a\rb\r\n", {"a\rb"}},
+        LineCase{"CrOnlyFileIsOneLineCut",
+                 std::string(200, 'x') + "\r" + std::string(200, 'y') + "\r",
+                 {std::string(200, 'x') + "\r" + std::string(54, 'y')}},
+        LineCase{"CrAtEndOfFileStays", "a\r", {"a\r"}},
+        LineCase{"Line255IsKeptWhole", line255 + "\r\nnext\r\n", {line255, "next"}},
+        LineCase{"Line256CutAndRestSkipped", line255 + "z\r\nnext\r\n", {line255, "next"}},
+        LineCase{
+            "Line300CutAndRestSkipped", line300 + "\r\nnext\n", {std::string(255, 'b'), "next"}},
+        // A cut at 255 bytes never splits a well-formed UTF-8 character.
+        LineCase{"CutInsideACharacterEndsBeforeIt", a254 + e_acute + "tail\r\n", {a254}},
+        LineCase{"CutAfterACharacterKeepsIt", a253 + e_acute + "tail\n", {a253 + e_acute}},
+        LineCase{"CutInsideAFourByteCharacterEndsBeforeIt",
+                 a253 + camera + "tail\nnext\n",
+                 {a253, "next"}},
+        LineCase{"CutInsideBytesThatFormNoCharacterStays",
+                 a254 + "\xe2\x80"
+                        "x\n",
+                 {a254 + "\xe2"}},
+        LineCase{
+            "CutInsideACharacterCutShortByTheLineEndStays", a254 + "\xe2\x80\r\n", {a254 + "\xe2"}},
+        LineCase{"CtrlZAtLineStartEndsFile",
+                 "a\r\n\x1a"
+                 "b\r\nc\r\n",
+                 {"a"}},
+        LineCase{"CtrlZInsideLineIsText",
+                 "a\x1a"
+                 "b\r\nc\r\n",
+                 {"a\x1a"
+                  "b",
+                  "c"}},
+        // The file is read 65536 bytes at a time: lines that the end of a read cuts.
+        LineCase{"LineAcrossAReadIsWhole",
+                 std::string(65530, 'p') + "\nabcdefghij\r\nnext\n",
+                 {std::string(255, 'p'), "abcdefghij", "next"}},
+        LineCase{"CrLfSplitByAReadIsOneLineEnd",
+                 std::string(65530, 'r') + "\nabcd\r\ne\n",
+                 {std::string(255, 'r'), "abcd", "e"}},
+        LineCase{"CutInsideACharacterAcrossAReadEndsBeforeIt",
+                 to_the_cut + a254 + camera + "tail\r\nnext\n",
+                 {std::string(255, 'p'), a254, "next"}},
+        LineCase{"CutInsideBytesThatFormNoCharacterAcrossAReadStays",
+                 to_the_cut + a254 + "\xf0\x9f\x93x\n",
+                 {std::string(255, 'p'), a254 + "\xf0"}},
+        LineCase{"NulAndHighBytesAreText",
+                 std::string("\0\xff\x80", 3) + "\n",
+                 {std::string("\0\xff\x80", 3)}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class TextFile : public ::testing::Test {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_F(TextFile, ResetOfAnOpenFileRestartsAtTheFirstLine) {
+    put_file("in.txt", "one\ntwo\n");
+    host::TEXTFILE f;
+    host::ASSIGN(f, "in.txt");
+    host::RESET(f);
+    host::STRING line;
+    host::READLN(f, line);
+    host::READLN(f, line);
+    EXPECT_EQ(line, std::string_view("two"));
+    host::RESET(f);
+    host::READLN(f, line);
+    EXPECT_EQ(line, std::string_view("one"));
+    host::READLN(f, line);
+    host::READLN(f, line); // past the end: empty, no error
+    EXPECT_EQ(line.LENGTH(), 0);
+    EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST_F(TextFile, LinesAreWrittenWithCrLfAndReachTheFileOnClose) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "out.txt");
+    host::REWRITE(f);
+    host::WRITELN(f, "n=", 42);
+    host::WRITE(f, "tail");
+    host::CLOSE(f);
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(get_file("out.txt"), "n=42\r\ntail");
+    host::CLOSE(f); // closing a closed file does nothing
+    EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST_F(TextFile, WrongDirectionAndClosedFilesGiveTheRuntimeNumbers) {
+    put_file("in.txt", "x\n");
+    host::TEXTFILE f;
+    host::ASSIGN(f, "in.txt");
+    host::STRING line;
+    host::unchecked::READLN(f, line);
+    EXPECT_EQ(host::IORESULT(), 103);
+    host::RESET(f);
+    host::unchecked::WRITELN(f, "x");
+    EXPECT_EQ(host::IORESULT(), 105);
+    host::unchecked::FLUSH(f);
+    EXPECT_EQ(host::IORESULT(), 105);
+    host::REWRITE(f);
+    host::unchecked::READLN(f, line);
+    EXPECT_EQ(host::IORESULT(), 104);
+}
+
+TEST_F(TextFile, ThePendingErrorStopsFurtherOperationsAndTheFirstOneWins) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "absent.txt");
+    host::unchecked::RESET(f);
+    host::ASSIGN(f, "new.txt");
+    host::unchecked::REWRITE(f); // does nothing while 2 is pending
+    EXPECT_TRUE(host::unchecked::ISEOF(f));
+    EXPECT_EQ(host::IORESULT(), 2);
+    EXPECT_FALSE(exists("new.txt"));
+}
+
+TEST_F(TextFile, OpenFailuresMapToDosNumbers) {
+    ::mkdir("sub", 0755);
+    put_file("ro.txt", "kept\n");
+    ::chmod("ro.txt", 0444);
+    const struct {
+        const char *name;
+        bool write;
+        int code;
+    } cases[] = {
+        {"absent.txt", false, 2}, {"nodir/a.txt", false, 3}, {"nodir/a.txt", true, 3},
+        {"sub", false, 5},        {"sub", true, 5},          {"ro.txt", true, 5},
+    };
+    for (const auto &c : cases) {
+        host::TEXTFILE f;
+        host::ASSIGN(f, c.name);
+        if (c.write)
+            host::unchecked::REWRITE(f);
+        else
+            host::unchecked::RESET(f);
+        EXPECT_EQ(host::IORESULT(), c.code) << c.name << (c.write ? " write" : " read");
+    }
+    EXPECT_EQ(get_file("ro.txt"), "kept\n"); // not truncated, even for root
+    host::TEXTFILE r;
+    host::ASSIGN(r, "ro.txt");
+    host::RESET(r); // reading a read-only file is fine
+    EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST_F(TextFile, ANewFileIsMadeOnlyWhereNothingBearsItsName) {
+    put_file("old.txt", "kept\n");
+    ASSERT_EQ(::symlink("nowhere.txt", "dangling.txt"), 0);
+    ASSERT_EQ(::symlink("old.txt", "link.txt"), 0);
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    for (const char *name : {"old.txt", "dangling.txt", "link.txt", "sub"}) {
+        host::TEXTFILE f;
+        host::ASSIGN(f, name);
+        host::unchecked::create_new(f);
+        EXPECT_FALSE(host::is_open(f)) << name;
+        EXPECT_EQ(host::IORESULT(), host::file_exists) << name;
+    }
+    EXPECT_EQ(get_file("old.txt"), "kept\n");
+    EXPECT_FALSE(exists("nowhere.txt")); // the link was not written through
+    host::TEXTFILE f;
+    host::ASSIGN(f, "nodir/new.txt");
+    host::unchecked::create_new(f);
+    EXPECT_EQ(host::IORESULT(), 3);
+    host::ASSIGN(f, "new.txt");
+    host::unchecked::create_new(f);
+    host::WRITE(f, "a\n");
+    host::CLOSE(f);
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(get_file("new.txt"), "a\n");
+}
+
+TEST_F(TextFile, AFullDeviceFailsWhenTheBufferReachesIt) {
+    ::symlink("/dev/full", "full.htm");
+    host::TEXTFILE f;
+    host::ASSIGN(f, "full.htm");
+    host::REWRITE(f);
+    host::WRITELN(f, "x");
+    EXPECT_EQ(host::IORESULT(), 0); // still in the buffer
+    host::unchecked::FLUSH(f);
+    EXPECT_EQ(host::IORESULT(), 101);
+}
+
+TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "gone.txt");
+    host::REWRITE(f);
+    host::ERASE(f); // open: left alone
+    EXPECT_TRUE(exists("gone.txt"));
+    host::CLOSE(f);
+    host::ERASE(f);
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_FALSE(exists("gone.txt"));
+    host::unchecked::ERASE(f);
+    EXPECT_EQ(host::IORESULT(), 2);
+}
+
+// While it lives, an open that waits longer than a few seconds is interrupted (EINTR) and
+// fails, instead of hanging the tests.
+class Watchdog {
+  public:
+    Watchdog() {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {};
+        ::sigaction(SIGALRM, &sa, &old); // no SA_RESTART: the waiting call fails
+        ::alarm(3);
+    }
+    ~Watchdog() {
+        ::alarm(0);
+        ::sigaction(SIGALRM, &old, nullptr);
+    }
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+  private:
+    struct sigaction old {};
+};
+
+TEST_F(TextFile, PipesAndSocketsAreRefusedAtOnceAndGetNothing) {
+    ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "sock");
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+    const auto tryopen = [](const char *name, bool write) {
+        const Watchdog dog;
+        host::TEXTFILE f;
+        host::ASSIGN(f, name);
+        if (write)
+            host::unchecked::REWRITE(f);
+        else
+            host::unchecked::RESET(f);
+        EXPECT_FALSE(host::is_open(f)) << name;
+        return host::IORESULT();
+    };
+    EXPECT_EQ(tryopen("pipe", false), 152);
+    EXPECT_EQ(tryopen("pipe", true), 152); // no reader
+    EXPECT_EQ(tryopen("sock", false), 152);
+    EXPECT_EQ(tryopen("sock", true), 152);
+    // With a reader the open itself succeeds; the pipe is closed again without a byte.
+    const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
+    EXPECT_EQ(tryopen("pipe", true), 152);
+    char c = 0;
+    EXPECT_EQ(::read(reader, &c, 1), 0);
+    ::close(reader);
+    ::close(sock);
+}
+
+TEST_F(TextFile, ATerminalStillWaitsForItsLines) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    host::TEXTFILE f;
+    host::ASSIGN(f, ::ptsname(master));
+    host::RESET(f);
+    ASSERT_EQ(host::IORESULT(), 0);
+    std::thread typist([master] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(::write(master, "line\n", 5), 5);
+    });
+    host::STRING line;
+    host::READLN(f, line); // on a descriptor left non-blocking it fails at once (EAGAIN)
+    typist.join();
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(line, std::string_view("line"));
+    host::CLOSE(f);
+    ::close(master);
+}
+
+} // namespace

@@ -1,9 +1,0 @@
-#include "host/shortstr.h"
-
-namespace host {
-
-STRING decimal(long long n) {
-    return STRING(std::to_string(n));
-}
-
-} // namespace host

@@ -1,0 +1,47 @@
+#include "host/statements/iocheck.h"
+
+#include "host/base/halt.h"
+#include "host/base/ioresult.h"
+#include "host/services/console.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+std::uint32_t statement_id(const char *file, unsigned line) {
+    // FNV-1a over the file's own name and the line: the build directory does not matter.
+    std::string_view name = file;
+    if (const auto slash = name.find_last_of('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    std::uint32_t h = 2166136261u;
+    const auto mix = [&h](unsigned char c) { h = (h ^ c) * 16777619u; };
+    for (const char c : name)
+        mix(static_cast<unsigned char>(c));
+    for (; line != 0; line >>= 8)
+        mix(line & 0xFF);
+    return h;
+}
+
+int exit_status(int n) {
+    return (n >= 1 && n <= 255) ? n : 255;
+}
+
+void IOCHECK(Site at) {
+    if (pending_io() == 0) return;
+    const std::string cause = pending_cause();
+    const int code = IORESULT();
+    char id[9];
+    std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(statement_id(at.file, at.line)));
+    // The report runs with the error test off: a console that fails now must not report
+    // itself, and the status stays the first error's.
+    unchecked::end_line(); // the report starts a line of its own, as after "trip.htm " or a prompt
+    unchecked::WRITELN("IO-Error ", code, " at 0x", std::string_view(id, 8));
+    IORESULT();
+    // The report's number is the program's; what failed and why is said as Linux programs
+    // say it, once the terminal is the shell's again.
+    end_program(exit_status(code), cause.empty() ? std::string() : "snapleaf: " + cause + "\n");
+}
+
+} // namespace host

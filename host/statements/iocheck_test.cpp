@@ -1,0 +1,56 @@
+#include "host/statements/iocheck.h"
+
+#include "host/base/halt.h"
+#include "host/base/ioresult.h"
+#include "host/statements/statements.h"
+#include "tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+using testing_support::FakeConsole;
+
+TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
+    FakeConsole con;
+    host::IOCHECK(); // nothing pending: nothing happens
+    EXPECT_EQ(con.shown, "");
+    host::set_io_error(5);
+    host::set_io_error(2); // the first failure wins
+    try {
+        host::IOCHECK();
+        FAIL() << "the error test returned";
+    } catch (const host::ProgramEnd &end) {
+        EXPECT_EQ(end.status, 5);
+    }
+    EXPECT_TRUE(std::regex_match(con.shown, std::regex(testing_support::io_error_line(5))));
+    EXPECT_EQ(host::IORESULT(), 0);
+}
+
+TEST(IoResult, TheReportStartsALineOfItsOwnAndAddsNoBlankOne) {
+    for (const std::string before : {"trip.htm ", "trip.htm\r\n"}) {
+        FakeConsole con;
+        host::WRITE(before);
+        host::set_io_error(101);
+        EXPECT_THROW(host::IOCHECK(), host::ProgramEnd);
+        EXPECT_TRUE(std::regex_match(
+            con.shown, std::regex("trip\\.htm ?\r\n" + testing_support::io_error_line(101))))
+            << con.shown;
+    }
+}
+
+TEST(IoResult, StatementsHaveDistinctStableIds) {
+    EXPECT_NE(host::statement_id("/a/startup.cpp", 10), host::statement_id("/a/startup.cpp", 11));
+    EXPECT_NE(host::statement_id("/a/startup.cpp", 10), host::statement_id("/a/htmtop.cpp", 10));
+    // The folder the program was built in does not change the id.
+    EXPECT_EQ(host::statement_id("/a/startup.cpp", 10), host::statement_id("/b/c/startup.cpp", 10));
+}
+
+TEST(IoResult, ExitStatusIsNeverZeroAndFits) {
+    EXPECT_EQ(host::exit_status(0), 255);
+    EXPECT_EQ(host::exit_status(2), 2);
+    EXPECT_EQ(host::exit_status(152), 152);
+    EXPECT_EQ(host::exit_status(255), 255);
+    EXPECT_EQ(host::exit_status(256), 255);
+    EXPECT_EQ(host::exit_status(-1), 255);
+}

@@ -1,0 +1,94 @@
+#include "host/statements/statements.h"
+
+#include "host/base/halt.h"
+#include "host/base/printable.h"
+#include "host/posix/linkrule.h"
+
+namespace host {
+
+namespace {
+
+// Another user's link is never followed: the run stops before anything is read from or
+// written to what it names.
+[[noreturn]] void stop_at_foreign_link(std::string_view name, Site at) {
+    end_line(at);
+    WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name),
+            " is a link of another user -- not used");
+    HALT(0);
+}
+
+} // namespace
+
+void refuse_foreign_link(std::string_view name, Site at) {
+    if (foreign_link(name)) stop_at_foreign_link(name, at);
+}
+
+void WRITELN(Site at) {
+    unchecked::console_write(crlf);
+    IOCHECK(at);
+}
+
+void end_line(Site at) {
+    unchecked::end_line();
+    IOCHECK(at);
+}
+
+void READLN(STRING &line, Site at) {
+    unchecked::READLN(line);
+    IOCHECK(at);
+}
+
+void READLN(Site at) {
+    unchecked::READLN();
+    IOCHECK(at);
+}
+
+void GOTOXY(int x, int y, Site at) {
+    unchecked::GOTOXY(x, y);
+    IOCHECK(at);
+}
+
+void CLREOL(Site at) {
+    unchecked::CLREOL();
+    IOCHECK(at);
+}
+
+void RESET(TEXTFILE &f, Site at) {
+    unchecked::RESET(f);
+    if (refused_link(f)) stop_at_foreign_link(name_of(f), at);
+    IOCHECK(at);
+}
+
+void REWRITE(TEXTFILE &f, Site at) {
+    unchecked::REWRITE(f);
+    if (refused_link(f)) stop_at_foreign_link(name_of(f), at);
+    IOCHECK(at);
+}
+
+void READLN(TEXTFILE &f, STRING &line, Site at) {
+    unchecked::READLN(f, line);
+    IOCHECK(at);
+}
+
+bool ISEOF(TEXTFILE &f, Site at) {
+    const bool at_end = unchecked::ISEOF(f);
+    IOCHECK(at);
+    return at_end;
+}
+
+void FLUSH(TEXTFILE &f, Site at) {
+    unchecked::FLUSH(f);
+    IOCHECK(at);
+}
+
+void CLOSE(TEXTFILE &f, Site at) {
+    unchecked::CLOSE(f);
+    IOCHECK(at);
+}
+
+void ERASE(TEXTFILE &f, Site at) {
+    unchecked::ERASE(f);
+    IOCHECK(at);
+}
+
+} // namespace host
