@@ -1,4 +1,5 @@
 #include "album/captioninit.h"
+#include "host/base/doscodes.h"
 
 #include "album/globals.h"
 #include "album/optionstops.h"
@@ -33,7 +34,7 @@ void init_captions(const std::string &root) {
     list_images_or_stop();
     host::ASSIGN(IFL, IFN);
     host::unchecked::create_new(IFL);
-    if (host::pending_io() == host::file_exists) {
+    if (host::pending_io() == host::dos::file_exists) {
         host::IORESULT();
         complain(IFN, "exists already, and is left as it is");
         host::HALT(1);

@@ -24,17 +24,4 @@ void read_title(CaptionLines &in, host::STRING &title) {
     if (std::string_view(title).starts_with("\xEF\xBB\xBF")) host::DELETE(title, 1, 3);
 }
 
-void walk_lines(CaptionLines &in,
-                const std::function<void(long long number, LineKind kind)> &visit) {
-    LL = 0;
-    // The end is asked for before each line, so that a last line without a line end counts.
-    for (long long number = 2; !in.at_end(); ++number) {
-        in.read(LINE);
-        util::DEBLANK(LINE);
-        const LineKind kind = classify_line(LL, LINE);
-        visit(number, kind);
-        LL = next_ll(LL, kind, LINE);
-    }
-}
-
 } // namespace album

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "album/captionline.h"
+#include "album/globals.h"
 #include "host/base/shortstr.h"
 #include "host/services/textfile.h"
-
-#include <functional>
+#include "util/blanks.h"
 
 namespace album {
 
@@ -34,9 +34,18 @@ class CaptionLines {
 void read_title(CaptionLines &in, host::STRING &title);
 
 /// Reads every line after the title into LINE, strips it with DEBLANK and classifies it,
-/// LL being 0 before the first; calls visit with the line's number in the file (the title
-/// being 1) and its kind, then sets LL for the next. Errors as in's.
-void walk_lines(CaptionLines &in,
-                const std::function<void(long long number, LineKind kind)> &visit);
+/// LL being 0 before the first; calls visit(number, kind) with the line's number in the file
+/// (the title being 1) and its kind, then sets LL for the next. Errors as in's.
+template <typename Visit> void walk_lines(CaptionLines &in, Visit &&visit) {
+    LL = 0;
+    // The end is asked for before each line, so that a last line without a line end counts.
+    for (long long number = 2; !in.at_end(); ++number) {
+        in.read(LINE);
+        util::DEBLANK(LINE);
+        const LineKind kind = classify_line(LL, LINE);
+        visit(number, kind);
+        LL = next_ll(LL, kind, LINE);
+    }
+}
 
 } // namespace album

@@ -1,4 +1,5 @@
 #include "album/inventory.h"
+#include "host/base/doscodes.h"
 
 #include "album/globals.h"
 #include "dirlist/dirget.h"
@@ -59,14 +60,14 @@ void INVENTORY() {
         DIRGET(DMASK, FWORD);
         WRITELN(NUMFILS - before, kinds[k].text);
     }
-    if (NUMFILS > 0 && LASTDERR == 18) LASTDERR = 0;
+    if (NUMFILS > 0 && LASTDERR == host::dos::no_more_files) LASTDERR = host::dos::found;
     switch (LASTDERR) {
-    case 0:
+    case host::dos::found:
         break;
-    case 3:
+    case host::dos::path_not_found:
         WRITELN("Directory not found");
         break;
-    case 18:
+    case host::dos::no_more_files:
         WRITELN("No files found -- Try again");
         break;
     default:
@@ -89,7 +90,7 @@ int list_images() {
         DMASK = mask;
         const int end = list_quietly(DMASK, FWORD);
         if (NUMFILS >= MAXFN) return MAXFN;
-        if (end != 18) return end;
+        if (end != host::dos::no_more_files) return end;
     }
     SORTFILE();
     return 0;

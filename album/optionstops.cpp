@@ -1,4 +1,5 @@
 #include "album/optionstops.h"
+#include "host/base/doscodes.h"
 
 #include "album/globals.h"
 #include "album/inventory.h"
@@ -21,11 +22,11 @@ namespace {
 // failure that the search turns into that code.
 std::string_view listing_reason(int code) {
     switch (code) {
-    case 3:
+    case host::dos::path_not_found:
         return "No such file or directory";
-    case 4:
+    case host::dos::too_many_open_files:
         return "Too many open files";
-    case 5:
+    case host::dos::access_denied:
         return "Permission denied";
     default:
         return "Input/output error";

@@ -3,6 +3,7 @@
 #include "album/globals.h"
 #include "buildsettings.h"
 #include "host/base/halt.h"
+#include "host/base/pathparts.h"
 #include "host/base/printable.h"
 #include "host/posix/pathinfo.h"
 #include "host/services/console.h"
@@ -37,9 +38,7 @@ void usage() {
 // beside the images whatever folder the caption file lies in; a root that ends in "/"
 // gives the empty base, as an empty root does. At most 12 bytes, whole characters.
 host::STR12 page_base(std::string_view root) {
-    if (const auto slash = root.rfind('/'); slash != std::string_view::npos)
-        root.remove_prefix(slash + 1);
-    return util::utf8_prefix(root, 12);
+    return util::utf8_prefix(host::last_component(root), 12);
 }
 
 // Creating the report would truncate a caption file that is the report itself (by name, by

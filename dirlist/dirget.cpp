@@ -1,4 +1,5 @@
 #include "dirlist/dirget.h"
+#include "host/base/doscodes.h"
 
 #include "dirlist/globals.h"
 #include "host/base/halt.h"
@@ -62,18 +63,18 @@ void DIRGET(std::string_view path, std::uint16_t attr) {
     host::FINDFIRST(path, attr, r);
     LASTDERR = host::DOSERROR;
     switch (LASTDERR) {
-    case 0:
+    case host::dos::found:
         classify(r, true);
         break;
-    case 2:
-    case 18:
+    case host::dos::file_not_found:
+    case host::dos::no_more_files:
         break;
-    case 3:
+    case host::dos::path_not_found:
         WRITELN("Directory not found");
         WRITE("Hit [cr] to end");
         wait_enter();
         return;
-    case 152:
+    case host::dos::drive_not_ready:
         WRITELN("Drive not ready");
         WRITE("Hit [cr] to end");
         wait_enter();
@@ -84,17 +85,18 @@ void DIRGET(std::string_view path, std::uint16_t attr) {
     }
     // A search that never reports its end would hold the run for ever.
     int bad_run = 0;
-    while (LASTDERR != 18 && NUMFILS < MAXFN) {
+    while (LASTDERR != host::dos::no_more_files && NUMFILS < MAXFN) {
         host::FINDNEXT(r);
         LASTDERR = host::DOSERROR;
-        if (LASTDERR == 0) {
+        if (LASTDERR == host::dos::found) {
             bad_run = 0;
             classify(r, false);
             continue;
         }
-        if (LASTDERR == 18) break;
-        if (LASTDERR != 3 && LASTDERR != 152) unknown_code(LASTDERR);
-        if (++bad_run >= max_bad_codes) LASTDERR = 18;
+        if (LASTDERR == host::dos::no_more_files) break;
+        if (LASTDERR != host::dos::path_not_found && LASTDERR != host::dos::drive_not_ready)
+            unknown_code(LASTDERR);
+        if (++bad_run >= max_bad_codes) LASTDERR = host::dos::no_more_files;
     }
     if (NUMFILS >= MAXFN) full_table();
 }

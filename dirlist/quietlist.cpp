@@ -1,4 +1,5 @@
 #include "dirlist/quietlist.h"
+#include "host/base/doscodes.h"
 
 #include "dirlist/dirget.h"
 #include "dirlist/globals.h"
@@ -10,16 +11,16 @@ int list_quietly(std::string_view path, std::uint16_t attr) {
     host::SEARCHREC r;
     host::FINDFIRST(path, attr, r);
     LASTDERR = host::DOSERROR;
-    if (LASTDERR == 0)
+    if (LASTDERR == host::dos::found)
         take_entry(r, true);
-    else if (LASTDERR != 2 && LASTDERR != 18)
+    else if (LASTDERR != host::dos::file_not_found && LASTDERR != host::dos::no_more_files)
         return LASTDERR;
-    while (LASTDERR != 18 && NUMFILS < MAXFN) {
+    while (LASTDERR != host::dos::no_more_files && NUMFILS < MAXFN) {
         host::FINDNEXT(r);
         LASTDERR = host::DOSERROR;
-        if (LASTDERR == 0)
+        if (LASTDERR == host::dos::found)
             take_entry(r, false);
-        else if (LASTDERR != 18)
+        else if (LASTDERR != host::dos::no_more_files)
             return LASTDERR;
     }
     return LASTDERR;

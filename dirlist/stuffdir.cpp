@@ -1,5 +1,6 @@
 #include "dirlist/dirget.h"
 #include "dirlist/globals.h"
+#include "host/base/upcase.h"
 #include "util/upper.h"
 
 namespace dirlist {
@@ -9,7 +10,7 @@ void STUFFDIR(host::SEARCHREC r) {
     LowerBits &lower = lower_letters[NUMFILS];
     lower.reset();
     for (int p = 1; p <= r.NAME.LENGTH(); ++p)
-        lower[p - 1] = r.NAME[p] != util::UPCASE(r.NAME[p]);
+        lower[p - 1] = r.NAME[p] != host::UPCASE(r.NAME[p]);
     util::UPPER(r.NAME);
     FNAMS[NUMFILS] = r.NAME;
     FATTR[NUMFILS] = r.ATTR;

@@ -1,5 +1,7 @@
 #include "host/base/doserrno.h"
 
+#include "host/base/doscodes.h"
+
 #include <cerrno>
 
 namespace host {
@@ -7,12 +9,12 @@ namespace host {
 int dos_code(int err, IoOp op, bool parent_found) {
     switch (err) {
     case ENOENT:
-        if (op == IoOp::create || op == IoOp::opendir) return 3;
-        return parent_found ? 2 : 3;
+        if (op == IoOp::create || op == IoOp::opendir) return dos::path_not_found;
+        return parent_found ? dos::file_not_found : dos::path_not_found;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return 3;
+        return dos::path_not_found;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -21,41 +23,45 @@ int dos_code(int err, IoOp op, bool parent_found) {
     case ENOTEMPTY:
     case EBUSY:
     case ETXTBSY:
-        return 5;
+        return dos::access_denied;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return dos::too_many_open_files;
     case EBADF:
-        return 6;
+        return dos::invalid_handle;
     case ENOMEM:
-        return 8;
+        return dos::out_of_memory;
     case EINVAL:
-        return 12;
+        return dos::invalid_access;
     case EXDEV:
-        return 17;
+        return dos::not_same_device;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
     case EPIPE:
-        return 101;
+        return dos::write_fault;
     case EIO:
-        return op == IoOp::read ? 100 : 101;
+        // A folder that cannot be read is a drive that is not ready.
+        if (op == IoOp::opendir) return dos::drive_not_ready;
+        return op == IoOp::read ? dos::read_fault : dos::write_fault;
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM:
     case ESTALE:
-        return 152;
+        return dos::drive_not_ready;
     default:
         break;
     }
     switch (op) {
     case IoOp::read:
-        return 100;
+        return dos::read_fault;
     case IoOp::write:
     case IoOp::close:
-        return 101;
+        return dos::write_fault;
+    case IoOp::opendir:
+        return dos::path_not_found;
     default:
-        return 5;
+        return dos::access_denied;
     }
 }
 

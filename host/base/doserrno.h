@@ -10,9 +10,4 @@ enum class IoOp { open, create, read, write, close, erase, opendir };
 /// of a plain open, whether the directory part of the name exists (2) or not (3).
 int dos_code(int err, IoOp op, bool parent_found);
 
-inline constexpr int not_open = 103;   ///< file not open
-inline constexpr int not_input = 104;  ///< file not open for reading
-inline constexpr int not_output = 105; ///< file not open for writing
-inline constexpr int file_exists = 80; ///< a file to be made new is there already
-
 } // namespace host

@@ -6,8 +6,9 @@
 
 namespace host {
 
+using detail::pending;
+
 namespace {
-int pending = 0;   // pending I/O error number, 0 when none; DOS numbers, below 256
 std::string cause; // what the pending error concerns, "name: reason"; empty for none
 } // namespace
 
@@ -25,10 +26,6 @@ void set_io_error(int code, std::string_view name, std::string_view reason) {
 
 void set_system_error(int code, std::string_view name, int err) {
     set_io_error(code, name, std::strerror(err));
-}
-
-int pending_io() {
-    return pending;
 }
 
 std::string pending_cause() {

@@ -18,8 +18,17 @@ void set_io_error(int code, std::string_view name, std::string_view reason);
 /// Sets the pending error for the failure errno err of a system call on name.
 void set_system_error(int code, std::string_view name, int err);
 
+namespace detail {
+/// The pending I/O error number, 0 when none; DOS numbers, below 256. Only the functions of
+/// this header set and clear it: it is here so that the test of every statement, which finds
+/// it 0 almost always, is a read of one number.
+inline int pending = 0;
+} // namespace detail
+
 /// The pending I/O error number (0 when none), without clearing it.
-int pending_io();
+inline int pending_io() {
+    return detail::pending;
+}
 
 /// What the pending error concerns, as "name: reason"; empty when none is pending or it
 /// names no file.

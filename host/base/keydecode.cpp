@@ -12,30 +12,28 @@ namespace {
 // Scan codes of the keys whose sequence ends in a letter (CSI letter, SS3 letter, and
 // the Linux console's CSI [ letter for F1 to F5).
 int letter_scan(unsigned char c, bool console_fkey) {
-    if (console_fkey) {
-        return (c >= 'A' && c <= 'E') ? 59 + (c - 'A') : 0; // F1 to F5
-    }
+    if (console_fkey) return (c >= 'A' && c <= 'E') ? scan::f1 + (c - 'A') : 0;
     switch (c) {
     case 'A':
-        return 72; // Up
+        return scan::up;
     case 'B':
-        return 80; // Down
+        return scan::down;
     case 'C':
-        return 77; // Right
+        return scan::right;
     case 'D':
-        return 75; // Left
+        return scan::left;
     case 'H':
-        return 71; // Home
+        return scan::home;
     case 'F':
-        return 79; // End
+        return scan::end;
     case 'P':
-        return 59; // F1
+        return scan::f1;
     case 'Q':
-        return 60; // F2
+        return scan::f2;
     case 'R':
-        return 61; // F3
+        return scan::f3;
     case 'S':
-        return 62; // F4
+        return scan::f4;
     default:
         return 0;
     }
@@ -45,26 +43,11 @@ int letter_scan(unsigned char c, bool console_fkey) {
 // console share; 1 and 4, 7 and 8 are two terminals' Home and End.
 int tilde_scan(int n) {
     constexpr std::array<std::pair<int, int>, 20> Table{{
-        {1, 71},   // Home
-        {2, 82},   // Insert
-        {3, 83},   // Delete
-        {4, 79},   // End
-        {5, 73},   // Page Up
-        {6, 81},   // Page Down
-        {7, 71},   // Home
-        {8, 79},   // End
-        {11, 59},  // F1
-        {12, 60},  // F2
-        {13, 61},  // F3
-        {14, 62},  // F4
-        {15, 63},  // F5
-        {17, 64},  // F6
-        {18, 65},  // F7
-        {19, 66},  // F8
-        {20, 67},  // F9
-        {21, 68},  // F10
-        {23, 133}, // F11
-        {24, 134}, // F12
+        {1, scan::home},    {2, scan::insert},    {3, scan::del},  {4, scan::end},
+        {5, scan::page_up}, {6, scan::page_down}, {7, scan::home}, {8, scan::end},
+        {11, scan::f1},     {12, scan::f2},       {13, scan::f3},  {14, scan::f4},
+        {15, scan::f5},     {17, scan::f6},       {18, scan::f7},  {19, scan::f8},
+        {20, scan::f9},     {21, scan::f10},      {23, scan::f11}, {24, scan::f12},
     }};
     for (const auto &[code, scan] : Table)
         if (code == n) return scan;

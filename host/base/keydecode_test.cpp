@@ -1,5 +1,7 @@
 #include "host/base/keydecode.h"
 
+#include "host/base/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,18 +17,21 @@ host::KeyCode decode(const std::string &s, bool complete) {
 } // namespace
 
 TEST(KeyDecode, WholeSequencesGiveTheirScanCodes) {
+    namespace scan = host::scan;
     const struct {
         const char *bytes;
         int scan;
     } cases[] = {
-        {"\x1b[A", 72},     {"\x1b[B", 80},    {"\x1b[C", 77},    {"\x1b[D", 75},
-        {"\x1bOA", 72},     {"\x1bOD", 75},    {"\x1b[H", 71},    {"\x1b[F", 79},
-        {"\x1bOH", 71},     {"\x1b[1~", 71},   {"\x1b[4~", 79},   {"\x1b[7~", 71},
-        {"\x1b[8~", 79},    {"\x1b[5~", 73},   {"\x1b[6~", 81},   {"\x1b[2~", 82},
-        {"\x1b[3~", 83},    {"\x1bOP", 59},    {"\x1bOS", 62},    {"\x1b[[A", 59},
-        {"\x1b[[E", 63},    {"\x1b[11~", 59},  {"\x1b[15~", 63},  {"\x1b[17~", 64},
-        {"\x1b[21~", 68},   {"\x1b[23~", 133}, {"\x1b[24~", 134}, {"\x1b[1;5A", 72},
-        {"\x1b[15;2~", 63}, {"\x1b[1;2P", 59},
+        {"\x1b[A", scan::up},      {"\x1b[B", scan::down},     {"\x1b[C", scan::right},
+        {"\x1b[D", scan::left},    {"\x1bOA", scan::up},       {"\x1bOD", scan::left},
+        {"\x1b[H", scan::home},    {"\x1b[F", scan::end},      {"\x1bOH", scan::home},
+        {"\x1b[1~", scan::home},   {"\x1b[4~", scan::end},     {"\x1b[7~", scan::home},
+        {"\x1b[8~", scan::end},    {"\x1b[5~", scan::page_up}, {"\x1b[6~", scan::page_down},
+        {"\x1b[2~", scan::insert}, {"\x1b[3~", scan::del},     {"\x1bOP", scan::f1},
+        {"\x1bOS", scan::f4},      {"\x1b[[A", scan::f1},      {"\x1b[[E", scan::f5},
+        {"\x1b[11~", scan::f1},    {"\x1b[15~", scan::f5},     {"\x1b[17~", scan::f6},
+        {"\x1b[21~", scan::f10},   {"\x1b[23~", scan::f11},    {"\x1b[24~", scan::f12},
+        {"\x1b[1;5A", scan::up},   {"\x1b[15;2~", scan::f5},   {"\x1b[1;2P", scan::f1},
     };
     for (const auto &c : cases) {
         const std::string s(c.bytes);
@@ -39,8 +44,8 @@ TEST(KeyDecode, WholeSequencesGiveTheirScanCodes) {
 
 TEST(KeyDecode, PlainBytesAreTheirOwnKeys) {
     EXPECT_EQ(decode("a", false).ch, 'a');
-    EXPECT_EQ(decode("\r", false).ch, 13);
-    EXPECT_EQ(decode("\x7f", false).ch, 8); // Backspace as DOS knows it
+    EXPECT_EQ(decode("\r", false).ch, host::key::enter);
+    EXPECT_EQ(decode("\x7f", false).ch, host::key::backspace); // as DOS knows it
     EXPECT_EQ(decode("\xe9", false).ch, 0xe9);
     EXPECT_EQ(decode("ab", false).used, 1);
 }
@@ -52,11 +57,11 @@ TEST(KeyDecode, EscWaitsForMoreUntilTheInputIsComplete) {
     EXPECT_EQ(decode("\x1bO", false).used, 0);
     const host::KeyCode esc = decode("\x1b", true);
     EXPECT_EQ(esc.used, 1);
-    EXPECT_EQ(esc.ch, 27);
+    EXPECT_EQ(esc.ch, host::key::esc);
     // Esc followed by an ordinary key: Esc alone, the key comes next.
     const host::KeyCode escx = decode("\x1bx", false);
     EXPECT_EQ(escx.used, 1);
-    EXPECT_EQ(escx.ch, 27);
+    EXPECT_EQ(escx.ch, host::key::esc);
 }
 
 TEST(KeyDecode, UnknownAndCutSequencesAreSwallowedWhole) {

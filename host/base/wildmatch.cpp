@@ -1,11 +1,13 @@
 #include "host/base/wildmatch.h"
 
+#include "host/base/upcase.h"
+
 namespace host {
 
 namespace {
 
-char fold(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+unsigned char fold(char c) {
+    return UPCASE(static_cast<unsigned char>(c));
 }
 
 // Glob matching with one back-tracking point for the last "*": linear for these patterns.

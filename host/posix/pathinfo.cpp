@@ -1,5 +1,6 @@
 #include "host/posix/pathinfo.h"
 
+#include "host/base/pathparts.h"
 #include "host/posix/fexpand.h"
 
 #include <cerrno>
@@ -62,14 +63,18 @@ bool empty_file(std::string_view name) {
 }
 
 bool parent_exists(std::string_view name) {
-    const auto slash = name.find_last_of('/');
-    std::string dir = slash == std::string_view::npos ? "." : std::string(name.substr(0, slash));
-    if (dir.empty()) dir.assign(1, '/');
+    const std::string dir = folder_part(name);
     struct stat st {};
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool same_name(std::string_view a, std::string_view b) {
+    // Two plain names of the current folder, as pages and the report are, are one only when
+    // they are equal.
+    const auto plain = [](std::string_view n) {
+        return !n.empty() && n != "." && n != ".." && n.find('/') == std::string_view::npos;
+    };
+    if (plain(a) && plain(b)) return a == b;
     // The names as the opens take them ("\" is no separator), whole, at any depth. Two
     // relative names that stay below the current folder need no name of it to be compared.
     if (absolute(a) == absolute(b)) {

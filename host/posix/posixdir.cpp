@@ -1,5 +1,8 @@
 #include "host/posix/posixdir.h"
 
+#include "host/base/doscodes.h"
+#include "host/base/doserrno.h"
+#include "host/base/pathparts.h"
 #include "host/base/wildmatch.h"
 #include "host/posix/fexpand.h"
 
@@ -40,7 +43,7 @@ struct Wanted {
     std::string pattern;     // as FINDFIRST is asked for it
     std::string folder;      // its directory part
     std::string wild;        // its last component
-    int code = 0;            // FINDFIRST's code once the folder is read: 0, 18 or an error
+    int code = dos::found;   // FINDFIRST's code once the folder is read: 0, 18 or an error
     std::vector<Entry> kept; // matches within the room; a heap by name once the room is full
     bool served = false;     // FINDFIRST has been asked for it
 };
@@ -58,10 +61,8 @@ struct Listing {
 Wanted make_wanted(std::string_view pattern) {
     Wanted w;
     w.pattern = pattern;
-    const auto slash = pattern.find_last_of('/');
-    w.folder = slash == std::string_view::npos ? "." : std::string(pattern.substr(0, slash));
-    if (w.folder.empty()) w.folder.assign(1, '/');
-    w.wild = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+    w.folder = folder_part(pattern);
+    w.wild = last_component(pattern);
     return w;
 }
 
@@ -100,24 +101,6 @@ DIR *open_folder(const std::string &folder) {
     }
     errno = err;
     return d;
-}
-
-int open_code(int err) {
-    switch (err) {
-    case EACCES:
-    case EPERM:
-        return 5;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EIO:
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM:
-        return 152;
-    default:
-        return 3;
-    }
 }
 
 // The attribute byte of an entry from its name and the type the folder records; a link is
@@ -164,13 +147,13 @@ void keep(Listing &l, std::size_t k, std::string_view name, std::uint8_t attr) {
 // folder that cannot be opened or read.
 int read_folder(Listing &l, const std::string &folder, const std::vector<std::size_t> &here) {
     DIR *d = open_folder(folder);
-    if (d == nullptr) return open_code(errno);
-    int code = 0;
+    if (d == nullptr) return dos_code(errno, IoOp::opendir, true);
+    int code = dos::found;
     for (;;) {
         errno = 0;
         const dirent *e = ::readdir(d);
         if (e == nullptr) {
-            if (errno != 0) code = 152;
+            if (errno != 0) code = dos::drive_not_ready;
             break;
         }
         const std::string_view name(e->d_name);
@@ -204,7 +187,7 @@ void read_listing(Listing &l) {
     }
     for (Wanted &w : l.patterns) {
         std::sort(w.kept.begin(), w.kept.end(), by_name);
-        if (w.code == 0 && w.kept.empty()) w.code = 18;
+        if (w.code == dos::found && w.kept.empty()) w.code = dos::no_more_files;
     }
 }
 
@@ -219,9 +202,10 @@ class PosixSource final : public DirSource {
     }
 
     int first(std::string_view pattern, std::uint16_t attr, SEARCHREC &r) override {
-        if (pattern.empty()) return 3;
+        if (pattern.empty()) return dos::path_not_found;
         stamp(r, 0);
-        if ((attr & ~READONLY & ~ARCHIVE) == VOLUMEID) return 18; // Linux keeps no labels
+        if ((attr & ~READONLY & ~ARCHIVE) == VOLUMEID)
+            return dos::no_more_files; // Linux keeps no labels
 
         Listing single;
         Wanted *w = planned(pattern, attr);
@@ -251,18 +235,18 @@ class PosixSource final : public DirSource {
         std::uint32_t id = 0;
         std::memcpy(&id, r.FILL.data(), sizeof id);
         const auto it = searches_.find(id);
-        if (it == searches_.end()) return 18;
+        if (it == searches_.end()) return dos::no_more_files;
         Search &s = it->second;
         if (s.next >= s.entries.size()) {
             searches_.erase(it);
-            return 18;
+            return dos::no_more_files;
         }
         const Entry &e = s.entries[s.next++];
         r.NAME = STRING(e.name);
         r.ATTR = e.attr;
         r.SIZE = 0;
         r.TIME = 0;
-        return 0;
+        return dos::found;
     }
 
   private:

@@ -1,6 +1,8 @@
 #include "host/services/console.h"
 
+#include "host/base/doscodes.h"
 #include "host/base/ioresult.h"
+#include "host/base/keys.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
 
@@ -43,17 +45,17 @@ TEST(Console, AtTheEndOfInputALineIsEmptyAndAKeyIsEnter) {
     host::STRING line("old");
     host::READLN(line);
     EXPECT_EQ(line.LENGTH(), 0);
-    EXPECT_EQ(host::READKEY(), 13);
-    EXPECT_EQ(host::READKEY(), 13);
+    EXPECT_EQ(host::READKEY(), host::key::enter);
+    EXPECT_EQ(host::READKEY(), host::key::enter);
 }
 
 TEST(Console, ReadKeyGivesZeroThenTheScanCode) {
     FakeConsole con("\x1b[Dy\x1b", false);
     con.after_a_pause("z");
     EXPECT_EQ(host::READKEY(), 0);
-    EXPECT_EQ(host::READKEY(), 75);
+    EXPECT_EQ(host::READKEY(), host::scan::left);
     EXPECT_EQ(host::READKEY(), 'y');
-    EXPECT_EQ(host::READKEY(), 27); // a pause after Esc: a lone Esc
+    EXPECT_EQ(host::READKEY(), host::key::esc); // a pause after Esc: a lone Esc
     EXPECT_EQ(host::READKEY(), 'z');
     EXPECT_EQ(con.shown, ""); // no echo
 }
@@ -80,7 +82,7 @@ TEST(Console, OutputIsSilentWhileAnErrorIsPendingAndAFailedWriteLeavesOne) {
     EXPECT_EQ(con.shown, "shown -7 c");
     con.write_error = ENOSPC;
     host::unchecked::WRITELN("lost");
-    EXPECT_EQ(host::IORESULT(), 101);
+    EXPECT_EQ(host::IORESULT(), host::dos::write_fault);
 }
 
 // Enter sent as CR LF or CR NUL is one Enter: the byte after the CR, however late it comes,
@@ -94,14 +96,15 @@ struct EnterCase {
 
 TEST(Console, EnterAsCrLfOrCrNulIsOneEnter) {
     using namespace std::string_literals;
+    constexpr int enter = host::key::enter;
     const EnterCase cases[] = {
-        {"ab\r\ncd\r", "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}},
-        {"ab\r\0cd\r"s, "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}},
-        {"ab\ncd\n", "", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}}, // a lone LF is Enter
-        {"ab\r", "\ncd\r", {"ab", "cd"}, {'a', 'b', 13, 'c', 'd', 13}},
-        {"\r\r\n\n", "", {"", "", ""}, {13, 13, 13}},
-        {"\0\r\0\0"s, "", {"", ""}, {0, 0, 13, 0, 0}}, // only the NUL right after
-        {"\r\x1b[A\r\n", "", {"", ""}, {13, 0, 72, 13}},
+        {"ab\r\ncd\r", "", {"ab", "cd"}, {'a', 'b', enter, 'c', 'd', enter}},
+        {"ab\r\0cd\r"s, "", {"ab", "cd"}, {'a', 'b', enter, 'c', 'd', enter}},
+        {"ab\ncd\n", "", {"ab", "cd"}, {'a', 'b', enter, 'c', 'd', enter}}, // a lone LF is Enter
+        {"ab\r", "\ncd\r", {"ab", "cd"}, {'a', 'b', enter, 'c', 'd', enter}},
+        {"\r\r\n\n", "", {"", "", ""}, {enter, enter, enter}},
+        {"\0\r\0\0"s, "", {"", ""}, {0, 0, enter, 0, 0}}, // only the NUL right after
+        {"\r\x1b[A\r\n", "", {"", ""}, {enter, 0, host::scan::up, enter}},
     };
     for (const auto &c : cases) {
         {
@@ -112,14 +115,15 @@ TEST(Console, EnterAsCrLfOrCrNulIsOneEnter) {
                 host::READLN(line);
                 EXPECT_EQ(std::string(line), want) << c.typed;
             }
-            EXPECT_EQ(host::READKEY(), 13) << c.typed; // nothing but the end of input is left
+            EXPECT_EQ(host::READKEY(), host::key::enter)
+                << c.typed; // the end of input alone is left
             EXPECT_EQ(con.typed, "") << c.typed;
         }
         FakeConsole con(c.typed);
         con.after_a_pause(c.later);
         for (const int want : c.keys)
             EXPECT_EQ(host::READKEY(), want) << c.typed;
-        EXPECT_EQ(host::READKEY(), 13) << c.typed;
+        EXPECT_EQ(host::READKEY(), host::key::enter) << c.typed;
         EXPECT_EQ(con.typed, "") << c.typed;
     }
 }
@@ -271,11 +275,11 @@ TEST(Console, AGatheredWriteThatFailsLeavesItsErrorAtTheFlush) {
     host::WRITE("lost");
     EXPECT_EQ(host::IORESULT(), 0);
     host::flush_console();
-    EXPECT_EQ(host::IORESULT(), 101);
+    EXPECT_EQ(host::IORESULT(), host::dos::write_fault);
     host::WRITE("lost again");
     host::STRING line("old");
     host::unchecked::READLN(line); // the flush before the read fails: nothing is read
-    EXPECT_EQ(host::IORESULT(), 101);
+    EXPECT_EQ(host::IORESULT(), host::dos::write_fault);
     EXPECT_EQ(line.LENGTH(), 0);
     EXPECT_EQ(con.typed, "typed\r");
 }

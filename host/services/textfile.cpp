@@ -1,4 +1,5 @@
 #include "host/services/textfile.h"
+#include "host/base/doscodes.h"
 
 #include "host/base/doserrno.h"
 #include "host/base/ioresult.h"
@@ -56,13 +57,18 @@ bool TEXTFILE::fill() {
 bool TEXTFILE::ready(Mode want) const {
     if (pending_io() != 0) return false;
     if (mode_ == want) return true;
-    if (mode_ == Mode::closed)
-        set_io_error(not_open, name_, "File not open");
-    else if (want == Mode::input)
-        set_io_error(not_input, name_, "File not open for reading");
-    else
-        set_io_error(not_output, name_, "File not open for writing");
+    refuse(want);
     return false;
+}
+
+// The error of a statement that f's direction does not allow.
+void TEXTFILE::refuse(Mode want) const {
+    if (mode_ == Mode::closed)
+        set_io_error(dos::not_open, name_, "File not open");
+    else if (want == Mode::input)
+        set_io_error(dos::not_open_for_input, name_, "File not open for reading");
+    else
+        set_io_error(dos::not_open_for_output, name_, "File not open for writing");
 }
 
 // Opens the bound name under the link rule; -1 on failure, with the error pending or the
@@ -105,11 +111,11 @@ void TEXTFILE::take_opened(Mode mode, int fd) {
     const bool known = ::fstat(fd, &st) == 0;
     if (known && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        return set_system_error(5, name_, EISDIR);
+        return set_system_error(dos::access_denied, name_, EISDIR);
     }
     if (known && is_pipe_or_socket(st)) {
         ::close(fd);
-        return set_io_error(152, name_, "Is a pipe or socket, not a file");
+        return set_io_error(dos::drive_not_ready, name_, "Is a pipe or socket, not a file");
     }
     if (!known || !S_ISREG(st.st_mode)) {
         if (const int flags = ::fcntl(fd, F_GETFL); flags != -1)
@@ -172,7 +178,7 @@ void REWRITE(TEXTFILE &f) {
     // to root; for anyone else the kernel refuses what may not be written.
     struct stat st {};
     const bool found = look_at(f.name_, st);
-    if (found && no_write_bits(st)) return set_system_error(5, f.name_, EACCES);
+    if (found && no_write_bits(st)) return set_system_error(dos::access_denied, f.name_, EACCES);
     // O_NONBLOCK: a pipe without a reader fails at once (ENXIO) instead of waiting for one.
     const int fd = f.open_by_rule(O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) return;
@@ -191,7 +197,7 @@ void create_new(TEXTFILE &f) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     forget_look();
     if (fd >= 0) return f.open_as(TEXTFILE::Mode::output, fd);
-    if (errno == EEXIST) return set_system_error(file_exists, f.name_, EEXIST);
+    if (errno == EEXIST) return set_system_error(dos::file_exists, f.name_, EEXIST);
     f.fail(errno, IoOp::create);
 }
 

@@ -121,6 +121,7 @@ class TEXTFILE {
     bool drain();
     bool fill();
     bool ready(Mode want) const;
+    void refuse(Mode want) const;
     int open_by_rule(int flags);
     void open_as(Mode mode, int fd);
     void take_opened(Mode mode, int fd);

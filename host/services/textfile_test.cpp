@@ -1,3 +1,4 @@
+#include "host/base/doscodes.h"
 #include "host/services/textfile.h"
 
 #include "host/base/ioresult.h"
@@ -224,7 +225,7 @@ TEST_F(TextFile, ANewFileIsMadeOnlyWhereNothingBearsItsName) {
         host::ASSIGN(f, name);
         host::unchecked::create_new(f);
         EXPECT_FALSE(host::is_open(f)) << name;
-        EXPECT_EQ(host::IORESULT(), host::file_exists) << name;
+        EXPECT_EQ(host::IORESULT(), host::dos::file_exists) << name;
     }
     EXPECT_EQ(get_file("old.txt"), "kept\n");
     EXPECT_FALSE(exists("nowhere.txt")); // the link was not written through

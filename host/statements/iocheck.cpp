@@ -28,8 +28,7 @@ int exit_status(int n) {
     return (n >= 1 && n <= 255) ? n : 255;
 }
 
-void IOCHECK(Site at) {
-    if (pending_io() == 0) return;
+void report_io_error(Site at) {
     const std::string cause = pending_cause();
     const int code = IORESULT();
     char id[9];

@@ -1,6 +1,8 @@
 // The error test that follows every I/O statement, and the place of the statement it names.
 #pragma once
 
+#include "host/base/ioresult.h"
+
 #include <cstdint>
 
 namespace host {
@@ -17,11 +19,17 @@ constexpr Site here(const char *file = __builtin_FILE(), unsigned line = __built
     return {file, line};
 }
 
+/// Writes the I/O error report of the pending error for the statement at `at` and ends the
+/// program, as IOCHECK describes.
+[[noreturn]] void report_io_error(Site at);
+
 /// The error test: when an error is pending, clears it, writes "IO-Error N at 0x" and the
 /// eight-digit id of the statement at `at` as a console line of its own, and ends the
 /// program with status N (255 when N does not fit), naming on standard error the file and the
 /// reason when the error has them.
-void IOCHECK(Site at = here());
+inline void IOCHECK(Site at = here()) {
+    if (pending_io() != 0) report_io_error(at);
+}
 
 /// The id written by the error test for the statement at file and line: stable across runs.
 std::uint32_t statement_id(const char *file, unsigned line);
