@@ -1,5 +1,5 @@
 // Albums from generated caption files of 1,000, 10,000 and 100,000 entries, written into a
-// folder without pages, against the floor (bench/floor.cpp) writing the same pages: paired
+// folder without pages, against the baseline (bench/baseline.cpp) writing the same pages: paired
 // medians of wall time and the ratio, the program's peak memory, and the pages' bytes.
 // SNAPLEAF_BENCH_EXE names another build of the program to measure in place of this one.
 #include "bench/benchutil.h"
@@ -40,19 +40,20 @@ int main() {
     for (const int entries : {1000, 10000, 100000}) {
         const std::string root = bench::fresh_dir("album");
         const std::string prog = root + "/program";
-        const std::string floor = root + "/floor";
-        for (const auto &d : {prog, floor}) {
+        const std::string baseline = root + "/baseline";
+        for (const auto &d : {prog, baseline}) {
             bench::make_folder(d);
             make_captions(d, entries);
         }
         bench::run_program(prog, "bench");
         const auto [bytes, pages] = bench::files_with(prog, ".htm");
         bench::write_recipe(prog, root + "/recipe");
-        const bench::Paired m = bench::pair_runs(
-            rounds, prog, floor, {SNAPLEAF_FLOOR, "bench.txt", root + "/recipe"}, clear_pages);
+        const bench::Paired m =
+            bench::pair_runs(rounds, prog, baseline,
+                             {SNAPLEAF_BASELINE, "bench.txt", root + "/recipe"}, clear_pages);
         const std::string what =
             "  " + std::to_string(entries) + " entries, " + std::to_string(pages) + " pages";
-        bench::print_pair(what.c_str(), "floor", m, 1.2);
+        bench::print_pair(what.c_str(), "baseline", m, 1.2);
         if (entries == 1000) first_peak = m.peak_kib;
         std::printf("%-36s %9lld page bytes, peak %ld KiB (%+ld KiB over 1,000 entries)\n", "",
                     bytes, m.peak_kib, m.peak_kib - first_peak);

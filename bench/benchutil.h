@@ -1,4 +1,4 @@
-// What the benchmarks share: scratch folders, timing, runs of programs and the floor's
+// What the benchmarks share: scratch folders, timing, runs of programs and the baseline's
 // recipe.
 #pragma once
 
@@ -58,7 +58,7 @@ std::pair<long long, long> files_with(const std::string &dir, const std::string 
 /// Removes the files of dir whose names end in suffix.
 void remove_with(const std::string &dir, const std::string &suffix);
 
-/// Writes the floor's recipe from the pages (*.htm) that a run left in dir: one line
+/// Writes the baseline's recipe from the pages (*.htm) that a run left in dir: one line
 /// "NAME SIZE" a page, an empty line, then the pages' bytes in the same order.
 void write_recipe(const std::string &dir, const std::string &recipe);
 

@@ -56,30 +56,29 @@ template <std::size_t N> class SHORTSTR {
     }
     constexpr bool operator==(std::string_view o) const { return std::string_view(*this) == o; }
     /// Byte order from the left as unsigned codes; a proper prefix sorts first.
-    std::strong_ordering operator<=>(const SHORTSTR &o) const {
+    template <std::size_t M> std::strong_ordering operator<=>(const SHORTSTR<M> &o) const {
         // The unused positions always hold 0, so the longer string's length bounds what
         // needs comparing: past it both are zeros. Eight bytes at a time, most significant
-        // first, so that no library call is made; the name tables' sort depends on it.
-        const std::size_t longest = std::max(len_, o.len_);
+        // first, so that no library call is made; the name tables' sort and search depend
+        // on it.
+        const std::size_t longest = std::max<std::size_t>(len_, o.len_);
         std::size_t k = 0;
-        for (; k < longest && k + 8 <= N; k += 8) {
+        for (; k < longest && k + 8 <= std::min(N, M); k += 8) {
             const std::uint64_t a = big_endian(data_.data() + k);
             const std::uint64_t b = big_endian(o.data_.data() + k);
             if (a != b) return a <=> b;
         }
         for (; k < longest; ++k) {
-            const auto a = static_cast<unsigned char>(data_[k]);
-            const auto b = static_cast<unsigned char>(o.data_[k]);
+            const auto a = k < N ? static_cast<unsigned char>(data_[k]) : 0;
+            const auto b = k < M ? static_cast<unsigned char>(o.data_[k]) : 0;
             if (a != b) return a <=> b;
         }
         return len_ <=> o.len_;
     }
-    template <std::size_t M>
-    constexpr std::strong_ordering operator<=>(const SHORTSTR<M> &o) const {
-        return std::string_view(*this).compare(std::string_view(o)) <=> 0;
-    }
 
   private:
+    template <std::size_t M> friend class SHORTSTR;
+
     // Eight bytes as one number whose most significant byte is the first: numbers then
     // compare as the bytes do.
     static std::uint64_t big_endian(const char *p) {

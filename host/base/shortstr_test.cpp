@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using host::STR12;
@@ -59,4 +60,24 @@ TEST(ShortStr, OrderIsByUnsignedBytesWithProperPrefixFirst) {
     EXPECT_LT(STR12("Z"), STR12("\xE9")); // 233 sorts after every ASCII byte
     EXPECT_LT(STR12("Z"), STR12("_"));
     EXPECT_EQ(STR12("X.GIF") <=> STR12("X.GIF"), std::strong_ordering::equal);
+}
+
+// The word-at-a-time order is the bytes' order, whatever the lengths and capacities, NUL
+// and 255 included.
+TEST(ShortStr, OrderAgreesWithTheBytesAtAnyLengthAndCapacity) {
+    std::mt19937 random(7);
+    const std::string alphabet("\0AB\xff", 4);
+    const auto text = [&] {
+        std::string t(random() % 24, ' ');
+        for (char &c : t)
+            c = alphabet[random() % alphabet.size()];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = text();
+        const std::string b = text();
+        const auto want = std::string_view(a).substr(0, 12).compare(b) <=> 0;
+        EXPECT_EQ(STRING(a) <=> STRING(b), std::string_view(a).compare(b) <=> 0) << i;
+        EXPECT_EQ(STR12(a) <=> STRING(b), want) << i;
+    }
 }

@@ -11,10 +11,9 @@
 namespace host {
 
 std::uint32_t statement_id(const char *file, unsigned line) {
-    // FNV-1a over the file's own name and the line: the build directory does not matter.
-    std::string_view name = file;
-    if (const auto slash = name.find_last_of('/'); slash != std::string_view::npos)
-        name.remove_prefix(slash + 1);
+    // FNV-1a over the file's path and the line. The build names the file by its path in the
+    // tree, so that where the tree or the build lies does not matter.
+    const std::string_view name = file;
     std::uint32_t h = 2166136261u;
     const auto mix = [&h](unsigned char c) { h = (h ^ c) * 16777619u; };
     for (const char c : name)

@@ -4,20 +4,32 @@
 #include "host/base/ioresult.h"
 
 #include <cstdint>
+#include <version>
+#ifdef __cpp_lib_source_location
+#include <source_location>
+#endif
 
 namespace host {
 
 /// Where a statement stands in the source: its file and line.
 struct Site {
-    const char *file; // the source file as the compiler names it
+    const char *file; // the source file by its path in the tree, as the build names it
     unsigned line;    // the line, from 1
 };
 
 /// The site of the call that this is a default argument of: a statement that takes
-/// `Site at = here()` as its last parameter knows the line it was written on.
+/// `Site at = here()` as its last parameter knows the line it was written on. Where the
+/// standard library lacks source_location (clang before 15 on libstdc++), the compiler's
+/// builtins that it is made of serve.
+#ifdef __cpp_lib_source_location
+constexpr Site here(std::source_location at = std::source_location::current()) {
+    return {at.file_name(), static_cast<unsigned>(at.line())};
+}
+#else
 constexpr Site here(const char *file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
     return {file, line};
 }
+#endif
 
 /// Writes the I/O error report of the pending error for the statement at `at` and ends the
 /// program, as IOCHECK describes.
@@ -31,7 +43,8 @@ inline void IOCHECK(Site at = here()) {
     if (pending_io() != 0) report_io_error(at);
 }
 
-/// The id written by the error test for the statement at file and line: stable across runs.
+/// The id written by the error test for the statement at file (its whole path in the tree)
+/// and line: stable across runs and build folders, distinct for files of one name.
 std::uint32_t statement_id(const char *file, unsigned line);
 
 /// The exit status that reports error number n: n when it lies in 1 to 255, else 255.

@@ -40,10 +40,14 @@ TEST(IoResult, TheReportStartsALineOfItsOwnAndAddsNoBlankOne) {
 }
 
 TEST(IoResult, StatementsHaveDistinctStableIds) {
-    EXPECT_NE(host::statement_id("/a/startup.cpp", 10), host::statement_id("/a/startup.cpp", 11));
-    EXPECT_NE(host::statement_id("/a/startup.cpp", 10), host::statement_id("/a/htmtop.cpp", 10));
-    // The folder the program was built in does not change the id.
-    EXPECT_EQ(host::statement_id("/a/startup.cpp", 10), host::statement_id("/b/c/startup.cpp", 10));
+    EXPECT_NE(host::statement_id("album/startup.cpp", 10),
+              host::statement_id("album/startup.cpp", 11));
+    EXPECT_NE(host::statement_id("album/startup.cpp", 10),
+              host::statement_id("htmlpage/htmtop.cpp", 10));
+    EXPECT_NE(host::statement_id("album/state.cpp", 10),
+              host::statement_id("dirlist/state.cpp", 10));
+    // The build names a source by its path in the tree, wherever the tree lies.
+    EXPECT_STREQ(host::here().file, "host/statements/iocheck_test.cpp");
 }
 
 TEST(IoResult, ExitStatusIsNeverZeroAndFits) {

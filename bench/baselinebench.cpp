@@ -1,8 +1,8 @@
-// The program against the floor (bench/floor.cpp) and against ls -f, paired in one run:
+// The program against the baseline (bench/baseline.cpp) and against ls -f, paired in one run:
 //  - start-up: a run that stops at once against true;
 //  - the 999-image album (every name matched, 100 pages and the closing page), replacing
 //    its pages as a user's rerun does and writing them into a folder without pages, each
-//    as the median of runs that alternate with the floor's, and the median of the ratios;
+//    as the median of runs that alternate with the baseline's, and the median of the ratios;
 //  - the system calls of one rerun, counted from strace -f's trace (the console writes are
 //    the writes to descriptor 1, here /dev/null, since the run has no terminal);
 //  - a folder of 100,000 images: the run up to and through the overflow screen against
@@ -102,34 +102,35 @@ void print_calls(const char *who, const std::string &dir, const std::vector<std:
 
 void album_runs(const std::string &root) {
     const std::string prog = root + "/program";
-    const std::string floor = root + "/floor";
+    const std::string baseline = root + "/baseline";
     const std::string recipe = root + "/recipe";
-    for (const auto &d : {prog, floor}) {
+    for (const auto &d : {prog, baseline}) {
         bench::make_folder(d);
         make_album(d);
     }
     bench::run_program(prog, "bench");
     bench::write_recipe(prog, recipe);
-    const std::vector<std::string> floor_run{SNAPLEAF_FLOOR, "bench.txt", recipe};
-    bench::run(floor, floor_run);
-    std::printf("999-image album, %d paired runs each (medians); the floor writes the same "
+    const std::vector<std::string> baseline_run{SNAPLEAF_BASELINE, "bench.txt", recipe};
+    bench::run(baseline, baseline_run);
+    std::printf("999-image album, %d paired runs each (medians); the baseline writes the same "
                 "bytes: %s\n",
-                rounds, same_pages(prog, floor) ? "yes" : "NO");
-    const bench::Paired rerun = bench::pair_runs(rounds, prog, floor, floor_run, bench::settle);
-    bench::print_pair("  rerun, replacing the pages", "floor", rerun, 1.25);
+                rounds, same_pages(prog, baseline) ? "yes" : "NO");
+    const bench::Paired rerun =
+        bench::pair_runs(rounds, prog, baseline, baseline_run, bench::settle);
+    bench::print_pair("  rerun, replacing the pages", "baseline", rerun, 1.25);
     // For comparison only: here a rerun right after the last one can be the faster one.
     const bench::Paired at_once =
-        bench::pair_runs(rounds, prog, floor, floor_run, [](const std::string &) {});
-    bench::print_pair("  (rerun at once, pages not settled)", "floor", at_once, 0);
+        bench::pair_runs(rounds, prog, baseline, baseline_run, [](const std::string &) {});
+    bench::print_pair("  (rerun at once, pages not settled)", "baseline", at_once, 0);
     const bench::Paired fresh =
-        bench::pair_runs(rounds, prog, floor, floor_run, [](const std::string &dir) {
+        bench::pair_runs(rounds, prog, baseline, baseline_run, [](const std::string &dir) {
             bench::remove_with(dir, ".htm");
             bench::settle(dir);
         });
-    bench::print_pair("  fresh run, no pages there", "floor", fresh, 1.5);
+    bench::print_pair("  fresh run, no pages there", "baseline", fresh, 1.5);
     std::printf("  peak memory %ld KiB\n", std::max(rerun.peak_kib, fresh.peak_kib));
     print_calls("program", prog, {bench::program_path(), "bench"}, root + "/trace");
-    print_calls("floor", floor, floor_run, root + "/trace");
+    print_calls("baseline", baseline, baseline_run, root + "/trace");
 }
 
 void huge_folder(const std::string &root) {
@@ -170,7 +171,7 @@ void start_up(const std::string &root) {
 } // namespace
 
 int main() {
-    const std::string root = bench::fresh_dir("floor");
+    const std::string root = bench::fresh_dir("baseline");
     start_up(root);
     album_runs(root);
     huge_folder(root);

@@ -5,9 +5,9 @@
 // line "NAME SIZE" a page, an empty line, then the bytes), so that it writes exactly the
 // same bytes; reading the recipe is its only work beyond the program's.
 //
-//   snapleaf_floor CAPTIONS RECIPE        (exit status 0, or 1 when something failed)
+//   snapleaf_baseline CAPTIONS RECIPE        (exit status 0, or 1 when something failed)
 //
-// Only the C library is used, so that the floor starts as fast as a program can.
+// Only the C library is used, so that the baseline starts as fast as a program can.
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
