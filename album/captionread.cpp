@@ -1,6 +1,5 @@
 #include "album/captionread.h"
 
-#include "album/globals.h"
 #include "host/statements/statements.h"
 #include "util/blanks.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "album/captionline.h"
-#include "album/globals.h"
+#include "album/linevalues.h"
 #include "host/base/shortstr.h"
 #include "host/services/textfile.h"
 #include "util/blanks.h"

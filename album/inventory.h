@@ -1,9 +1,15 @@
 // The image inventory: the JPG, GIF and BMP entries of the current directory.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include <string_view>
 
 namespace album {
+
+extern std::uint16_t FWORD; ///< attribute mask of every listing: 63
+extern std::string DMASK;   ///< full search pattern of the listing under way, any length
 
 /// Lists "*.jpg", "*.gif" and "*.bmp" of the current directory into the lister's tables,
 /// shows a count line per kind and the outcome, and sorts the names. The lister may end

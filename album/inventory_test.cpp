@@ -1,6 +1,6 @@
 #include "album/inventory.h"
 
-#include "dirlist/globals.h"
+#include "dirlist/tables.h"
 #include "host/posix/fexpand.h"
 #include "tests/fakes.h"
 

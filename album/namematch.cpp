@@ -1,7 +1,7 @@
 #include "album/namematch.h"
 
-#include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
+#include "dirlist/tables.h"
 
 namespace album {
 

@@ -1,7 +1,7 @@
 // Which names of the folder and of the caption file have a partner on the other side.
 #pragma once
 
-#include "album/globals.h"
+#include "album/captiontable.h"
 #include "host/base/table.h"
 
 namespace album {

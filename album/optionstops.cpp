@@ -1,7 +1,7 @@
 #include "album/optionstops.h"
 #include "host/base/doscodes.h"
 
-#include "album/globals.h"
+#include "album/captiontable.h"
 #include "album/inventory.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"

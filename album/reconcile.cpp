@@ -1,13 +1,16 @@
 #include "album/reconcile.h"
 
-#include "album/globals.h"
+#include "album/captiontable.h"
 #include "album/namematch.h"
-#include "dirlist/globals.h"
+#include "album/runstate.h"
+#include "dirlist/tables.h"
 #include "host/base/printable.h"
 #include "host/base/table.h"
 #include "host/statements/statements.h"
 
 namespace album {
+
+host::STRING TSTR;
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "album/reconcile.h"
 
-#include "album/globals.h"
-#include "dirlist/globals.h"
+#include "album/captiontable.h"
+#include "album/runstate.h"
+#include "dirlist/tables.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
 

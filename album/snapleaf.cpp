@@ -1,10 +1,13 @@
 #include "album/snapleaf.h"
 
-#include "album/albumwriter.h"
-#include "album/captionpass.h"
+#include "album/albumpass.h"
+#include "album/captionnames.h"
 #include "album/inventory.h"
 #include "album/reconcile.h"
+#include "album/runstate.h"
 #include "album/startup.h"
+#include "host/statements/statements.h"
+#include "util/closefl.h"
 
 namespace album {
 
@@ -16,6 +19,13 @@ void SNAPLEAF() {
     RECONCILE();    // MCOUNT (through TSTR); the report's lines in MFL
     ALBUMPASS();    // the pages through OFN, OFL, FCOUNT, NFOTO, HSAVE, HSTRING; FILEDONE
     ENDRUN();       // IFL and MFL closed, MFL erased when MCOUNT is 0
+}
+
+void ENDRUN() {
+    // A failure that CLOSEFL leaves pending is reported by the erase, or, where the report
+    // stays, by the end of the run.
+    util::CLOSEFL(IFL, MFL);
+    if (MCOUNT == 0) host::ERASE(MFL);
 }
 
 } // namespace album

@@ -1,6 +1,6 @@
 #include "album/startup.h"
 
-#include "album/globals.h"
+#include "album/runstate.h"
 #include "buildsettings.h"
 #include "host/base/halt.h"
 #include "host/base/pathparts.h"

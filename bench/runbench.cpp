@@ -1,14 +1,14 @@
 // The whole run at the largest tables (999 image files, 1000 caption names, half of them
 // unmatched) beside the same run with 10 files, and for the large run the time of each
 // stage (listing, sorting, reconciling, writing the pages) measured in one process.
-#include "album/albumwriter.h"
-#include "album/captionpass.h"
-#include "album/globals.h"
+#include "album/albumpass.h"
+#include "album/captionnames.h"
 #include "album/inventory.h"
 #include "album/reconcile.h"
+#include "album/runstate.h"
 #include "bench/benchutil.h"
-#include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
+#include "dirlist/tables.h"
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"
 #include "host/services/console.h"

@@ -25,8 +25,4 @@ void DIRGET(std::string_view path, std::uint16_t attr);
 /// label of a listing, which is passed over: the caller may warn of it. No error.
 bool take_entry(const host::SEARCHREC &r, bool first);
 
-/// Appends one entry: its name upper-cased, the letters it spelt in lower case, its
-/// attribute and size.
-void STUFFDIR(host::SEARCHREC r);
-
 } // namespace dirlist

@@ -1,7 +1,7 @@
 #include "dirlist/dirget.h"
 
-#include "dirlist/globals.h"
 #include "dirlist/sortfile.h"
+#include "dirlist/tables.h"
 #include "host/base/halt.h"
 #include "tests/fakes.h"
 

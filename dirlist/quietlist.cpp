@@ -2,7 +2,7 @@
 #include "host/base/doscodes.h"
 
 #include "dirlist/dirget.h"
-#include "dirlist/globals.h"
+#include "dirlist/tables.h"
 #include "host/services/dirsearch.h"
 
 namespace dirlist {

@@ -1,6 +1,6 @@
 #include "dirlist/sortfile.h"
 
-#include "dirlist/globals.h"
+#include "dirlist/tables.h"
 #include "util/upper.h"
 
 #include <algorithm>

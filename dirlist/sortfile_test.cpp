@@ -1,7 +1,8 @@
 #include "dirlist/sortfile.h"
 
 #include "dirlist/dirget.h"
-#include "dirlist/globals.h"
+#include "dirlist/stuffdir.h"
+#include "dirlist/tables.h"
 #include "util/upper.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "dirlist/dirget.h"
-#include "dirlist/globals.h"
+#include "dirlist/stuffdir.h"
+
+#include "dirlist/tables.h"
 #include "host/base/upcase.h"
 #include "util/upper.h"
 

@@ -1,5 +1,5 @@
+#include "htmlpage/htmend.h"
 #include "host/statements/statements.h"
-#include "htmlpage/frame.h"
 
 namespace htmlpage {
 

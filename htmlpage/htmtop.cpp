@@ -1,6 +1,6 @@
+#include "htmlpage/htmtop.h"
 #include "buildsettings.h"
 #include "host/statements/statements.h"
-#include "htmlpage/frame.h"
 
 namespace htmlpage {
 

@@ -3,9 +3,11 @@
 // Captions are copied as typed, so a caption file that spells out the line opening an image
 // may show more of them; only such a file may. Every page declares UTF-8 when the caption
 // name pass decided so, and is UTF-8 then; none does otherwise.
-#include "album/albumwriter.h"
-#include "album/captionpass.h"
-#include "album/globals.h"
+#include "album/albumpass.h"
+#include "album/captionnames.h"
+#include "album/captiontable.h"
+#include "album/pagevalues.h"
+#include "album/runstate.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"

@@ -1,7 +1,8 @@
 // The caption name pass on arbitrary caption files: names within the table, whole and
 // upper-cased, and every name line counted.
-#include "album/captionpass.h"
-#include "album/globals.h"
+#include "album/captionnames.h"
+#include "album/captiontable.h"
+#include "album/runstate.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"

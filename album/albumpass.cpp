@@ -1,8 +1,11 @@
-#include "album/albumwriter.h"
+#include "album/albumpass.h"
 
 #include "album/captionline.h"
 #include "album/captionread.h"
-#include "album/globals.h"
+#include "album/captiontable.h"
+#include "album/linevalues.h"
+#include "album/pagevalues.h"
+#include "album/runstate.h"
 #include "buildsettings.h"
 #include "dirlist/sortfile.h"
 #include "host/base/halt.h"
@@ -10,9 +13,9 @@
 #include "host/posix/pathinfo.h"
 #include "host/services/console.h"
 #include "host/statements/statements.h"
-#include "htmlpage/frame.h"
+#include "htmlpage/htmend.h"
+#include "htmlpage/htmtop.h"
 #include "util/blanks.h"
-#include "util/closefl.h"
 #include "util/urlescape.h"
 
 namespace album {
@@ -122,13 +125,6 @@ void ALBUMPASS() {
         if (host::ISEOF(IFL)) FILEDONE = true;
     }
     closing_page();
-}
-
-void ENDRUN() {
-    // A failure that CLOSEFL leaves pending is reported by the erase, or, where the report
-    // stays, by the end of the run.
-    util::CLOSEFL(IFL, MFL);
-    if (MCOUNT == 0) host::ERASE(MFL);
 }
 
 } // namespace album

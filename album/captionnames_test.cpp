@@ -1,6 +1,7 @@
-#include "album/captionpass.h"
+#include "album/captionnames.h"
 
-#include "album/globals.h"
+#include "album/captiontable.h"
+#include "album/runstate.h"
 #include "tests/albumrun.h"
 #include "tests/fakes.h"
 

@@ -1,8 +1,10 @@
-#include "album/captionpass.h"
+#include "album/captionnames.h"
 
 #include "album/captionline.h"
 #include "album/captionread.h"
-#include "album/globals.h"
+#include "album/captiontable.h"
+#include "album/linevalues.h"
+#include "album/runstate.h"
 #include "host/statements/statements.h"
 #include "util/upper.h"
 #include "util/utf8.h"

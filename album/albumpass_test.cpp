@@ -1,6 +1,5 @@
-#include "album/albumwriter.h"
+#include "album/albumpass.h"
 
-#include "album/globals.h"
 #include "buildsettings.h"
 #include "tests/albumrun.h"
 #include "tests/fakes.h"

@@ -1,4 +1,4 @@
-#include "dirlist/globals.h"
+#include "dirlist/tables.h"
 
 namespace dirlist {
 

@@ -1,4 +1,4 @@
-// The album pass and the end of the run.
+// The album pass: the chain of album pages and the closing page.
 #pragma once
 
 namespace album {
@@ -12,9 +12,5 @@ namespace album {
 /// a pipe or socket, or a link of another user. An I/O failure ends the program with the
 /// error report; finished pages stay.
 void ALBUMPASS();
-
-/// Closes the caption file and the report, deletes the report when MCOUNT is 0, and ends
-/// the program normally. An I/O failure ends it with the error report.
-void ENDRUN();
 
 } // namespace album

@@ -1,4 +1,4 @@
-// The fixed head and the linking foot around every album page.
+// The fixed head of every album page.
 #pragma once
 
 #include "host/base/shortstr.h"
@@ -11,9 +11,5 @@ namespace htmlpage {
 /// a tenth right after "<HEAD>" declares the page's characters UTF-8. An I/O failure ends
 /// the program with the error report (3 for a missing directory, 5 for a read-only file).
 void HTMTOP(host::TEXTFILE &f, host::STRING name, host::STRING heading, bool utf8);
-
-/// Writes the five foot lines with a "Next file" link to next, then flushes and closes f.
-/// An I/O failure ends the program with the error report.
-void HTMEND(host::TEXTFILE &f, host::STRING next);
 
 } // namespace htmlpage
