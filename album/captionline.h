@@ -8,6 +8,7 @@
 
 namespace album {
 
+/// What a stripped caption line is to the passes, by the classification of both.
 enum class LineKind {
     skipped,     // empty at the start of an album page: nothing happens
     blank,       // empty: ends the entry, and closes an item in the album pass

@@ -12,13 +12,13 @@
 
 namespace host {
 
-inline constexpr std::uint8_t READONLY = 1;
-inline constexpr std::uint8_t HIDDEN = 2;
-inline constexpr std::uint8_t SYSFILE = 4;
-inline constexpr std::uint8_t VOLUMEID = 8;
-inline constexpr std::uint8_t DIRECTORY = 16;
-inline constexpr std::uint8_t ARCHIVE = 32;
-inline constexpr std::uint8_t ANYFILE = 63;
+inline constexpr std::uint8_t READONLY = 1; ///< attribute bit: may not be written
+inline constexpr std::uint8_t HIDDEN = 2;   ///< attribute bit: hidden (a name that starts with ".")
+inline constexpr std::uint8_t SYSFILE = 4;  ///< attribute bit: neither file nor folder
+inline constexpr std::uint8_t VOLUMEID = 8; ///< attribute bit: the volume label
+inline constexpr std::uint8_t DIRECTORY = 16; ///< attribute bit: a folder
+inline constexpr std::uint8_t ARCHIVE = 32;   ///< attribute bit: a regular file
+inline constexpr std::uint8_t ANYFILE = 63;   ///< the mask that lets every entry come
 
 /// One directory entry as a search delivers it.
 struct SEARCHREC {

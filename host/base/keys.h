@@ -14,27 +14,27 @@ inline constexpr unsigned char del = 127;     ///< DEL, which most terminals sen
 
 namespace host::scan {
 
-inline constexpr int f1 = 59;  ///< F1; F2 to F10 follow it, 60 to 68
-inline constexpr int f2 = 60;  ///< F2
-inline constexpr int f3 = 61;  ///< F3
-inline constexpr int f4 = 62;  ///< F4
-inline constexpr int f5 = 63;  ///< F5
-inline constexpr int f6 = 64;  ///< F6
-inline constexpr int f7 = 65;  ///< F7
-inline constexpr int f8 = 66;  ///< F8
-inline constexpr int f9 = 67;  ///< F9
-inline constexpr int f10 = 68; ///< F10
-inline constexpr int f11 = 133;
-inline constexpr int f12 = 134;
-inline constexpr int home = 71;
-inline constexpr int up = 72;
-inline constexpr int page_up = 73;
-inline constexpr int left = 75;
-inline constexpr int right = 77;
-inline constexpr int end = 79;
-inline constexpr int down = 80;
-inline constexpr int page_down = 81;
-inline constexpr int insert = 82;
-inline constexpr int del = 83; ///< Delete
+inline constexpr int f1 = 59;        ///< F1; F2 to F10 follow it, 60 to 68
+inline constexpr int f2 = 60;        ///< F2
+inline constexpr int f3 = 61;        ///< F3
+inline constexpr int f4 = 62;        ///< F4
+inline constexpr int f5 = 63;        ///< F5
+inline constexpr int f6 = 64;        ///< F6
+inline constexpr int f7 = 65;        ///< F7
+inline constexpr int f8 = 66;        ///< F8
+inline constexpr int f9 = 67;        ///< F9
+inline constexpr int f10 = 68;       ///< F10
+inline constexpr int f11 = 133;      ///< F11
+inline constexpr int f12 = 134;      ///< F12
+inline constexpr int home = 71;      ///< Home
+inline constexpr int up = 72;        ///< cursor up
+inline constexpr int page_up = 73;   ///< Page Up
+inline constexpr int left = 75;      ///< cursor left
+inline constexpr int right = 77;     ///< cursor right
+inline constexpr int end = 79;       ///< End
+inline constexpr int down = 80;      ///< cursor down
+inline constexpr int page_down = 81; ///< Page Down
+inline constexpr int insert = 82;    ///< Insert
+inline constexpr int del = 83;       ///< Delete
 
 } // namespace host::scan

@@ -103,9 +103,11 @@ inline STRING operator+(std::string_view a, std::string_view b) {
     s.append(b.substr(0, 255 - std::min<std::size_t>(a.size(), 255)));
     return STRING(s);
 }
+/// Concatenation of a program string and a text, cut at 255 characters.
 template <std::size_t N> STRING operator+(const SHORTSTR<N> &a, std::string_view b) {
     return std::string_view(a) + b;
 }
+/// Concatenation of a program string and a C string, cut at 255 characters.
 template <std::size_t N> STRING operator+(const SHORTSTR<N> &a, const char *b) {
     return std::string_view(a) + std::string_view(b);
 }

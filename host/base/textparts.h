@@ -10,8 +10,10 @@
 namespace host {
 
 namespace parts {
+/// A text piece: anything that views as one.
 template <typename T>
 concept Text = std::convertible_to<const T &, std::string_view>;
+/// A number piece: an integer other than a character or a truth value.
 template <typename T>
 concept Number = std::integral<T> && !std::same_as<T, char> && !std::same_as<T, bool>;
 } // namespace parts
