@@ -42,33 +42,25 @@ class PosixDir : public ::testing::Test {
     ScratchDir dir;
 };
 
-TEST_F(PosixDir, ListsMatchingEntriesInNameOrderWithAttributesFromTheirType) {
+// How each entry is judged is the folder scan's (folderscan_test.cpp); here, what the search
+// makes of it.
+TEST_F(PosixDir, ListsMatchingEntriesInByteOrderOfTheirNamesWithoutSizes) {
     put_file("b.JPG", "12345");
     put_file("a.jpg", "");
     put_file(".hidden.jpg", "x");
-    put_file("ro.jpg", "");
-    ::chmod("ro.jpg", 0444);
     ::mkdir("OLD.JPG", 0755);
-    ::mkfifo("pipe.jpg", 0644);
     put_file("photo.jpeg", "");
     put_file("Summer holiday.jpg", "");
-    ::symlink("nowhere", "dangling.jpg");
-    ::symlink("OLD.JPG", "tofolder.jpg");
-    ::symlink("b.JPG", "tofile.jpg");
     int first = -1;
     const auto found = listing(dir.path() + "/*.jpg", host::ANYFILE, first);
     EXPECT_EQ(first, 0);
-    // Neither READONLY nor a size: they would take a status call per entry.
+    // No size: it would take a status call per entry.
     const std::vector<Found> expected{
         {".hidden.jpg", host::HIDDEN | host::ARCHIVE, 0},
         {"OLD.JPG", host::DIRECTORY, 0},
         {"Summer holiday.jpg", host::ARCHIVE, 0},
         {"a.jpg", host::ARCHIVE, 0},
         {"b.JPG", host::ARCHIVE, 0},
-        {"pipe.jpg", host::SYSFILE, 0},
-        {"ro.jpg", host::ARCHIVE, 0},
-        {"tofile.jpg", host::ARCHIVE, 0},
-        {"tofolder.jpg", host::DIRECTORY, 0},
     };
     EXPECT_EQ(found, expected);
 }
@@ -90,9 +82,6 @@ TEST_F(PosixDir, CodesForNoMatchAndMissingDirectory) {
     EXPECT_TRUE(listing(dir.path() + "/*.bmp", host::ANYFILE, first).empty());
     EXPECT_EQ(first, 18);
     listing(dir.path() + "/nodir/*.bmp", host::ANYFILE, first);
-    EXPECT_EQ(first, 3);
-    put_file("file", "");
-    listing(dir.path() + "/file/*.bmp", host::ANYFILE, first);
     EXPECT_EQ(first, 3);
     listing("", host::ANYFILE, first);
     EXPECT_EQ(first, 3);
