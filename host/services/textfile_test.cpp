@@ -241,6 +241,24 @@ TEST_F(TextFile, ANewFileIsMadeOnlyWhereNothingBearsItsName) {
     EXPECT_EQ(get_file("new.txt"), "a\n");
 }
 
+TEST_F(TextFile, ALinkOfAnotherUserIsNeitherOpenedNorChanged) {
+    put_file("real.txt", "kept\n");
+    ASSERT_EQ(::symlink("real.txt", "link.txt"), 0);
+    if (::lchown("link.txt", 1501, 1501) != 0) GTEST_SKIP() << "only root gives a link away";
+    host::TEXTFILE f;
+    host::ASSIGN(f, "link.txt");
+    host::unchecked::RESET(f);
+    EXPECT_TRUE(host::refused_link(f));
+    EXPECT_FALSE(host::is_open(f));
+    host::unchecked::REWRITE(f);
+    EXPECT_TRUE(host::refused_link(f));
+    EXPECT_FALSE(host::is_open(f));
+    EXPECT_EQ(host::IORESULT(), 0); // refused, not failed
+    host::unchecked::WRITELN(f, "lost");
+    EXPECT_EQ(host::IORESULT(), host::dos::not_open);
+    EXPECT_EQ(get_file("real.txt"), "kept\n");
+}
+
 TEST_F(TextFile, AFullDeviceFailsWhenTheBufferReachesIt) {
     ::symlink("/dev/full", "full.htm");
     host::TEXTFILE f;
