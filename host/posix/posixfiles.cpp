@@ -151,8 +151,8 @@ class PosixFiles final : public FileStore {
     }
 };
 
-// Trivially destroyed, so that it serves the files closed at the end of the program.
-constinit PosixFiles files;
+constinit PosixFiles files; // the store itself; trivially destroyed, so that it still serves the
+                            // files that the end of the program closes
 
 } // namespace
 
