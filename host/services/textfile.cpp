@@ -1,56 +1,52 @@
 #include "host/services/textfile.h"
 #include "host/base/doscodes.h"
 
-#include "host/base/doserrno.h"
 #include "host/base/ioresult.h"
 #include "host/base/utf8char.h"
-#include "host/posix/linkrule.h"
-#include "host/posix/pathinfo.h"
-#include "host/posix/writeall.h"
+#include "host/posix/posixfiles.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace host {
 
 namespace {
 constexpr unsigned char ctrl_z = 26;
+FileStore *routed = nullptr; // the store that text files open in; the file system when null
+
+FileStore &store_in_use() {
+    return routed != nullptr ? *routed : file_system_files();
+}
 } // namespace
 
-void TEXTFILE::fail(int err, IoOp op) const {
-    set_system_error(dos_code(err, op, parent_exists(name_)), name_, err);
+void TEXTFILE::fail(const FileOutcome &r) const {
+    set_io_error(r.code, name_, r.reason);
 }
 
 // Writes out what the buffer holds; true when all of it reached the file.
 bool TEXTFILE::drain() {
-    const int err = write_all(fd_, {buf_.data(), pos_});
+    const FileOutcome r = store_->write(handle_, {buf_.data(), pos_});
     pos_ = 0;
-    if (err != 0) fail(err, IoOp::write);
-    return err == 0;
+    if (r.code != 0) fail(r);
+    return r.code == 0;
 }
 
 // Makes at least one unread byte available; false at the end or after a read error.
 bool TEXTFILE::fill() {
     if (pos_ < end_) return true;
     if (drained_) return false;
-    for (;;) {
-        const ssize_t got = ::read(fd_, buf_.data(), buf_.size());
-        if (got > 0) {
-            pos_ = 0;
-            end_ = static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        drained_ = true;
-        if (got < 0) fail(errno, IoOp::read);
-        return false;
+    std::size_t got = 0;
+    const FileOutcome r = store_->read(handle_, buf_, got);
+    if (got > 0) {
+        pos_ = 0;
+        end_ = got;
+        return true;
     }
+    drained_ = true;
+    if (r.code != 0) fail(r);
+    return false;
 }
 
 // The runtime's own checks before any system call: open at all, and in which direction.
@@ -71,67 +67,27 @@ void TEXTFILE::refuse(Mode want) const {
         set_io_error(dos::not_open_for_output, name_, "File not open for writing");
 }
 
-// Opens the bound name under the link rule; -1 on failure, with the error pending or the
-// refusal noted.
-int TEXTFILE::open_by_rule(int flags) {
-    const RuleOpen r = open_by_link_rule(name_, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    forget_look();
-    refused_ = r.refused;
-    if (r.fd < 0 && !r.refused) fail(r.err, (flags & O_CREAT) != 0 ? IoOp::create : IoOp::open);
-    return r.fd;
-}
-
-void TEXTFILE::open_as(Mode mode, int fd) {
-    fd_ = fd;
+// Opens the bound name in the store in use, the way how, for mode; on failure the error is
+// left pending, or the refusal of a link noted.
+void TEXTFILE::open(Mode mode, Open how) {
+    FileStore &store = store_in_use();
+    FileHandle h;
+    const FileOutcome r = (store.*how)(name_, h);
+    if (r.refused) refused_ = true;
+    if (r.code != 0) return fail(r);
+    if (r.refused) return;
+    store_ = &store;
+    handle_ = h;
     mode_ = mode;
     pos_ = end_ = 0;
     drained_ = false;
-    known_ = false;
-}
-
-// The open file is the file of device dev and inode ino; its identity is taken at the first
-// question, since most files are never asked.
-bool TEXTFILE::known_as(dev_t dev, ino_t ino) const {
-    if (!known_) {
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0) return false;
-        dev_ = st.st_dev;
-        ino_ = st.st_ino;
-        known_ = true;
-    }
-    return dev_ == dev && ino_ == ino;
-}
-
-// Takes a descriptor opened without waiting after looking at what it is: a directory (5),
-// or a pipe or socket (152, what the system gives for a pipe without a reader), is closed
-// and refused; a terminal or other device gets blocking reads and writes back, which a
-// regular file never lacked.
-void TEXTFILE::take_opened(Mode mode, int fd) {
-    struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return set_system_error(dos::access_denied, name_, EISDIR);
-    }
-    if (known && is_pipe_or_socket(st)) {
-        ::close(fd);
-        return set_io_error(dos::drive_not_ready, name_, "Is a pipe or socket, not a file");
-    }
-    if (!known || !S_ISREG(st.st_mode)) {
-        if (const int flags = ::fcntl(fd, F_GETFL); flags != -1)
-            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
-    open_as(mode, fd);
-    known_ = known;
-    dev_ = st.st_dev;
-    ino_ = st.st_ino;
 }
 
 TEXTFILE::~TEXTFILE() {
     if (mode_ == Mode::closed) return;
     // Best effort at the end of the program: what cannot be written is dropped quietly.
-    if (mode_ == Mode::output) write_all(fd_, {buf_.data(), pos_});
-    ::close(fd_);
+    if (mode_ == Mode::output) store_->write(handle_, {buf_.data(), pos_});
+    store_->close(handle_);
 }
 
 void ASSIGN(TEXTFILE &f, std::string_view name) {
@@ -151,10 +107,11 @@ bool is_open(const TEXTFILE &f) {
 }
 
 bool is_open_as(const TEXTFILE &f, std::string_view name) {
-    if (f.mode_ == TEXTFILE::Mode::closed) return false;
-    if (same_name(f.name_, name)) return true;
-    struct stat st {};
-    return look_at(name, st) && f.known_as(st.st_dev, st.st_ino);
+    return f.mode_ != TEXTFILE::Mode::closed && f.store_->is_open_as(f.handle_, f.name_, name);
+}
+
+void use_file_store(FileStore *store) {
+    routed = store;
 }
 
 namespace unchecked {
@@ -164,9 +121,7 @@ void RESET(TEXTFILE &f) {
     if (pending_io() != 0) return;
     CLOSE(f);
     if (pending_io() != 0) return;
-    // Without O_NONBLOCK a pipe's open would wait for a writer that may never come.
-    const int fd = f.open_by_rule(O_RDONLY);
-    if (fd >= 0) f.take_opened(TEXTFILE::Mode::input, fd);
+    f.open(TEXTFILE::Mode::input, &FileStore::open_input);
 }
 
 void REWRITE(TEXTFILE &f) {
@@ -174,31 +129,14 @@ void REWRITE(TEXTFILE &f) {
     if (pending_io() != 0) return;
     CLOSE(f);
     if (pending_io() != 0) return;
-    // One look before the truncation: a file without any write permission is refused even
-    // to root; for anyone else the kernel refuses what may not be written.
-    struct stat st {};
-    const bool found = look_at(f.name_, st);
-    if (found && no_write_bits(st)) return set_system_error(dos::access_denied, f.name_, EACCES);
-    // O_NONBLOCK: a pipe without a reader fails at once (ENXIO) instead of waiting for one.
-    const int fd = f.open_by_rule(O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0) return;
-    // What the look found to be a regular file, or a file just made, needs no second look.
-    if (found && !S_ISREG(st.st_mode)) return f.take_opened(TEXTFILE::Mode::output, fd);
-    f.open_as(TEXTFILE::Mode::output, fd);
+    f.open(TEXTFILE::Mode::output, &FileStore::open_output);
 }
 
 void create_new(TEXTFILE &f) {
     if (pending_io() != 0) return;
     CLOSE(f);
     if (pending_io() != 0) return;
-    const std::string path(f.name_);
-    // With O_EXCL the open fails on any entry of the name and follows no link, so that
-    // nothing in place can be replaced or written through, however it came there.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    forget_look();
-    if (fd >= 0) return f.open_as(TEXTFILE::Mode::output, fd);
-    if (errno == EEXIST) return set_system_error(dos::file_exists, f.name_, EEXIST);
-    f.fail(errno, IoOp::create);
+    f.open(TEXTFILE::Mode::output, &FileStore::create_new);
 }
 
 bool ISEOF(TEXTFILE &f) {
@@ -268,17 +206,15 @@ void CLOSE(TEXTFILE &f) {
     if (pending_io() != 0 || f.mode_ == TEXTFILE::Mode::closed) return;
     const bool output = f.mode_ == TEXTFILE::Mode::output;
     if (output) f.drain();
-    const int fd = f.fd_;
-    f.fd_ = -1;
+    FileStore &store = *f.store_;
+    f.store_ = nullptr;
     f.mode_ = TEXTFILE::Mode::closed;
-    if (::close(fd) != 0 && output) f.fail(errno, IoOp::close);
+    if (const FileOutcome r = store.close(f.handle_); r.code != 0 && output) f.fail(r);
 }
 
 void ERASE(TEXTFILE &f) {
     if (pending_io() != 0 || f.mode_ != TEXTFILE::Mode::closed) return;
-    const int gone = ::unlink(f.name_.c_str());
-    forget_look();
-    if (gone != 0) f.fail(errno, IoOp::erase);
+    if (const FileOutcome r = store_in_use().erase(f.name_); r.code != 0) f.fail(r);
 }
 
 } // namespace unchecked

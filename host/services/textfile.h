@@ -1,7 +1,9 @@
-// Text files: line reading and writing with the pending-error discipline of the program.
+// Text files: line reading and writing with the pending-error discipline of the program, over
+// the files of a store: the file system, whose error numbers the operations below name, unless
+// use_file_store routes them to a test double.
 #pragma once
 
-#include "host/base/doserrno.h"
+#include "host/base/filestore.h"
 #include "host/base/shortstr.h"
 #include "host/base/textparts.h"
 
@@ -9,7 +11,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace host {
 
@@ -89,9 +90,14 @@ bool is_open(const TEXTFILE &f);
 /// file. No error.
 bool is_open_as(const TEXTFILE &f, std::string_view name);
 
-/// A text file variable: a bound name and, while open, a descriptor and a buffer, reached
-/// only through the operations above. Destroying an open one flushes and closes it, any
-/// failure ignored.
+/// Routes the opens of text files to store (a test double), or back to the file system when
+/// store is null; a file open already stays with the store it was opened in, which must
+/// outlive it. No error.
+void use_file_store(FileStore *store);
+
+/// A text file variable: a bound name and, while open, the file of a store and a buffer,
+/// reached only through the operations above. Destroying an open one flushes and closes it,
+/// any failure ignored.
 class TEXTFILE {
   public:
     TEXTFILE() = default;
@@ -117,27 +123,24 @@ class TEXTFILE {
     friend bool is_open(const TEXTFILE &f);
     friend bool is_open_as(const TEXTFILE &f, std::string_view name);
 
-    void fail(int err, IoOp op) const;
+    using Open = FileOutcome (FileStore::*)(const std::string &, FileHandle &);
+
+    void fail(const FileOutcome &r) const;
     bool drain();
     bool fill();
     bool ready(Mode want) const;
     void refuse(Mode want) const;
-    int open_by_rule(int flags);
-    void open_as(Mode mode, int fd);
-    void take_opened(Mode mode, int fd);
-    bool known_as(dev_t dev, ino_t ino) const;
+    void open(Mode mode, Open how);
 
     std::string name_;              // the bound name, whole
-    int fd_ = -1;                   // descriptor while open, else -1
+    FileStore *store_ = nullptr;    // the store the file is open in, while open
+    mutable FileHandle handle_;     // the open file; its store notes in it what it learns
     Mode mode_ = Mode::closed;      // direction while open
     bool refused_ = false;          // the last open met a link of another user
     std::array<char, 65536> buf_{}; // read-ahead (input) or unwritten bytes (output)
     std::size_t pos_ = 0;           // input: next byte to hand out; output: bytes held
     std::size_t end_ = 0;           // input: bytes valid in buf_
-    bool drained_ = false;          // input: the descriptor has given its last byte
-    mutable bool known_ = false;    // dev_ and ino_ hold the open file's identity
-    mutable dev_t dev_ = 0;         // the device of the file open
-    mutable ino_t ino_ = 0;         // its inode, with dev_ what names must not replace
+    bool drained_ = false;          // input: the file has given its last byte
 };
 
 } // namespace host

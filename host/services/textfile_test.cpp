@@ -4,6 +4,7 @@
 #include "host/base/ioresult.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
+#include "tests/memoryfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,8 @@ using namespace testing_support;
 
 namespace {
 
-// Every line that the file yields, reading while not at its end, as the passes do.
-std::vector<std::string> lines_of(const std::string &bytes) {
-    put_file("in.txt", bytes);
+// Every line that the file in.txt yields, reading while not at its end, as the passes do.
+std::vector<std::string> lines_of_in() {
     host::TEXTFILE f;
     host::ASSIGN(f, "in.txt");
     host::RESET(f);
@@ -54,7 +54,15 @@ class LineReading : public ::testing::TestWithParam<LineCase> {
 };
 
 TEST_P(LineReading, FollowsTheLineRules) {
-    EXPECT_EQ(lines_of(GetParam().bytes), GetParam().expected);
+    put_file("in.txt", GetParam().bytes);
+    EXPECT_EQ(lines_of_in(), GetParam().expected);
+}
+
+// The rules are the text files' own, whatever store holds the bytes.
+TEST_P(LineReading, FollowsTheLineRulesInMemory) {
+    MemoryFiles files;
+    files.put("in.txt", GetParam().bytes);
+    EXPECT_EQ(lines_of_in(), GetParam().expected);
 }
 
 const std::string line255(255, 'a');
@@ -241,6 +249,24 @@ TEST_F(TextFile, ANewFileIsMadeOnlyWhereNothingBearsItsName) {
     EXPECT_EQ(get_file("new.txt"), "a\n");
 }
 
+TEST_F(TextFile, ALinkOfAnotherUserIsNeitherOpenedNorChanged) {
+    put_file("real.txt", "kept\n");
+    ASSERT_EQ(::symlink("real.txt", "link.txt"), 0);
+    if (::lchown("link.txt", 1501, 1501) != 0) GTEST_SKIP() << "only root gives a link away";
+    host::TEXTFILE f;
+    host::ASSIGN(f, "link.txt");
+    host::unchecked::RESET(f);
+    EXPECT_TRUE(host::refused_link(f));
+    EXPECT_FALSE(host::is_open(f));
+    host::unchecked::REWRITE(f);
+    EXPECT_TRUE(host::refused_link(f));
+    EXPECT_FALSE(host::is_open(f));
+    EXPECT_EQ(host::IORESULT(), 0); // refused, not failed
+    host::unchecked::WRITELN(f, "lost");
+    EXPECT_EQ(host::IORESULT(), host::dos::not_open);
+    EXPECT_EQ(get_file("real.txt"), "kept\n");
+}
+
 TEST_F(TextFile, AFullDeviceFailsWhenTheBufferReachesIt) {
     ::symlink("/dev/full", "full.htm");
     host::TEXTFILE f;
@@ -264,6 +290,37 @@ TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
     EXPECT_FALSE(exists("gone.txt"));
     host::unchecked::ERASE(f);
     EXPECT_EQ(host::IORESULT(), 2);
+}
+
+TEST_F(TextFile, AFileStaysWithTheStoreItWasOpenedIn) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "out.txt");
+    host::REWRITE(f);
+    host::WRITE(f, "on disk");
+    {
+        MemoryFiles files;
+        host::CLOSE(f); // the buffer reaches the file it was opened as, not the store in use
+        EXPECT_EQ(files.find("out.txt"), nullptr);
+        host::unchecked::RESET(f);
+        EXPECT_EQ(host::IORESULT(), host::dos::file_not_found);
+        files.put("out.txt", "in memory\n");
+        host::RESET(f);
+        host::STRING line;
+        host::READLN(f, line);
+        EXPECT_EQ(line, std::string_view("in memory"));
+        host::REWRITE(f);
+        host::WRITELN(f, "written");
+        EXPECT_TRUE(host::is_open_as(f, "out.txt"));
+        EXPECT_FALSE(host::is_open_as(f, "other.txt"));
+        host::CLOSE(f);
+        EXPECT_EQ(*files.find("out.txt"), "written\r\n");
+        host::unchecked::create_new(f);
+        EXPECT_EQ(host::IORESULT(), host::dos::file_exists);
+        host::ERASE(f);
+        EXPECT_EQ(files.find("out.txt"), nullptr);
+    }
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(get_file("out.txt"), "on disk");
 }
 
 // While it lives, an open that waits longer than a few seconds is interrupted (EINTR) and

@@ -1,4 +1,5 @@
-// The album pass on arbitrary caption files, pages in memory: every page finished, the chain
+// The album pass on arbitrary caption files, the caption file, the report and the pages in
+// memory (tests/memoryfiles.h), so that no file is written: every page finished, the chain
 // closed, and exactly as many images on the pages as the caption name pass found entries.
 // Captions are copied as typed, so a caption file that spells out the line opening an image
 // may show more of them; only such a file may. Every page declares UTF-8 when the caption
@@ -12,12 +13,13 @@
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"
 #include "host/services/console.h"
-#include "tests/fuzz/fuzzsupport.h"
+#include "host/statements/statements.h"
+#include "tests/memoryfiles.h"
+#include "util/closefl.h"
 #include "util/utf8.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -25,11 +27,16 @@ namespace {
 // The line that opens an image on a page; the writer ends it with CR LF.
 constexpr std::string_view image_line = "<LI><IMG Height=380 align=top SRC=\"";
 
-std::string read_file(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+testing_support::MemoryFiles &files() {
+    static testing_support::MemoryFiles in_memory;
+    return in_memory;
+}
+
+// The bytes of a page that the pass wrote; a missing page fails the run.
+const std::string &page(const std::string &name) {
+    const std::string *bytes = files().find(name);
+    if (bytes == nullptr) std::abort();
+    return *bytes;
 }
 
 // A page's start when it declares UTF-8.
@@ -54,25 +61,29 @@ long long count_of(const std::string &text, std::string_view what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static host::NullConsole con;
     host::use_console(&con);
-    const fuzzing::PageFolder folder;
-    const fuzzing::MemFile in(data, size);
+    files().put("p.txt", {reinterpret_cast<const char *>(data), size});
     album::FNROOT = "p";
-    host::ASSIGN(album::IFL, in.name());
     try {
+        // The files as start-up leaves them: the report open, the caption file bound.
+        host::ASSIGN(album::MFL, "missing.txt");
+        host::REWRITE(album::MFL);
+        host::ASSIGN(album::IFL, "p.txt");
         album::CAPTIONNAMES();
         album::ALBUMPASS();
+        util::CLOSEFL(album::IFL, album::MFL);
     } catch (const host::ProgramEnd &) {
-        std::abort(); // memory and tmpfs cannot fail here
+        std::abort(); // memory cannot fail
     }
+    if (host::IORESULT() != 0) std::abort();
     long long images = 0;
     for (long long n = 1; n < album::FCOUNT; ++n) {
-        const std::string page = read_file(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
+        const std::string &text = page(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
         const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>\r\n";
-        if (page.size() < 9 || page.compare(page.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
-        if (count_of(page, next) < 1 || !charset_kept(page)) std::abort();
-        images += count_of(page, std::string(image_line) + "\r\n");
+        if (text.size() < 9 || text.compare(text.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
+        if (count_of(text, next) < 1 || !charset_kept(text)) std::abort();
+        images += count_of(text, std::string(image_line) + "\r\n");
     }
-    const std::string closing = read_file("p" + std::to_string(album::FCOUNT) + ".htm");
+    const std::string &closing = page("p" + std::to_string(album::FCOUNT) + ".htm");
     if (closing.find("<H2>last file</H2>") == std::string::npos || !charset_kept(closing))
         std::abort();
     const long long entries = album::NFFILS + album::extra_names;
@@ -80,5 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::string_view(reinterpret_cast<const char *>(data), size).find(image_line) !=
         std::string_view::npos;
     if (spelt_out ? images < entries : images != entries) std::abort();
+    // Nothing that the input made outlives it: libFuzzer runs an input again to look for a
+    // leak whenever it leaves more allocated than it found.
+    files().clear();
     return 0;
 }

@@ -1,5 +1,5 @@
-// The caption name pass on arbitrary caption files: names within the table, whole and
-// upper-cased, and every name line counted.
+// The caption name pass on arbitrary caption files, read from memory (tests/memoryfiles.h):
+// names within the table, whole and upper-cased, and every name line counted.
 #include "album/captionnames.h"
 #include "album/captiontable.h"
 #include "album/runstate.h"
@@ -7,15 +7,17 @@
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"
 #include "host/services/console.h"
-#include "tests/fuzz/fuzzsupport.h"
+#include "host/services/textfile.h"
+#include "tests/memoryfiles.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static host::NullConsole con;
+    static testing_support::MemoryFiles files;
     host::use_console(&con);
-    const fuzzing::MemFile in(data, size);
-    host::ASSIGN(album::IFL, in.name());
+    files.put("p.txt", {reinterpret_cast<const char *>(data), size});
+    host::ASSIGN(album::IFL, "p.txt");
     try {
         album::CAPTIONNAMES();
     } catch (const host::ProgramEnd &) {

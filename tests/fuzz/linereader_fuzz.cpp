@@ -1,16 +1,18 @@
-// The line reader on arbitrary bytes: every line within 255 characters and free of LF, and
-// the file read to its end in no more lines than it has line ends, plus one.
+// The line reader on arbitrary bytes, read from memory (tests/memoryfiles.h): every line
+// within 255 characters and free of LF, and the file read to its end in no more lines than it
+// has line ends, plus one.
 #include "host/base/ioresult.h"
 #include "host/services/textfile.h"
-#include "tests/fuzz/fuzzsupport.h"
+#include "tests/memoryfiles.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const fuzzing::MemFile in(data, size);
+    static testing_support::MemoryFiles files;
+    files.put("in", {reinterpret_cast<const char *>(data), size});
     host::TEXTFILE f;
-    host::ASSIGN(f, in.name());
+    host::ASSIGN(f, "in");
     host::unchecked::RESET(f);
     const auto ends = static_cast<std::size_t>(std::count(data, data + size, '\n'));
     std::size_t lines = 0;
