@@ -14,7 +14,7 @@
 
 namespace host {
 
-class TEXTFILE;
+class TEXTFILE; ///< defined below, after the operations that are its friends
 
 /// The text-file statements without the error test: each only leaves its error pending, and
 /// does nothing while one is. The program's statements are the checked forms of
