@@ -3,6 +3,7 @@
 #include "album/captiontable.h"
 #include "album/runstate.h"
 #include "tests/albumrun.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {
     ScratchDir dir;
-    std::string text = "Big\r\n\r\n";
-    for (int i = 1; i <= 1003; ++i)
-        text += "P" + std::to_string(i) + ".JPG x\r\n\r\n";
+    const std::string text = CaptionFile("Big")
+                                 .entries(1, 1003,
+                                          [](int i) {
+                                              return Entry{"P" + std::to_string(i) + ".JPG", "x"};
+                                          })
+                                 .text();
     FakeConsole con;
     put_file("big.txt", text);
     host::ASSIGN(album::IFL, "big.txt");

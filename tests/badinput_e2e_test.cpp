@@ -1,5 +1,6 @@
 // Bad input and faults: each row sets up a folder, runs the real program, types ahead what a
 // person would answer, and says what must be true afterwards.
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
@@ -52,13 +53,6 @@ bool has(const std::string &text, const std::string &part) {
 
 bool ends_with_io_error(const std::string &shown, int n, const std::string &cause) {
     return std::regex_search(shown, std::regex(io_error_report(n, cause) + "$"));
-}
-
-std::string numbered_captions(int entries) {
-    std::string s = "Title\r\n\r\n";
-    for (int i = 1; i <= entries; ++i)
-        s += "P" + std::to_string(i) + ".JPG caption\r\n\r\n";
-    return s;
 }
 
 const std::string long_name(100000, 'n');
@@ -169,7 +163,15 @@ std::vector<Row> rows() {
              EXPECT_TRUE(has(get_file("missing.txt"), "A.JPG Not found"));
          }},
         {"HundredThousandEntriesAllGetPages",
-         [] { put_file("trip.txt", numbered_captions(100000)); },
+         [] {
+             put_file("trip.txt",
+                      CaptionFile("Title")
+                          .entries(1, 100000,
+                                   [](int i) {
+                                       return Entry{"P" + std::to_string(i) + ".JPG", "caption"};
+                                   })
+                          .text());
+         },
          {"trip"},
          enter,
          0,

@@ -1,6 +1,7 @@
 // --init and --check as a script and a person use them: the real program in a fresh folder,
 // under a pseudo-terminal that it must leave silent, its standard output and standard error
 // caught apart; what they say, the exit status and the files afterwards.
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
@@ -207,10 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckBounds, NamesBeyondTheFirst1000AreNotReconciledAndSaidSo) {
     ScratchDir dir;
     images({"IMG_0001.JPG"});
-    std::string captions = "Trip\n";
-    for (int i = 1; i <= 1003; ++i)
-        captions += "\nIMG_0001.JPG caption\n";
-    put_file("trip.txt", captions);
+    put_file("trip.txt", CaptionFile("Trip", "\n")
+                             .entries(1, 1003,
+                                      [](int) {
+                                          return Entry{"IMG_0001.JPG", "caption"};
+                                      })
+                             .text());
     const Outcome o = run({"--check", "trip"});
     EXPECT_EQ(o.out, "trip.txt:2003: IMG_0001.JPG and the names after it are beyond the first "
                      "1000, which a run reconciles\n"

@@ -3,6 +3,7 @@
 // UTF-8 and is UTF-8; otherwise no page says anything. With them, the byte-order mark that
 // an editor writes before the title, and a long line whose cut falls inside a character.
 #include "tests/albumrun.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 #include "util/utf8.h"
@@ -36,12 +37,16 @@ bool has(const std::string &text, const std::string &part) {
 const std::string crete = "Summer in Crete \xe2\x80\x93 June 2024"; // an en dash
 const std::string bom = "\xef\xbb\xbf";
 
-// Eleven entries, for two album pages and the closing page, each caption ending in text.
-std::string eleven(const std::string &text) {
-    std::string s = "\r\n";
-    for (int i = 1; i <= 11; ++i)
-        s += "IMG" + std::to_string(i) + ".JPG Picture " + std::to_string(i) + text + "\r\n\r\n";
-    return s;
+// The i-th picture's entry, its caption ending in text.
+std::function<Entry(int)> picture(const std::string &text) {
+    return [text](int i) {
+        return Entry{"IMG" + std::to_string(i) + ".JPG", "Picture " + std::to_string(i) + text};
+    };
+}
+
+// The title and eleven entries, for two album pages and the closing page.
+std::string eleven(const std::string &title, const std::string &text) {
+    return CaptionFile(title).entries(1, 11, picture(text)).text();
 }
 
 const std::string accents = " \xc3\xa9t\xc3\xa9 \xc3\xbc \xe2\x80\x93"; // é, ü and an en dash
@@ -70,33 +75,35 @@ std::vector<std::string> chain(std::string page) {
 
 std::vector<CharsetRow> rows() {
     return {
-        {"Utf8CaptionsWithAccentsAreDeclared", "trip", crete + eleven(accents), true, crete},
+        {"Utf8CaptionsWithAccentsAreDeclared", "trip", eleven(crete, accents), true, crete},
         {"AUtf8RootWithAsciiCaptionsIsDeclared",
          "Gr\xc3\xbc\xc3\x9f"
          "e",
-         "Holidays" + eleven(""), true, "Holidays"},
-        {"AnAsciiAlbumDeclaresNothing", "trip", "Holidays" + eleven(""), false, "Holidays"},
-        {"Latin1CaptionsDeclareNothing", "trip", "Caf\xe9s" + eleven(" \xe9t\xe9"), false,
+         eleven("Holidays", ""), true, "Holidays"},
+        {"AnAsciiAlbumDeclaresNothing", "trip", eleven("Holidays", ""), false, "Holidays"},
+        {"Latin1CaptionsDeclareNothing", "trip", eleven("Caf\xe9s", " \xe9t\xe9"), false,
          "Caf\xe9s"},
         {"OneInvalidByteAmongUtf8DeclaresNothing",
          "Gr\xc3\xbc\xc3\x9f"
          "e",
-         crete + eleven(accents) + "IMG12.JPG one Latin-1 byte: \xe9\r\n", false, crete},
+         eleven(crete, accents) + "IMG12.JPG one Latin-1 byte: \xe9\r\n", false, crete},
         {"AUtf8AlbumWithALatin1RootDeclaresNothing",
          "Gr\xfc\xdf"
          "e",
-         crete + eleven(accents), false, crete},
+         eleven(crete, accents), false, crete},
         // What follows a Ctrl-Z at a line start is read by neither pass and reaches no page.
         {"AnInvalidByteAfterTheEndOfTheFileCountsForNothing", "trip",
-         crete + eleven(accents) + "\x1a\xff\r\n", true, crete},
-        {"AByteOrderMarkIsNoPartOfTheTitle", "trip", bom + crete + eleven(accents), true, crete},
-        {"AByteOrderMarkBeforeAnAsciiAlbumDeclaresNothing", "trip", bom + "Holidays" + eleven(""),
+         eleven(crete, accents) + "\x1a\xff\r\n", true, crete},
+        {"AByteOrderMarkIsNoPartOfTheTitle", "trip", eleven(bom + crete, accents), true, crete},
+        {"AByteOrderMarkBeforeAnAsciiAlbumDeclaresNothing", "trip", eleven(bom + "Holidays", ""),
          false, "Holidays"},
         // The 255th and 256th bytes are those of an "é": the line ends before it, not after
         // its first byte, and the other 45 bytes are skipped.
         {"ALongLineEndsBeforeTheCharacterItsCutFallsIn", "trip",
-         crete + "\r\n\r\nIMG1.JPG x\r\n" + std::string(254, 'w') + "\xc3\xa9" +
-             std::string(44, 'z') + "\r\n" + eleven(accents),
+         CaptionFile(crete)
+             .entry({"IMG1.JPG", "x", {std::string(254, 'w') + "\xc3\xa9" + std::string(44, 'z')}})
+             .entries(1, 11, picture(accents))
+             .text(),
          true, crete,
          [](const std::string &first_page) {
              EXPECT_TRUE(has(get_file(first_page), "\r\n" + std::string(254, 'w') + "\r\n"));

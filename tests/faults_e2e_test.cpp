@@ -1,6 +1,7 @@
 // Files that are not what they seem: a page or report that is the caption file, pipes and
 // sockets in place of files, and a report whose close fails. Each row runs the real program
 // on "trip" in a fresh folder and says what must hold afterwards.
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
@@ -70,12 +71,13 @@ void make_socket(const char *name) {
 }
 
 // Eleven entries: one full album page and one more.
-std::string eleven_entries() {
-    std::string s = "Trip\r\n\r\n";
-    for (int i = 1; i <= 11; ++i)
-        s += "P" + std::to_string(i) + ".JPG picture\r\n\r\n";
-    return s;
-}
+const std::string eleven_entries =
+    CaptionFile("Trip")
+        .entries(1, 11,
+                 [](int i) {
+                     return Entry{"P" + std::to_string(i) + ".JPG", "picture"};
+                 })
+        .text();
 
 std::string stop_line(const std::string &message) {
     return "\a" + message + "\r\n";
@@ -159,7 +161,7 @@ std::vector<Row> rows() {
          }},
         {"LaterPageHardLinkedToTheReport",
          [] {
-             put_file("trip.txt", eleven_entries());
+             put_file("trip.txt", eleven_entries);
              put_file("missing.txt", "old report\r\n");
              ::link("missing.txt", "trip2.htm");
          },
@@ -209,7 +211,7 @@ std::vector<Row> rows() {
          }},
         {"LaterPageIsAPipe",
          [] {
-             put_file("trip.txt", eleven_entries());
+             put_file("trip.txt", eleven_entries);
              ::mkfifo("trip2.htm", 0644);
          },
          "\r", true,

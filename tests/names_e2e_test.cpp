@@ -4,6 +4,7 @@
 // also walks the pages it wrote as a browser would: each "Next file" link and each image
 // source, unescaped, must name a file of the folder.
 #include "tests/albumrun.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
@@ -63,13 +64,14 @@ std::vector<std::string> walk(std::string page) {
     return absent;
 }
 
-// Eleven entries, so that the album has two pages and the closing page.
-const std::string eleven_entries = [] {
-    std::string s;
-    for (int i = 1; i <= 11; ++i)
-        s += "IMG_0001.JPG picture " + std::to_string(i) + "\n\n";
-    return s;
-}();
+// The title T and eleven entries, so that the album has two pages and the closing page.
+const std::string eleven_entries =
+    CaptionFile("T", "\n")
+        .entries(1, 11,
+                 [](int i) {
+                     return Entry{"IMG_0001.JPG", "picture " + std::to_string(i)};
+                 })
+        .text();
 
 const std::string pause_answers = "\r\r"; // answers a pause after the counts, if one comes
 
@@ -122,7 +124,7 @@ std::vector<NameRow> rows() {
         {"ARootWithAFolderPartWritesItsPagesHere",
          {"IMG_0001.JPG"},
          "captions/trip.txt",
-         "T\n\n" + eleven_entries,
+         eleven_entries,
          "captions/trip",
          "trip.htm",
          {},
@@ -212,7 +214,7 @@ std::vector<NameRow> rows() {
          {"IMG_0001.JPG"},
          "Urlaub-Gr\xc3\xbc\xc3\x9f"
          "e.txt",
-         "T\n\n" + eleven_entries,
+         eleven_entries,
          "Urlaub-Gr\xc3\xbc\xc3\x9f"
          "e",
          "Urlaub-Gr\xc3\xbc.htm",

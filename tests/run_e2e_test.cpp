@@ -1,4 +1,5 @@
 // Whole runs of the real program in a folder of images under a pseudo-terminal.
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
@@ -25,12 +26,12 @@ class RunE2E : public ::testing::Test {
 };
 
 TEST_F(RunE2E, AllMatchedGoesOnWithoutPauseAndLeavesNoReport) {
-    std::string captions = "Summer trip\r\n\r\n";
+    CaptionFile captions("Summer trip");
     for (int i = 1; i <= 12; ++i) {
         put_file(numbered(i), "jpeg");
-        captions += numbered(i) + " picture\r\n\r\n";
+        captions.entry({numbered(i), "picture"});
     }
-    put_file("trip.txt", captions);
+    put_file("trip.txt", captions.text());
     PtyRun run(dir.path(), {"trip"});
     EXPECT_EQ(run.finish(), 0);
     EXPECT_EQ(run.shown(), banner + "File : trip.txt OPEN FOR INPUT\r\n"
@@ -156,12 +157,12 @@ class PageFaultE2E : public ::testing::TestWithParam<PageFault> {
 };
 
 TEST_P(PageFaultE2E, EndsWithTheErrorReportAndKeepsWhatIsDone) {
-    std::string captions = "T\r\n\r\n";
+    CaptionFile captions("T");
     for (int i = 1; i <= 15; ++i) {
         put_file(numbered(i), "");
-        captions += numbered(i) + " x\r\n\r\n";
+        captions.entry({numbered(i), "x"});
     }
-    put_file("trip.txt", captions);
+    put_file("trip.txt", captions.text());
     GetParam().make();
     PtyRun run(dir.path(), {"trip"});
     EXPECT_EQ(run.finish(), GetParam().status);

@@ -1,6 +1,7 @@
 // The console and the terminal in whole runs: Enter sent as two bytes, Backspace in a UTF-8
 // locale, job control and signals, a file-size limit, a dumb or missing terminal, standard
 // output closed or failing.
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
@@ -258,13 +259,13 @@ TEST_F(TerminalE2E, ADeathBySignalLeavesTheLineToTheShell) {
 // A write beyond the file-size limit fails as a full disk does, instead of killing the
 // program with the terminal in its mode.
 TEST_F(TerminalE2E, AFileSizeLimitEndsWithTheErrorReport) {
-    std::string captions = "Trip\r\n\r\n";
+    CaptionFile captions("Trip");
     for (int i = 1; i <= 12; ++i) {
         const std::string name = "P" + std::to_string(i) + ".JPG";
         put_file(name, "");
-        captions += name + " " + std::string(200, 'c') + "\r\n\r\n";
+        captions.entry({name, std::string(200, 'c')});
     }
-    put_file("trip.txt", captions);
+    put_file("trip.txt", captions.text());
     PtyRun run(dir.path(), {"trip"}, [] {
         const rlimit small{1024, 1024};
         ::setrlimit(RLIMIT_FSIZE, &small);
