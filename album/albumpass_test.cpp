@@ -47,7 +47,7 @@ std::string closing_page(const std::string &title) {
 
 class AlbumPass : public ::testing::Test {
   protected:
-    std::string run(const std::string &captions) { return album_run("trip", &captions); }
+    std::string run(const std::string &captions) { return album_run(captions); }
     ScratchDir dir;
 };
 
@@ -145,7 +145,7 @@ TEST_F(AlbumPass, OldPagesAboveTheNewClosingPageStayUntouched) {
 TEST_F(AlbumPass, PageNumbersKeepRisingPast32767) {
     const std::string text =
         CaptionFile("T", "\n").entries(1, 32768 * 10, [](int) { return Entry{"x"}; }).text();
-    album_run("p", &text);
+    album_run(text, "p");
     EXPECT_NE(get_file("p32768.htm").find("<H2>T  part 32768</H2>"), std::string::npos);
     EXPECT_EQ(get_file("p32769.htm"), closing_page("p32769.htm"));
     EXPECT_NE(get_file("p.htm").find("<H2>T</H2>"), std::string::npos);

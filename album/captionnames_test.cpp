@@ -30,15 +30,15 @@ class CaptionNames : public ::testing::TestWithParam<CaptionCase> {
 };
 
 TEST_P(CaptionNames, StoresTheNameOfEveryEntry) {
-    EXPECT_EQ(caption_run(GetParam().text), GetParam().expected);
+    EXPECT_EQ(caption_run(GetParam().text).names, GetParam().expected);
     EXPECT_FALSE(host::is_open(album::IFL));
 }
 
 // The album pass must find the same name lines, whatever the blank lines do to its pages.
 TEST_P(CaptionNames, TheAlbumPassNamesTheSameImages) {
     const std::string text = GetParam().text;
-    const Names stored = caption_run(text);
-    album_run("trip", &text);
+    const Names stored = caption_run(text).names;
+    album_run(text);
     EXPECT_EQ(page_images(), stored);
 }
 
@@ -94,14 +94,11 @@ TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {
                                               return Entry{"P" + std::to_string(i) + ".JPG", "x"};
                                           })
                                  .text();
-    FakeConsole con;
-    put_file("big.txt", text);
-    host::ASSIGN(album::IFL, "big.txt");
-    album::CAPTIONNAMES();
-    EXPECT_EQ(album::NFFILS, 1000);
-    EXPECT_EQ(album::FFNAMS[1000], std::string_view("P1000.JPG"));
+    const CaptionRun run = caption_run(text, "big");
+    ASSERT_EQ(run.names.size(), 1000u);
+    EXPECT_EQ(run.names.back(), "P1000.JPG");
     EXPECT_EQ(album::extra_names, 3);
-    EXPECT_EQ(con.shown,
+    EXPECT_EQ(run.shown,
               "WARNING -- 3 more file names in caption file beyond 1000 are not reconciled\r\n");
 }
 

@@ -20,8 +20,14 @@ struct Tables {
     std::vector<std::string> captions;  // in caption file order
 };
 
-// Runs the reconciliation on the two tables; returns the console text, the report in *report.
-std::string reconcile_run(const Tables &t, std::string *report, const std::string &typed = "\r") {
+// What a reconciliation left.
+struct Outcome {
+    std::string shown;  // the console text
+    std::string report; // missing.txt
+};
+
+// Runs the reconciliation on the two tables, typed answering the pause.
+Outcome reconcile_run(const Tables &t, const std::string &typed = "\r") {
     FakeConsole con(typed);
     dirlist::NUMFILS = 0;
     for (const auto &n : t.directory)
@@ -33,37 +39,33 @@ std::string reconcile_run(const Tables &t, std::string *report, const std::strin
     host::REWRITE(album::MFL);
     album::RECONCILE();
     host::CLOSE(album::MFL);
-    *report = get_file("missing.txt");
-    return con.shown;
+    return {con.shown, get_file("missing.txt")};
 }
 
 class Reconcile : public ::testing::Test {
   protected:
     ScratchDir dir;
-    std::string report;
 };
 
 TEST_F(Reconcile, UnmatchedNamesOfBothSidesAreReportedBeforeThePause) {
-    const std::string shown =
-        reconcile_run({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
-                       {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}},
-                      &report);
-    EXPECT_EQ(shown, "4 Image files in directory\r\n"
-                     "   Total of 2 files not found\r\n"
-                     "3 File names in caption file\r\n"
-                     "   Total of 1 files not found\r\n"
-                     "\r\n"
-                     "Total of 3 unreconciled filenames\r\n"
-                     "Hit [Enter] to continue\r\n");
-    EXPECT_EQ(report, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
+    const Outcome o = reconcile_run({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
+                                     {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}});
+    EXPECT_EQ(o.shown, "4 Image files in directory\r\n"
+                       "   Total of 2 files not found\r\n"
+                       "3 File names in caption file\r\n"
+                       "   Total of 1 files not found\r\n"
+                       "\r\n"
+                       "Total of 3 unreconciled filenames\r\n"
+                       "Hit [Enter] to continue\r\n");
+    EXPECT_EQ(o.report, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
     EXPECT_EQ(album::MCOUNT, 3);
 }
 
 TEST_F(Reconcile, EverythingMatchedNeedsNoPause) {
-    const std::string shown = reconcile_run({{"A.JPG", "B.GIF"}, {"B.GIF", "A.JPG"}}, &report, "");
-    EXPECT_EQ(shown, "2 Image files in directory\r\n   Total of 0 files not found\r\n"
-                     "2 File names in caption file\r\n   Total of 0 files not found\r\n\r\n"
-                     "Total of 0 unreconciled filenames\r\n");
+    const Outcome o = reconcile_run({{"A.JPG", "B.GIF"}, {"B.GIF", "A.JPG"}}, "");
+    EXPECT_EQ(o.shown, "2 Image files in directory\r\n   Total of 0 files not found\r\n"
+                       "2 File names in caption file\r\n   Total of 0 files not found\r\n\r\n"
+                       "Total of 0 unreconciled filenames\r\n");
     EXPECT_EQ(album::MCOUNT, 0);
 }
 
@@ -82,7 +84,7 @@ TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
         {"TwiceAndAbsent", {{}, {"P.PNG", "P.PNG"}}, 2, {"P.PNG", "P.PNG"}},
     };
     for (const auto &c : cases) {
-        reconcile_run(c.tables, &report);
+        const std::string report = reconcile_run(c.tables).report;
         EXPECT_EQ(album::MCOUNT, c.unmatched) << c.name;
         for (const auto &n : c.reported)
             EXPECT_NE(report.find("\r\n" + n + " Not found\r\n"), std::string::npos)
@@ -94,20 +96,19 @@ TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
 }
 
 TEST_F(Reconcile, WholeNamesAndCaseVariantsKeepEachReportInItsTablesOrder) {
-    reconcile_run(
+    const Outcome o = reconcile_run(
         {{"IMG_20240101_123456.JPG", "IMG_20240101_777777.JPG", "X.JPG", "X.JPG", "Y.JPG", "Y.JPG"},
          {"IMG_20240101_999999.JPG", "X.JPG", "IMG_20240101_123456.JPG", "Z.JPG",
-          "IMG_20240101_999999.JPG", "X.JPG", "A.JPG"}},
-        &report);
+          "IMG_20240101_999999.JPG", "X.JPG", "A.JPG"}});
     // Two files of the folder that differ only in case both match one caption name.
-    EXPECT_EQ(report, "Image files in directory but not in caption file:\r\n"
-                      "IMG_20240101_777777.JPG Not found\r\n"
-                      "Y.JPG Not found\r\nY.JPG Not found\r\n"
-                      "   Total of 3 files not found\r\n\r\n"
-                      "File names in caption file but not in directory:\r\n"
-                      "IMG_20240101_999999.JPG Not found\r\nZ.JPG Not found\r\n"
-                      "IMG_20240101_999999.JPG Not found\r\nA.JPG Not found\r\n"
-                      "   Total of 4 files not found\r\n\r\n");
+    EXPECT_EQ(o.report, "Image files in directory but not in caption file:\r\n"
+                        "IMG_20240101_777777.JPG Not found\r\n"
+                        "Y.JPG Not found\r\nY.JPG Not found\r\n"
+                        "   Total of 3 files not found\r\n\r\n"
+                        "File names in caption file but not in directory:\r\n"
+                        "IMG_20240101_999999.JPG Not found\r\nZ.JPG Not found\r\n"
+                        "IMG_20240101_999999.JPG Not found\r\nA.JPG Not found\r\n"
+                        "   Total of 4 files not found\r\n\r\n");
     EXPECT_EQ(album::MCOUNT, 7);
 }
 
@@ -131,11 +132,10 @@ TEST_F(Reconcile, TheLargestTablesGiveThePlainScansReport) {
             }
         return lines + "   Total of " + std::to_string(n) + " files not found\r\n\r\n";
     };
-    reconcile_run(t, &report);
-    EXPECT_EQ(report, "Image files in directory but not in caption file:\r\n" +
-                          unmatched(t.directory, t.captions) +
-                          "File names in caption file but not in directory:\r\n" +
-                          unmatched(t.captions, t.directory));
+    EXPECT_EQ(reconcile_run(t).report, "Image files in directory but not in caption file:\r\n" +
+                                           unmatched(t.directory, t.captions) +
+                                           "File names in caption file but not in directory:\r\n" +
+                                           unmatched(t.captions, t.directory));
 }
 
 } // namespace

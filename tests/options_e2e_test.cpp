@@ -31,38 +31,41 @@ class OptionE2E : public ::testing::TestWithParam<option_row> {
     ScratchDir dir;
 };
 
-// Runs the program with arg, its standard output sent to a pipe; returns the exit status
-// and leaves the terminal's text in shown and standard output in printed.
-int run_with_pipe(const std::string &dir, const std::string &arg, std::string &shown,
-                  std::string &printed) {
+// What a run with its standard output sent to a pipe left.
+struct PipedRun {
+    int status;          // the exit status, -1 when no pipe could be made
+    std::string shown;   // the terminal's text
+    std::string printed; // standard output
+};
+
+// Runs the program with arg, its standard output sent to a pipe.
+PipedRun run_with_pipe(const std::string &dir, const std::string &arg) {
     int out[2];
-    if (::pipe(out) != 0) return -1;
+    if (::pipe(out) != 0) return {-1, "", ""};
     PtyRun run(dir, {arg}, [&out] {
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
         ::close(out[1]);
     });
     ::close(out[1]);
-    const int status = run.finish();
-    shown = run.shown();
+    PipedRun piped{run.finish(), run.shown(), ""};
     char buf[4096];
     for (ssize_t got; (got = ::read(out[0], buf, sizeof buf)) > 0;)
-        printed.append(buf, static_cast<std::size_t>(got));
+        piped.printed.append(buf, static_cast<std::size_t>(got));
     ::close(out[0]);
-    return status;
+    return piped;
 }
 
 TEST_P(OptionE2E, AnswersOnStandardOutputAndTouchesNothing) {
     const option_row &row = GetParam();
-    std::string shown;
-    std::string printed;
-    EXPECT_EQ(run_with_pipe(dir.path(), row.arg, shown, printed), 0);
-    EXPECT_EQ(shown, "");
+    const PipedRun run = run_with_pipe(dir.path(), row.arg);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.shown, "");
     if (row.help) {
-        EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), row.printed);
-        EXPECT_NE(printed.find("man snapleaf\n"), std::string::npos) << printed;
+        EXPECT_EQ(run.printed.substr(0, run.printed.find('\n') + 1), row.printed);
+        EXPECT_NE(run.printed.find("man snapleaf\n"), std::string::npos) << run.printed;
     } else {
-        EXPECT_EQ(printed, row.printed);
+        EXPECT_EQ(run.printed, row.printed);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -77,11 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionEdgeE2E, ADoubleDashArgumentThatIsNoOptionIsARoot) {
     ScratchDir dir;
-    std::string shown;
-    std::string printed;
-    EXPECT_EQ(run_with_pipe(dir.path(), "--trip", shown, printed), 0);
-    EXPECT_EQ(printed, "");
-    EXPECT_EQ(shown, banner + "\aERROR -- file does not exist\r\n");
+    const PipedRun run = run_with_pipe(dir.path(), "--trip");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.printed, "");
+    EXPECT_EQ(run.shown, banner + "\aERROR -- file does not exist\r\n");
     EXPECT_TRUE(exists("missing.txt"));
     EXPECT_EQ(get_file("missing.txt"), "");
 }
