@@ -2,9 +2,11 @@
 // the answer must come on standard output, the terminal stay silent and the folder empty.
 // Any other argument, one that starts with "--" too, stays a root.
 #include "buildsettings.h"
+#include "host/base/doscodes.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +14,8 @@
 #include <unistd.h>
 
 using namespace testing_support;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -62,8 +66,8 @@ TEST_P(OptionE2E, AnswersOnStandardOutputAndTouchesNothing) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.shown, "");
     if (row.help) {
-        EXPECT_EQ(run.printed.substr(0, run.printed.find('\n') + 1), row.printed);
-        EXPECT_NE(run.printed.find("man snapleaf\n"), std::string::npos) << run.printed;
+        EXPECT_THAT(run.printed, StartsWith(row.printed)); // the whole first line, its end too
+        EXPECT_THAT(run.printed, HasSubstr("man snapleaf\n"));
     } else {
         EXPECT_EQ(run.printed, row.printed);
     }
@@ -94,7 +98,7 @@ TEST(OptionEdgeE2E, StandardOutputThatTakesNothingEndsWithAWriteError) {
         const int full = ::open("/dev/full", O_WRONLY);
         ::dup2(full, STDOUT_FILENO);
     });
-    EXPECT_EQ(run.finish(), 101);
+    EXPECT_EQ(run.finish(), host::dos::write_fault);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
