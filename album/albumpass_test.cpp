@@ -5,11 +5,13 @@
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using namespace testing_support;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST_F(AlbumPass, TwelveEntriesMakeTwoPagesAndAClosingPage) {
 
 TEST_F(AlbumPass, ExactlyTenEntriesMakeOnePage) {
     EXPECT_EQ(run(CaptionFile("T").entries(1, 10, numbered).text()), "trip.htm ");
-    EXPECT_NE(get_file("trip.htm").find(page_foot("trip2.htm")), std::string::npos);
+    EXPECT_THAT(get_file("trip.htm"), HasSubstr(page_foot("trip2.htm")));
     EXPECT_EQ(get_file("trip2.htm"), closing_page("trip2.htm"));
 }
 
@@ -111,8 +113,8 @@ TEST_F(AlbumPass, OnlyATitleGivesAnEmptyPageAndTheClosingPage) {
 
 TEST_F(AlbumPass, AnEmptyTitleKeepsThePartHeadingsBlanks) {
     run(CaptionFile("").entries(1, 11, numbered).text());
-    EXPECT_NE(get_file("trip.htm").find("<H2></H2>\r\n"), std::string::npos);
-    EXPECT_NE(get_file("trip2.htm").find("<H2>  part 2</H2>\r\n"), std::string::npos);
+    EXPECT_THAT(get_file("trip.htm"), HasSubstr("<H2></H2>\r\n"));
+    EXPECT_THAT(get_file("trip2.htm"), HasSubstr("<H2>  part 2</H2>\r\n"));
 }
 
 TEST_F(AlbumPass, TheProgressLineBreaksAfterEverySixthPage) {
@@ -121,17 +123,17 @@ TEST_F(AlbumPass, TheProgressLineBreaksAfterEverySixthPage) {
                      "trip7.htm trip8.htm trip9.htm trip10.htm trip11.htm trip12.htm \r\n"
                      "trip13.htm ");
     EXPECT_EQ(get_file("trip14.htm"), closing_page("trip14.htm"));
-    EXPECT_NE(get_file("trip12.htm").find("<H2>T  part 12</H2>"), std::string::npos);
+    EXPECT_THAT(get_file("trip12.htm"), HasSubstr("<H2>T  part 12</H2>"));
 }
 
 TEST_F(AlbumPass, NamesAndMarkupAreWrittenAsTyped) {
     run("<b>Trip</b>\r\n\r\n  img00000001.jpeg  <i>bold</i> & \"quoted\"  \r\n<a "
         "href=x>link</a>\r\n\r\n");
     const std::string page = get_file("trip.htm");
-    EXPECT_NE(page.find("<H2><b>Trip</b></H2>"), std::string::npos);
-    EXPECT_NE(page.find("\r\nimg00000001.jpeg\"><BR>img00000001.jpeg  <i>bold</i> & \"quoted\"\r\n"
-                        "<a href=x>link</a>\r\n"),
-              std::string::npos);
+    EXPECT_THAT(page, HasSubstr("<H2><b>Trip</b></H2>"));
+    EXPECT_THAT(
+        page, HasSubstr("\r\nimg00000001.jpeg\"><BR>img00000001.jpeg  <i>bold</i> & \"quoted\"\r\n"
+                        "<a href=x>link</a>\r\n"));
 }
 
 TEST_F(AlbumPass, OldPagesAboveTheNewClosingPageStayUntouched) {
@@ -146,9 +148,9 @@ TEST_F(AlbumPass, PageNumbersKeepRisingPast32767) {
     const std::string text =
         CaptionFile("T", "\n").entries(1, 32768 * 10, [](int) { return Entry{"x"}; }).text();
     album_run(text, "p");
-    EXPECT_NE(get_file("p32768.htm").find("<H2>T  part 32768</H2>"), std::string::npos);
+    EXPECT_THAT(get_file("p32768.htm"), HasSubstr("<H2>T  part 32768</H2>"));
     EXPECT_EQ(get_file("p32769.htm"), closing_page("p32769.htm"));
-    EXPECT_NE(get_file("p.htm").find("<H2>T</H2>"), std::string::npos);
+    EXPECT_THAT(get_file("p.htm"), HasSubstr("<H2>T</H2>"));
     EXPECT_FALSE(exists("p-32768.htm"));
 }
 

@@ -6,12 +6,14 @@
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
 using namespace testing_support;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -87,8 +89,7 @@ TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
         const std::string report = reconcile_run(c.tables).report;
         EXPECT_EQ(album::MCOUNT, c.unmatched) << c.name;
         for (const auto &n : c.reported)
-            EXPECT_NE(report.find("\r\n" + n + " Not found\r\n"), std::string::npos)
-                << c.name << ' ' << n;
+            EXPECT_THAT(report, HasSubstr("\r\n" + n + " Not found\r\n")) << c.name << ' ' << n;
         EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')),
                   6 + c.reported.size())
             << c.name;
