@@ -76,14 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"TabIsNoSeparator", "T\n\nA.JPG\tcaption here\n", {"A.JPG\tCAPTION"}},
         CaptionCase{"OnlyAToZAreUpperCased", "T\n\n\xe9t\xe9-1_a.jpg x\n", {"\xe9T\xe9-1_A.JPG"}},
         CaptionCase{"DuplicatesAreStoredTwice", "T\n\nA.JPG 1\n\nA.JPG 2\n", {"A.JPG", "A.JPG"}},
-        CaptionCase{"CtrlZAtLineStartEndsTheFile",
-                    "T\n\nA.JPG a\n\n\x1a"
-                    "B.JPG b\n\nC.JPG\n",
-                    {"A.JPG"}},
-        CaptionCase{"SingleCharacterName", "T\n\nx\n", {"X"}},
-        CaptionCase{"LongLineIsCut",
-                    "T\n\n" + std::string(300, 'n') + " cap\n\nB.JPG\n",
-                    {std::string(255, 'N'), "B.JPG"}}),
+        CaptionCase{"SingleCharacterName", "T\n\nx\n", {"X"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {

@@ -16,6 +16,7 @@
 
 using namespace testing_support;
 using ::testing::ContainsRegex;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
@@ -59,13 +60,28 @@ auto ends_with_io_error(int n, const std::string &cause) {
     return ContainsRegex(io_error_report(n, cause) + "$");
 }
 
+// The report that names these images of the folder and these names of the caption file as
+// unmatched.
+std::string report(const std::vector<std::string> &images, const std::vector<std::string> &names) {
+    const auto list = [](const std::vector<std::string> &unmatched) {
+        std::string lines;
+        for (const std::string &name : unmatched)
+            lines += name + " Not found\r\n";
+        return lines + "   Total of " + std::to_string(unmatched.size()) +
+               " files not found\r\n\r\n";
+    };
+    return "Image files in directory but not in caption file:\r\n" + list(images) +
+           "File names in caption file but not in directory:\r\n" + list(names);
+}
+
 const std::string long_name(100000, 'n');
 
 const std::string enter(8, '\r'); // answers every pause that may come
 
 std::vector<Row> rows() {
     return {
-        // Caption files.
+        // Caption files. The line rules themselves (a Ctrl-Z at a line's start, the cut at 255
+        // bytes) are the text file's tests'; these rows show what a whole run makes of them.
         {.name = "EmptyCaptionFileGivesAnEmptyAlbum",
          .setup = [] { put_file("trip.txt", ""); },
          .after =
@@ -74,11 +90,18 @@ std::vector<Row> rows() {
                  EXPECT_THAT(get_file("trip2.htm"), HasSubstr("<H2>last file</H2>"));
                  EXPECT_FALSE(exists("missing.txt"));
              }},
-        {.name = "TitleOnlyGivesAnEmptyPage",
+        // Nothing to reconcile: no pause and no report, the album's one page (whose empty list
+        // the album pass's tests show) and its closing page.
+        {.name = "TitleOnlyAsksNothingAndWritesAnEmptyAlbum",
          .setup = [] { put_file("trip.txt", "Only a title"); },
          .after =
-             [](const std::string &) {
-                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("<UL>\r\n</UL>"));
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith("0 File names in caption file\r\n"
+                                             "   Total of 0 files not found\r\n\r\n"
+                                             "Total of 0 unreconciled filenames\r\ntrip.htm \r\n"));
+                 EXPECT_FALSE(exists("missing.txt"));
+                 EXPECT_THAT(get_file("trip2.htm"), HasSubstr("<H2>last file</H2>"));
+                 EXPECT_FALSE(exists("trip3.htm"));
              }},
         {.name = "BinaryBytesAndNulPassThrough",
          .setup = [] { put_file("trip.txt", bytes("T\n\n\x01\x02\xfe\0b.jpg \0cap\n")); },
@@ -99,25 +122,20 @@ std::vector<Row> rows() {
                              HasSubstr("%E9t%E9.jpg\"><BR>\xe9t\xe9.jpg caf\xe9 \xff\r\n"));
                  EXPECT_THAT(get_file("missing.txt"), HasSubstr("\xe9T\xe9.JPG Not found"));
              }},
-        {.name = "LongLinesAreCutAt255",
-         .setup =
-             [] {
-                 put_file("trip.txt", "T\n\n" + std::string(255, 'a') + "\n\n" +
-                                          std::string(256, 'b') + "\n\n" + long_name +
-                                          " cap\n\nlast.jpg x\n");
-             },
+        // A name line far longer than any read: both passes take its first 255 bytes as the
+        // name, the rest is no caption, and the entries after it are read as ever.
+        {.name = "ALongNameLineIsCutAt255InThePageAndTheReport",
+         .setup = [] { put_file("trip.txt", "T\n\n" + long_name + " cap\n\nlast.jpg x\n"); },
          .keys = enter,
          .after =
              [](const std::string &) {
                  const std::string page = get_file("trip.htm");
-                 EXPECT_THAT(page, HasSubstr("\r\n" + std::string(255, 'a') + "\"><BR>" +
-                                             std::string(255, 'a') + "\r\n"));
-                 EXPECT_THAT(page, HasSubstr("\r\n" + std::string(255, 'b') + "\"><BR>" +
-                                             std::string(255, 'b') + "\r\n"));
                  EXPECT_THAT(page, HasSubstr("\r\n" + std::string(255, 'n') + "\"><BR>" +
-                                             std::string(255, 'n') + "\r\n"));
+                                             std::string(255, 'n') + "\r\n<BR><BR></LI>"));
                  EXPECT_THAT(page, Not(HasSubstr(std::string(256, 'n'))));
                  EXPECT_THAT(page, HasSubstr("last.jpg\"><BR>last.jpg x"));
+                 EXPECT_EQ(get_file("missing.txt"),
+                           report({}, {std::string(255, 'N'), "LAST.JPG"}));
              }},
         {.name = "CrOnlyIsOneLine",
          .setup = [] { put_file("trip.txt", "T\rA.JPG a\r\rB.JPG b\r"); },
@@ -144,9 +162,11 @@ std::vector<Row> rows() {
              },
          .keys = enter,
          .after =
-             [](const std::string &) {
-                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("A.JPG a\x1aZ\r\n"));
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("1 File names in caption file\r\n"));
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("A.JPG a\x1aZ\r\n<BR><BR></LI>"));
                  EXPECT_THAT(get_file("trip.htm"), Not(HasSubstr("B.JPG")));
+                 EXPECT_EQ(get_file("missing.txt"), report({}, {"A.JPG"}));
              }},
         // A Ctrl-Z as the very first byte ends the file before its title: an empty album.
         {.name = "CtrlZAsTheFirstByteEndsTheFileBeforeTheTitle",
