@@ -4,14 +4,13 @@
 #include "tests/albumrun.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using namespace testing_support;
-using ::testing::HasSubstr;
 
 namespace {
 

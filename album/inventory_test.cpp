@@ -4,13 +4,11 @@
 #include "host/base/doscodes.h"
 #include "host/posix/fexpand.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include "dirlist/tables.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
 using namespace testing_support;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -76,23 +76,19 @@ TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
         const char *name;
         Tables tables;
         int unmatched;
-        std::vector<std::string> reported;
+        std::vector<std::string> images; // reported as without a caption
+        std::vector<std::string> names;  // reported as without an image
     } cases[] = {
-        {"NoImages", {{}, {"A.JPG", "B.JPG"}}, 2, {"A.JPG", "B.JPG"}},
-        {"NoCaptions", {{"A.JPG"}, {}}, 1, {"A.JPG"}},
-        {"OtherExtension", {{"IMG001.JPG"}, {"IMG001.JPE"}}, 2, {"IMG001.JPG", "IMG001.JPE"}},
-        {"DirectoryPart", {{"A.JPG"}, {"SUB/A.JPG"}}, 2, {"A.JPG", "SUB/A.JPG"}},
-        {"TwiceAndPresent", {{"A.JPG"}, {"A.JPG", "A.JPG"}}, 0, {}},
-        {"TwiceAndAbsent", {{}, {"P.PNG", "P.PNG"}}, 2, {"P.PNG", "P.PNG"}},
+        {"NoImages", {{}, {"A.JPG", "B.JPG"}}, 2, {}, {"A.JPG", "B.JPG"}},
+        {"NoCaptions", {{"A.JPG"}, {}}, 1, {"A.JPG"}, {}},
+        {"OtherExtension", {{"IMG001.JPG"}, {"IMG001.JPE"}}, 2, {"IMG001.JPG"}, {"IMG001.JPE"}},
+        {"DirectoryPart", {{"A.JPG"}, {"SUB/A.JPG"}}, 2, {"A.JPG"}, {"SUB/A.JPG"}},
+        {"TwiceAndPresent", {{"A.JPG"}, {"A.JPG", "A.JPG"}}, 0, {}, {}},
+        {"TwiceAndAbsent", {{}, {"P.PNG", "P.PNG"}}, 2, {}, {"P.PNG", "P.PNG"}},
     };
     for (const auto &c : cases) {
-        const std::string report = reconcile_run(c.tables).report;
+        EXPECT_EQ(reconcile_run(c.tables).report, missing_report(c.images, c.names)) << c.name;
         EXPECT_EQ(album::MCOUNT, c.unmatched) << c.name;
-        for (const auto &n : c.reported)
-            EXPECT_THAT(report, HasSubstr("\r\n" + n + " Not found\r\n")) << c.name << ' ' << n;
-        EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')),
-                  6 + c.reported.size())
-            << c.name;
     }
 }
 
@@ -102,14 +98,9 @@ TEST_F(Reconcile, WholeNamesAndCaseVariantsKeepEachReportInItsTablesOrder) {
          {"IMG_20240101_999999.JPG", "X.JPG", "IMG_20240101_123456.JPG", "Z.JPG",
           "IMG_20240101_999999.JPG", "X.JPG", "A.JPG"}});
     // Two files of the folder that differ only in case both match one caption name.
-    EXPECT_EQ(o.report, "Image files in directory but not in caption file:\r\n"
-                        "IMG_20240101_777777.JPG Not found\r\n"
-                        "Y.JPG Not found\r\nY.JPG Not found\r\n"
-                        "   Total of 3 files not found\r\n\r\n"
-                        "File names in caption file but not in directory:\r\n"
-                        "IMG_20240101_999999.JPG Not found\r\nZ.JPG Not found\r\n"
-                        "IMG_20240101_999999.JPG Not found\r\nA.JPG Not found\r\n"
-                        "   Total of 4 files not found\r\n\r\n");
+    EXPECT_EQ(o.report, missing_report({"IMG_20240101_777777.JPG", "Y.JPG", "Y.JPG"},
+                                       {"IMG_20240101_999999.JPG", "Z.JPG",
+                                        "IMG_20240101_999999.JPG", "A.JPG"}));
     EXPECT_EQ(album::MCOUNT, 7);
 }
 
@@ -124,19 +115,13 @@ TEST_F(Reconcile, TheLargestTablesGiveThePlainScansReport) {
     std::shuffle(t.captions.begin(), t.captions.end(), std::mt19937(3));
     const auto unmatched = [](const std::vector<std::string> &from,
                               const std::vector<std::string> &in) {
-        std::string lines;
-        int n = 0;
+        std::vector<std::string> names;
         for (const auto &name : from)
-            if (std::find(in.begin(), in.end(), name) == in.end()) {
-                lines += name + " Not found\r\n";
-                ++n;
-            }
-        return lines + "   Total of " + std::to_string(n) + " files not found\r\n\r\n";
+            if (std::find(in.begin(), in.end(), name) == in.end()) names.push_back(name);
+        return names;
     };
-    EXPECT_EQ(reconcile_run(t).report, "Image files in directory but not in caption file:\r\n" +
-                                           unmatched(t.directory, t.captions) +
-                                           "File names in caption file but not in directory:\r\n" +
-                                           unmatched(t.captions, t.directory));
+    EXPECT_EQ(reconcile_run(t).report, missing_report(unmatched(t.directory, t.captions),
+                                                      unmatched(t.captions, t.directory)));
 }
 
 } // namespace

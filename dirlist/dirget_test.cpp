@@ -5,14 +5,12 @@
 #include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
 using namespace dirlist;
-using ::testing::ElementsAre;
-using ::testing::StartsWith;
 
 namespace {
 

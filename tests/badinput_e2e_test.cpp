@@ -3,9 +3,10 @@
 #include "host/base/doscodes.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -15,11 +16,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::ContainsRegex;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
-using ::testing::Not;
 
 namespace {
 
@@ -58,20 +54,6 @@ template <std::size_t N> std::string bytes(const char (&s)[N]) {
 // The screen's end: the I/O error report for error number n that concerns cause.
 auto ends_with_io_error(int n, const std::string &cause) {
     return ContainsRegex(io_error_report(n, cause) + "$");
-}
-
-// The report that names these images of the folder and these names of the caption file as
-// unmatched.
-std::string report(const std::vector<std::string> &images, const std::vector<std::string> &names) {
-    const auto list = [](const std::vector<std::string> &unmatched) {
-        std::string lines;
-        for (const std::string &name : unmatched)
-            lines += name + " Not found\r\n";
-        return lines + "   Total of " + std::to_string(unmatched.size()) +
-               " files not found\r\n\r\n";
-    };
-    return "Image files in directory but not in caption file:\r\n" + list(images) +
-           "File names in caption file but not in directory:\r\n" + list(names);
 }
 
 const std::string long_name(100000, 'n');
@@ -135,7 +117,7 @@ std::vector<Row> rows() {
                  EXPECT_THAT(page, Not(HasSubstr(std::string(256, 'n'))));
                  EXPECT_THAT(page, HasSubstr("last.jpg\"><BR>last.jpg x"));
                  EXPECT_EQ(get_file("missing.txt"),
-                           report({}, {std::string(255, 'N'), "LAST.JPG"}));
+                           missing_report({}, {std::string(255, 'N'), "LAST.JPG"}));
              }},
         {.name = "CrOnlyIsOneLine",
          .setup = [] { put_file("trip.txt", "T\rA.JPG a\r\rB.JPG b\r"); },
@@ -166,7 +148,7 @@ std::vector<Row> rows() {
                  EXPECT_THAT(shown, HasSubstr("1 File names in caption file\r\n"));
                  EXPECT_THAT(get_file("trip.htm"), HasSubstr("A.JPG a\x1aZ\r\n<BR><BR></LI>"));
                  EXPECT_THAT(get_file("trip.htm"), Not(HasSubstr("B.JPG")));
-                 EXPECT_EQ(get_file("missing.txt"), report({}, {"A.JPG"}));
+                 EXPECT_EQ(get_file("missing.txt"), missing_report({}, {"A.JPG"}));
              }},
         // A Ctrl-Z as the very first byte ends the file before its title: an empty album.
         {.name = "CtrlZAsTheFirstByteEndsTheFileBeforeTheTitle",
@@ -281,12 +263,8 @@ std::vector<Row> rows() {
              [](const std::string &shown) {
                  EXPECT_THAT(shown, HasSubstr("3 JPG files\r\n1 GIF files\r\n"));
                  EXPECT_EQ(get_file("missing.txt"),
-                           "Image files in directory but not in caption file:\r\n"
-                           "BELL?.GIF Not found\r\nMY PHOTO.JPG Not found\r\n"
-                           "TAB?HERE.JPG Not found\r\n\xe9T\xe9.JPG Not found\r\n"
-                           "   Total of 4 files not found\r\n\r\n"
-                           "File names in caption file but not in directory:\r\n"
-                           "   Total of 0 files not found\r\n\r\n");
+                           missing_report(
+                               {"BELL?.GIF", "MY PHOTO.JPG", "TAB?HERE.JPG", "\xe9T\xe9.JPG"}, {}));
              }},
         {.name = "DanglingLinkIsNoImage",
          .setup =

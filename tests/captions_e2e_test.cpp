@@ -3,9 +3,9 @@
 // caught apart; what they say, the exit status and the files afterwards.
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::HasSubstr;
 
 namespace {
 

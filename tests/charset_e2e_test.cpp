@@ -5,18 +5,16 @@
 #include "tests/albumrun.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 #include "util/utf8.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <regex>
 
 using namespace testing_support;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 namespace {
 

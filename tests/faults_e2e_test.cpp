@@ -4,9 +4,10 @@
 #include "host/base/doscodes.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -24,9 +25,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::ContainsRegex;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -164,11 +162,7 @@ std::vector<Row> rows() {
                  EXPECT_THAT(shown, EndsWith("filenames\r\ntrip.htm \r\n" +
                                              stop_line("ERROR -- trip2.htm is the report file -- "
                                                        "page not written")));
-                 EXPECT_EQ(get_file("missing.txt"),
-                           "Image files in directory but not in caption file:\r\n"
-                           "   Total of 0 files not found\r\n\r\n"
-                           "File names in caption file but not in directory:\r\n"
-                           "   Total of 0 files not found\r\n\r\n");
+                 EXPECT_EQ(get_file("missing.txt"), missing_report({}, {}));
                  EXPECT_THAT(get_file("trip.htm"), EndsWith("</HTML>\r\n"));
              }},
         {.name = "LaterPageHardLinkedToTheReport",

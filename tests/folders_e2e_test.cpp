@@ -3,9 +3,10 @@
 // must list and reconcile like any other, also one the user reached through a folder that
 // may not be searched.
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -72,11 +72,7 @@ TEST_P(FoldersE2E, ListsAndReconcilesLikeAnyOther) {
                           "3 Image files in directory\r\n   Total of 0 files not found\r\n"
                           "4 File names in caption file\r\n   Total of 1 files not found\r\n"
                           "\r\nTotal of 1 unreconciled filenames\r\nHit [Enter] to continue"));
-    EXPECT_EQ(get_file("missing.txt"),
-              "Image files in directory but not in caption file:\r\n"
-              "   Total of 0 files not found\r\n\r\n"
-              "File names in caption file but not in directory:\r\n"
-              "GHOST.JPG Not found\r\n   Total of 1 files not found\r\n\r\n");
+    EXPECT_EQ(get_file("missing.txt"), missing_report({}, {"GHOST.JPG"}));
     EXPECT_THAT(get_file("trip.htm"), HasSubstr("IMG3.BMP\"><BR>IMG3.BMP c"));
     EXPECT_THAT(get_file("trip2.htm"), HasSubstr("<H2>last file</H2>"));
 }

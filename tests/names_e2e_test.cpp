@@ -6,9 +6,10 @@
 #include "tests/albumrun.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,8 +17,6 @@
 #include <sys/stat.h>
 
 using namespace testing_support;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 namespace {
 
@@ -83,13 +82,8 @@ std::vector<NameRow> rows() {
          .after =
              [](const std::string &shown) {
                  EXPECT_THAT(shown, HasSubstr("\r\nTotal of 2 unreconciled filenames\r\n"));
-                 EXPECT_EQ(get_file("missing.txt"),
-                           "Image files in directory but not in caption file:\r\n"
-                           "IMG_20240101_555555.JPG Not found\r\n"
-                           "   Total of 1 files not found\r\n\r\n"
-                           "File names in caption file but not in directory:\r\n"
-                           "IMG_20240101_999999.JPG Not found\r\n"
-                           "   Total of 1 files not found\r\n\r\n");
+                 EXPECT_EQ(get_file("missing.txt"), missing_report({"IMG_20240101_555555.JPG"},
+                                                                   {"IMG_20240101_999999.JPG"}));
              }},
         {.name = "ACaptionInAnotherCaseShowsTheFile",
          .images = {"IMG_0001.JPG"},

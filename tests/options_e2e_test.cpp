@@ -4,9 +4,9 @@
 #include "buildsettings.h"
 #include "host/base/doscodes.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,8 +14,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 namespace {
 

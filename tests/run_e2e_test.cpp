@@ -2,9 +2,10 @@
 #include "host/base/doscodes.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,9 +13,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::ContainsRegex;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -102,13 +100,8 @@ TEST_F(RunE2E, EveryEntryWithAnImageExtensionCountsAndNoOther) {
         HasSubstr("3 JPG files\r\n0 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
                   "   Total of 3 files not found\r\n5 File names in caption file\r\n"
                   "   Total of 3 files not found\r\n"));
-    EXPECT_EQ(get_file("missing.txt"),
-              "Image files in directory but not in caption file:\r\n"
-              ".HIDDEN.JPG Not found\r\nOLD.JPG Not found\r\nX.BMP Not found\r\n"
-              "   Total of 3 files not found\r\n\r\n"
-              "File names in caption file but not in directory:\r\n"
-              "PIC.PNG Not found\r\nGHOST.GIF Not found\r\nGHOST.GIF Not found\r\n"
-              "   Total of 3 files not found\r\n\r\n");
+    EXPECT_EQ(get_file("missing.txt"), missing_report({".HIDDEN.JPG", "OLD.JPG", "X.BMP"},
+                                                      {"PIC.PNG", "GHOST.GIF", "GHOST.GIF"}));
 }
 
 TEST_F(RunE2E, NineHundredNinetyNineImagesAreListed) {

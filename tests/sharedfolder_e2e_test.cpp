@@ -3,9 +3,9 @@
 // read through them, whatever they name, and its own links work as before. Each row runs
 // the real program as the owner in the shared folder.
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,9 +13,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The start-up dialogue of the real program under a pseudo-terminal.
 #include "host/base/doscodes.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,10 +12,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
-using ::testing::Not;
-using ::testing::StartsWith;
 
 namespace {
 

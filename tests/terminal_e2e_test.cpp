@@ -4,9 +4,10 @@
 #include "host/base/doscodes.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,10 +21,6 @@
 #include <unistd.h>
 
 using namespace testing_support;
-using ::testing::ContainsRegex;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 
 namespace {
 
@@ -431,11 +428,7 @@ TEST_F(TerminalE2E, ClosedStandardOutputWithoutATerminalKeepsTheReportClean) {
     PtyRun run(dir.path(), {"trip"}, without_terminal([] { ::close(1); }));
     run.type("\r"); // the pause
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_EQ(get_file("missing.txt"), "Image files in directory but not in caption file:\r\n"
-                                       "   Total of 0 files not found\r\n\r\n"
-                                       "File names in caption file but not in directory:\r\n"
-                                       "A.JPG Not found\r\n"
-                                       "   Total of 1 files not found\r\n\r\n");
+    EXPECT_EQ(get_file("missing.txt"), missing_report({}, {"A.JPG"}));
     EXPECT_TRUE(exists("trip.htm"));
 }
 

@@ -4,12 +4,11 @@
 #include "host/base/keys.h"
 #include "host/services/console.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-using ::testing::ElementsAre;
-using testing_support::FakeConsole;
+using namespace testing_support;
 
 TEST(Quickyn, TrueOnlyForTheDefaultOrEnter) {
     const struct {

@@ -5,13 +5,11 @@
 #include "host/base/ioresult.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-using ::testing::MatchesRegex;
-using testing_support::FakeConsole;
-using testing_support::io_error_line;
+using namespace testing_support;
 namespace dos = host::dos;
 
 TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {

@@ -4,14 +4,13 @@
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-using ::testing::MatchesRegex;
-using testing_support::FakeConsole;
+using namespace testing_support;
 
 // Every statement runs the error test of its own line: the address in the report is the id of
 // the statement that failed, or that found an error pending, whatever its form.
