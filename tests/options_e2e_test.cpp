@@ -17,18 +17,18 @@ using namespace testing_support;
 
 namespace {
 
-struct option_row {
-    const char *name;
-    const char *arg;
-    std::string printed; // all of standard output, or its first line when help is set
-    bool help;           // the usage text, which must also say where the manual is
+struct OptionRow {
+    const char *name = "";
+    const char *arg = "";
+    std::string printed = {}; // all of standard output, or its first line when help is set
+    bool help = false;        // the usage text, which must also say where the manual is
 };
 
-void PrintTo(const option_row &row, std::ostream *os) {
+void PrintTo(const OptionRow &row, std::ostream *os) {
     *os << row.name;
 }
 
-class OptionE2E : public ::testing::TestWithParam<option_row> {
+class OptionE2E : public ::testing::TestWithParam<OptionRow> {
   protected:
     ScratchDir dir;
 };
@@ -59,7 +59,7 @@ PipedRun run_with_pipe(const std::string &dir, const std::string &arg) {
 }
 
 TEST_P(OptionE2E, AnswersOnStandardOutputAndTouchesNothing) {
-    const option_row &row = GetParam();
+    const OptionRow &row = GetParam();
     const PipedRun run = run_with_pipe(dir.path(), row.arg);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.shown, "");
@@ -74,10 +74,14 @@ TEST_P(OptionE2E, AnswersOnStandardOutputAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionE2E,
-    ::testing::Values(option_row{"Help", "--help", "Usage: snapleaf [ROOT]\n", true},
-                      option_row{"ShortHelp", "-h", "Usage: snapleaf [ROOT]\n", true},
-                      option_row{"Version", "--version",
-                                 "snapleaf " + std::string(build::version) + "\n", false}),
+    ::testing::Values(
+        OptionRow{
+            .name = "Help", .arg = "--help", .printed = "Usage: snapleaf [ROOT]\n", .help = true},
+        OptionRow{
+            .name = "ShortHelp", .arg = "-h", .printed = "Usage: snapleaf [ROOT]\n", .help = true},
+        OptionRow{.name = "Version",
+                  .arg = "--version",
+                  .printed = "snapleaf " + std::string(build::version) + "\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OptionEdgeE2E, ADoubleDashArgumentThatIsNoOptionIsARoot) {
