@@ -2,7 +2,9 @@
 
 #include "buildsettings.h"
 #include "tests/albumrun.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +14,9 @@ using namespace testing_support;
 
 namespace {
 
-std::string entries(int from, int to) {
-    std::string s;
-    for (int i = from; i <= to; ++i)
-        s += "P" + std::to_string(i) + ".JPG caption " + std::to_string(i) + "\r\n\r\n";
-    return s;
+// The entry P<i>.JPG, captioned with its number.
+Entry numbered(int i) {
+    return {"P" + std::to_string(i) + ".JPG", "caption " + std::to_string(i)};
 }
 
 int count_of(const std::string &text, const std::string &what) {
@@ -48,22 +48,21 @@ std::string closing_page(const std::string &title) {
 
 class AlbumPass : public ::testing::Test {
   protected:
-    std::string run(const std::string &captions) { return album_run("trip", &captions); }
+    std::string run(const std::string &captions) { return album_run(captions); }
     ScratchDir dir;
 };
 
 TEST_F(AlbumPass, TwelveEntriesMakeTwoPagesAndAClosingPage) {
-    std::string text = "Summer trip\r\n\r\n";
-    for (int i = 1; i <= 12; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "IMG%03d.JPG", i);
-        if (i == 11)
-            text += std::string(name) + " Old town\r\nnear the river\r\n\r\n";
-        else if (i == 12)
-            text += std::string(name) + " Sunset\r\n\r\n";
-        else
-            text += std::string(name) + " Picture " + std::to_string(i) + "\r\n\r\n";
-    }
+    const std::string text = CaptionFile("Summer trip")
+                                 .entries(1, 10,
+                                          [](int i) {
+                                              char name[16];
+                                              std::snprintf(name, sizeof name, "IMG%03d.JPG", i);
+                                              return Entry{name, "Picture " + std::to_string(i)};
+                                          })
+                                 .entry({"IMG011.JPG", "Old town", {"near the river"}})
+                                 .entry({"IMG012.JPG", "Sunset"})
+                                 .text();
     EXPECT_EQ(run(text), "trip.htm trip2.htm ");
     std::string page = get_file("trip2.htm");
     const std::string credit(build::page_credit);
@@ -75,20 +74,21 @@ TEST_F(AlbumPass, TwelveEntriesMakeTwoPagesAndAClosingPage) {
 }
 
 TEST_F(AlbumPass, ExactlyTenEntriesMakeOnePage) {
-    EXPECT_EQ(run("T\r\n\r\n" + entries(1, 10)), "trip.htm ");
-    EXPECT_NE(get_file("trip.htm").find(page_foot("trip2.htm")), std::string::npos);
+    EXPECT_EQ(run(CaptionFile("T").entries(1, 10, numbered).text()), "trip.htm ");
+    EXPECT_THAT(get_file("trip.htm"), HasSubstr(page_foot("trip2.htm")));
     EXPECT_EQ(get_file("trip2.htm"), closing_page("trip2.htm"));
 }
 
 TEST_F(AlbumPass, TwoTrailingBlankLinesAfterTenEntriesGiveAnEmptySecondPage) {
-    EXPECT_EQ(run("T\r\n\r\n" + entries(1, 10) + "\r\n\r\n"), "trip.htm trip2.htm ");
+    EXPECT_EQ(run(CaptionFile("T").entries(1, 10, numbered).blank().blank().text()),
+              "trip.htm trip2.htm ");
     EXPECT_EQ(get_file("trip2.htm"),
               page_head("trip2.htm", "T  part 2") + "<UL>\r\n</UL>\r\n" + page_foot("trip3.htm"));
     EXPECT_EQ(get_file("trip3.htm"), closing_page("trip3.htm"));
 }
 
 TEST_F(AlbumPass, BlankLinesInARowEachCloseAnItemAndCountTowardThePage) {
-    run("T\r\n\r\nP1.JPG a\r\n\r\n\r\n" + entries(2, 11));
+    run(CaptionFile("T").entry({"P1.JPG", "a"}).blank().entries(2, 11, numbered).text());
     const std::string first = get_file("trip.htm");
     EXPECT_EQ(count_of(first, "<BR><BR></LI>"), 10);
     EXPECT_EQ(count_of(first, "<LI><IMG"), 9);
@@ -111,28 +111,28 @@ TEST_F(AlbumPass, OnlyATitleGivesAnEmptyPageAndTheClosingPage) {
 }
 
 TEST_F(AlbumPass, AnEmptyTitleKeepsThePartHeadingsBlanks) {
-    run("\r\n\r\n" + entries(1, 11));
-    EXPECT_NE(get_file("trip.htm").find("<H2></H2>\r\n"), std::string::npos);
-    EXPECT_NE(get_file("trip2.htm").find("<H2>  part 2</H2>\r\n"), std::string::npos);
+    run(CaptionFile("").entries(1, 11, numbered).text());
+    EXPECT_THAT(get_file("trip.htm"), HasSubstr("<H2></H2>\r\n"));
+    EXPECT_THAT(get_file("trip2.htm"), HasSubstr("<H2>  part 2</H2>\r\n"));
 }
 
 TEST_F(AlbumPass, TheProgressLineBreaksAfterEverySixthPage) {
-    const std::string shown = run("T\r\n\r\n" + entries(1, 125));
+    const std::string shown = run(CaptionFile("T").entries(1, 125, numbered).text());
     EXPECT_EQ(shown, "trip.htm trip2.htm trip3.htm trip4.htm trip5.htm trip6.htm \r\n"
                      "trip7.htm trip8.htm trip9.htm trip10.htm trip11.htm trip12.htm \r\n"
                      "trip13.htm ");
     EXPECT_EQ(get_file("trip14.htm"), closing_page("trip14.htm"));
-    EXPECT_NE(get_file("trip12.htm").find("<H2>T  part 12</H2>"), std::string::npos);
+    EXPECT_THAT(get_file("trip12.htm"), HasSubstr("<H2>T  part 12</H2>"));
 }
 
 TEST_F(AlbumPass, NamesAndMarkupAreWrittenAsTyped) {
     run("<b>Trip</b>\r\n\r\n  img00000001.jpeg  <i>bold</i> & \"quoted\"  \r\n<a "
         "href=x>link</a>\r\n\r\n");
     const std::string page = get_file("trip.htm");
-    EXPECT_NE(page.find("<H2><b>Trip</b></H2>"), std::string::npos);
-    EXPECT_NE(page.find("\r\nimg00000001.jpeg\"><BR>img00000001.jpeg  <i>bold</i> & \"quoted\"\r\n"
-                        "<a href=x>link</a>\r\n"),
-              std::string::npos);
+    EXPECT_THAT(page, HasSubstr("<H2><b>Trip</b></H2>"));
+    EXPECT_THAT(
+        page, HasSubstr("\r\nimg00000001.jpeg\"><BR>img00000001.jpeg  <i>bold</i> & \"quoted\"\r\n"
+                        "<a href=x>link</a>\r\n"));
 }
 
 TEST_F(AlbumPass, OldPagesAboveTheNewClosingPageStayUntouched) {
@@ -144,13 +144,12 @@ TEST_F(AlbumPass, OldPagesAboveTheNewClosingPageStayUntouched) {
 }
 
 TEST_F(AlbumPass, PageNumbersKeepRisingPast32767) {
-    std::string text = "T\n\n";
-    for (int i = 0; i < 32768 * 10; ++i)
-        text += "x\n\n";
-    album_run("p", &text);
-    EXPECT_NE(get_file("p32768.htm").find("<H2>T  part 32768</H2>"), std::string::npos);
+    const std::string text =
+        CaptionFile("T", "\n").entries(1, 32768 * 10, [](int) { return Entry{"x"}; }).text();
+    album_run(text, "p");
+    EXPECT_THAT(get_file("p32768.htm"), HasSubstr("<H2>T  part 32768</H2>"));
     EXPECT_EQ(get_file("p32769.htm"), closing_page("p32769.htm"));
-    EXPECT_NE(get_file("p.htm").find("<H2>T</H2>"), std::string::npos);
+    EXPECT_THAT(get_file("p.htm"), HasSubstr("<H2>T</H2>"));
     EXPECT_FALSE(exists("p-32768.htm"));
 }
 

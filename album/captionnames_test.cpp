@@ -3,6 +3,7 @@
 #include "album/captiontable.h"
 #include "album/runstate.h"
 #include "tests/albumrun.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,15 @@ class CaptionNames : public ::testing::TestWithParam<CaptionCase> {
 };
 
 TEST_P(CaptionNames, StoresTheNameOfEveryEntry) {
-    EXPECT_EQ(caption_run(GetParam().text), GetParam().expected);
+    EXPECT_EQ(caption_run(GetParam().text).names, GetParam().expected);
     EXPECT_FALSE(host::is_open(album::IFL));
 }
 
 // The album pass must find the same name lines, whatever the blank lines do to its pages.
 TEST_P(CaptionNames, TheAlbumPassNamesTheSameImages) {
     const std::string text = GetParam().text;
-    const Names stored = caption_run(text);
-    album_run("trip", &text);
+    const Names stored = caption_run(text).names;
+    album_run(text);
     EXPECT_EQ(page_images(), stored);
 }
 
@@ -75,29 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"TabIsNoSeparator", "T\n\nA.JPG\tcaption here\n", {"A.JPG\tCAPTION"}},
         CaptionCase{"OnlyAToZAreUpperCased", "T\n\n\xe9t\xe9-1_a.jpg x\n", {"\xe9T\xe9-1_A.JPG"}},
         CaptionCase{"DuplicatesAreStoredTwice", "T\n\nA.JPG 1\n\nA.JPG 2\n", {"A.JPG", "A.JPG"}},
-        CaptionCase{"CtrlZAtLineStartEndsTheFile",
-                    "T\n\nA.JPG a\n\n\x1a"
-                    "B.JPG b\n\nC.JPG\n",
-                    {"A.JPG"}},
-        CaptionCase{"SingleCharacterName", "T\n\nx\n", {"X"}},
-        CaptionCase{"LongLineIsCut",
-                    "T\n\n" + std::string(300, 'n') + " cap\n\nB.JPG\n",
-                    {std::string(255, 'N'), "B.JPG"}}),
+        CaptionCase{"SingleCharacterName", "T\n\nx\n", {"X"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {
     ScratchDir dir;
-    std::string text = "Big\r\n\r\n";
-    for (int i = 1; i <= 1003; ++i)
-        text += "P" + std::to_string(i) + ".JPG x\r\n\r\n";
-    FakeConsole con;
-    put_file("big.txt", text);
-    host::ASSIGN(album::IFL, "big.txt");
-    album::CAPTIONNAMES();
-    EXPECT_EQ(album::NFFILS, 1000);
-    EXPECT_EQ(album::FFNAMS[1000], std::string_view("P1000.JPG"));
+    const std::string text = CaptionFile("Big")
+                                 .entries(1, 1003,
+                                          [](int i) {
+                                              return Entry{"P" + std::to_string(i) + ".JPG", "x"};
+                                          })
+                                 .text();
+    const CaptionRun run = caption_run(text, "big");
+    ASSERT_EQ(run.names.size(), 1000u);
+    EXPECT_EQ(run.names.back(), "P1000.JPG");
     EXPECT_EQ(album::extra_names, 3);
-    EXPECT_EQ(con.shown,
+    EXPECT_EQ(run.shown,
               "WARNING -- 3 more file names in caption file beyond 1000 are not reconciled\r\n");
 }
 

@@ -5,6 +5,8 @@
 #include "dirlist/tables.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +22,14 @@ struct Tables {
     std::vector<std::string> captions;  // in caption file order
 };
 
-// Runs the reconciliation on the two tables; returns the console text, the report in *report.
-std::string reconcile_run(const Tables &t, std::string *report, const std::string &typed = "\r") {
+// What a reconciliation left.
+struct Outcome {
+    std::string shown;  // the console text
+    std::string report; // missing.txt
+};
+
+// Runs the reconciliation on the two tables, typed answering the pause.
+Outcome reconcile_run(const Tables &t, const std::string &typed = "\r") {
     FakeConsole con(typed);
     dirlist::NUMFILS = 0;
     for (const auto &n : t.directory)
@@ -33,37 +41,33 @@ std::string reconcile_run(const Tables &t, std::string *report, const std::strin
     host::REWRITE(album::MFL);
     album::RECONCILE();
     host::CLOSE(album::MFL);
-    *report = get_file("missing.txt");
-    return con.shown;
+    return {con.shown, get_file("missing.txt")};
 }
 
 class Reconcile : public ::testing::Test {
   protected:
     ScratchDir dir;
-    std::string report;
 };
 
 TEST_F(Reconcile, UnmatchedNamesOfBothSidesAreReportedBeforeThePause) {
-    const std::string shown =
-        reconcile_run({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
-                       {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}},
-                      &report);
-    EXPECT_EQ(shown, "4 Image files in directory\r\n"
-                     "   Total of 2 files not found\r\n"
-                     "3 File names in caption file\r\n"
-                     "   Total of 1 files not found\r\n"
-                     "\r\n"
-                     "Total of 3 unreconciled filenames\r\n"
-                     "Hit [Enter] to continue\r\n");
-    EXPECT_EQ(report, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
+    const Outcome o = reconcile_run({{"IMG001.JPG", "IMG002.JPG", "IMG003.GIF", "SCAN1.BMP"},
+                                     {"IMG001.JPG", "IMG002.JPG", "IMG004.JPG"}});
+    EXPECT_EQ(o.shown, "4 Image files in directory\r\n"
+                       "   Total of 2 files not found\r\n"
+                       "3 File names in caption file\r\n"
+                       "   Total of 1 files not found\r\n"
+                       "\r\n"
+                       "Total of 3 unreconciled filenames\r\n"
+                       "Hit [Enter] to continue\r\n");
+    EXPECT_EQ(o.report, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
     EXPECT_EQ(album::MCOUNT, 3);
 }
 
 TEST_F(Reconcile, EverythingMatchedNeedsNoPause) {
-    const std::string shown = reconcile_run({{"A.JPG", "B.GIF"}, {"B.GIF", "A.JPG"}}, &report, "");
-    EXPECT_EQ(shown, "2 Image files in directory\r\n   Total of 0 files not found\r\n"
-                     "2 File names in caption file\r\n   Total of 0 files not found\r\n\r\n"
-                     "Total of 0 unreconciled filenames\r\n");
+    const Outcome o = reconcile_run({{"A.JPG", "B.GIF"}, {"B.GIF", "A.JPG"}}, "");
+    EXPECT_EQ(o.shown, "2 Image files in directory\r\n   Total of 0 files not found\r\n"
+                       "2 File names in caption file\r\n   Total of 0 files not found\r\n\r\n"
+                       "Total of 0 unreconciled filenames\r\n");
     EXPECT_EQ(album::MCOUNT, 0);
 }
 
@@ -72,42 +76,31 @@ TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
         const char *name;
         Tables tables;
         int unmatched;
-        std::vector<std::string> reported;
+        std::vector<std::string> images; // reported as without a caption
+        std::vector<std::string> names;  // reported as without an image
     } cases[] = {
-        {"NoImages", {{}, {"A.JPG", "B.JPG"}}, 2, {"A.JPG", "B.JPG"}},
-        {"NoCaptions", {{"A.JPG"}, {}}, 1, {"A.JPG"}},
-        {"OtherExtension", {{"IMG001.JPG"}, {"IMG001.JPE"}}, 2, {"IMG001.JPG", "IMG001.JPE"}},
-        {"DirectoryPart", {{"A.JPG"}, {"SUB/A.JPG"}}, 2, {"A.JPG", "SUB/A.JPG"}},
-        {"TwiceAndPresent", {{"A.JPG"}, {"A.JPG", "A.JPG"}}, 0, {}},
-        {"TwiceAndAbsent", {{}, {"P.PNG", "P.PNG"}}, 2, {"P.PNG", "P.PNG"}},
+        {"NoImages", {{}, {"A.JPG", "B.JPG"}}, 2, {}, {"A.JPG", "B.JPG"}},
+        {"NoCaptions", {{"A.JPG"}, {}}, 1, {"A.JPG"}, {}},
+        {"OtherExtension", {{"IMG001.JPG"}, {"IMG001.JPE"}}, 2, {"IMG001.JPG"}, {"IMG001.JPE"}},
+        {"DirectoryPart", {{"A.JPG"}, {"SUB/A.JPG"}}, 2, {"A.JPG"}, {"SUB/A.JPG"}},
+        {"TwiceAndPresent", {{"A.JPG"}, {"A.JPG", "A.JPG"}}, 0, {}, {}},
+        {"TwiceAndAbsent", {{}, {"P.PNG", "P.PNG"}}, 2, {}, {"P.PNG", "P.PNG"}},
     };
     for (const auto &c : cases) {
-        reconcile_run(c.tables, &report);
+        EXPECT_EQ(reconcile_run(c.tables).report, missing_report(c.images, c.names)) << c.name;
         EXPECT_EQ(album::MCOUNT, c.unmatched) << c.name;
-        for (const auto &n : c.reported)
-            EXPECT_NE(report.find("\r\n" + n + " Not found\r\n"), std::string::npos)
-                << c.name << ' ' << n;
-        EXPECT_EQ(static_cast<std::size_t>(std::count(report.begin(), report.end(), '\n')),
-                  6 + c.reported.size())
-            << c.name;
     }
 }
 
 TEST_F(Reconcile, WholeNamesAndCaseVariantsKeepEachReportInItsTablesOrder) {
-    reconcile_run(
+    const Outcome o = reconcile_run(
         {{"IMG_20240101_123456.JPG", "IMG_20240101_777777.JPG", "X.JPG", "X.JPG", "Y.JPG", "Y.JPG"},
          {"IMG_20240101_999999.JPG", "X.JPG", "IMG_20240101_123456.JPG", "Z.JPG",
-          "IMG_20240101_999999.JPG", "X.JPG", "A.JPG"}},
-        &report);
+          "IMG_20240101_999999.JPG", "X.JPG", "A.JPG"}});
     // Two files of the folder that differ only in case both match one caption name.
-    EXPECT_EQ(report, "Image files in directory but not in caption file:\r\n"
-                      "IMG_20240101_777777.JPG Not found\r\n"
-                      "Y.JPG Not found\r\nY.JPG Not found\r\n"
-                      "   Total of 3 files not found\r\n\r\n"
-                      "File names in caption file but not in directory:\r\n"
-                      "IMG_20240101_999999.JPG Not found\r\nZ.JPG Not found\r\n"
-                      "IMG_20240101_999999.JPG Not found\r\nA.JPG Not found\r\n"
-                      "   Total of 4 files not found\r\n\r\n");
+    EXPECT_EQ(o.report, missing_report({"IMG_20240101_777777.JPG", "Y.JPG", "Y.JPG"},
+                                       {"IMG_20240101_999999.JPG", "Z.JPG",
+                                        "IMG_20240101_999999.JPG", "A.JPG"}));
     EXPECT_EQ(album::MCOUNT, 7);
 }
 
@@ -122,20 +115,13 @@ TEST_F(Reconcile, TheLargestTablesGiveThePlainScansReport) {
     std::shuffle(t.captions.begin(), t.captions.end(), std::mt19937(3));
     const auto unmatched = [](const std::vector<std::string> &from,
                               const std::vector<std::string> &in) {
-        std::string lines;
-        int n = 0;
+        std::vector<std::string> names;
         for (const auto &name : from)
-            if (std::find(in.begin(), in.end(), name) == in.end()) {
-                lines += name + " Not found\r\n";
-                ++n;
-            }
-        return lines + "   Total of " + std::to_string(n) + " files not found\r\n\r\n";
+            if (std::find(in.begin(), in.end(), name) == in.end()) names.push_back(name);
+        return names;
     };
-    reconcile_run(t, &report);
-    EXPECT_EQ(report, "Image files in directory but not in caption file:\r\n" +
-                          unmatched(t.directory, t.captions) +
-                          "File names in caption file but not in directory:\r\n" +
-                          unmatched(t.captions, t.directory));
+    EXPECT_EQ(reconcile_run(t).report, missing_report(unmatched(t.directory, t.captions),
+                                                      unmatched(t.captions, t.directory)));
 }
 
 } // namespace

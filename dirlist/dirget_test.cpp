@@ -2,8 +2,10 @@
 
 #include "dirlist/sortfile.h"
 #include "dirlist/tables.h"
+#include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,17 @@ using namespace testing_support;
 using namespace dirlist;
 
 namespace {
+
+namespace dos = host::dos;
+
+// A search's entry, and the end of a listing.
+FakeHit hit(const std::string &name, std::uint8_t attr = host::ARCHIVE) {
+    return {dos::found, name, attr};
+}
+const FakeHit done{dos::no_more_files, ""};
+
+// The attribute bits that mark an entry of a long name.
+constexpr std::uint8_t long_name = host::READONLY | host::HIDDEN | host::SYSFILE | host::VOLUMEID;
 
 class Dirget : public ::testing::Test {
   protected:
@@ -24,21 +37,21 @@ class Dirget : public ::testing::Test {
 };
 
 TEST_F(Dirget, NoMatchReturnsQuietly) {
-    FakeDir dir({{18, ""}});
-    DIRGET("/p/*.jpg", 63);
+    FakeDir dir({done});
+    DIRGET("/p/*.jpg", host::ANYFILE);
     EXPECT_EQ(NUMFILS, 0);
-    EXPECT_EQ(LASTDERR, 18);
+    EXPECT_EQ(LASTDERR, dos::no_more_files);
     EXPECT_EQ(console.shown, "");
     EXPECT_EQ(dir.calls, 1);
-    EXPECT_EQ(dir.searched, std::vector<std::string>{"/p/*.jpg"});
+    EXPECT_THAT(dir.searched, ElementsAre("/p/*.jpg"));
 }
 
 TEST_F(Dirget, StartCodeTwoAsksForTheNextEntry) {
-    FakeDir dir({{2, ""}, {0, "late.jpg"}, {18, ""}});
-    DIRGET("/p/*.jpg", 63);
+    FakeDir dir({{dos::file_not_found, ""}, hit("late.jpg"), done});
+    DIRGET("/p/*.jpg", host::ANYFILE);
     EXPECT_EQ(NUMFILS, 1);
     EXPECT_EQ(FNAMS[1], std::string_view("LATE.JPG"));
-    EXPECT_EQ(LASTDERR, 18);
+    EXPECT_EQ(LASTDERR, dos::no_more_files);
     EXPECT_EQ(console.shown, "");
 }
 
@@ -48,17 +61,17 @@ TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
         int code;
         bool ends;
     } cases[] = {
-        {"Directory not found\r\nHit [cr] to end\r\n", 3, false},
+        {"Directory not found\r\nHit [cr] to end\r\n", dos::path_not_found, false},
         {"DosError = 99 hit Enter to continue\r\n\r\n", 99, false},
         {"DosError = -5 hit Enter to continue\r\n\r\n", -5, false},
-        {"Drive not ready\r\nHit [cr] to end\r\n", 152, true},
+        {"Drive not ready\r\nHit [cr] to end\r\n", dos::drive_not_ready, true},
     };
     for (const auto &c : cases) {
         FakeConsole con("\r");
-        FakeDir dir({{c.code, ""}, {0, "never.jpg"}});
+        FakeDir dir({{c.code, ""}, hit("never.jpg")});
         bool ended = false;
         try {
-            DIRGET("/p/*.jpg", 63);
+            DIRGET("/p/*.jpg", host::ANYFILE);
         } catch (const host::ProgramEnd &end) {
             ended = end.status == 0;
         }
@@ -74,29 +87,29 @@ TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
 }
 
 TEST_F(Dirget, LaterCodesShowALineOrPassSilentlyAndTheSearchGoesOn) {
-    FakeDir dir({{0, "a.jpg"},
-                 {2, ""},
-                 {0, "b.jpg"},
-                 {3, ""},
-                 {152, ""},
+    FakeDir dir({hit("a.jpg"),
+                 {dos::file_not_found, ""},
+                 hit("b.jpg"),
+                 {dos::path_not_found, ""},
+                 {dos::drive_not_ready, ""},
                  {77, ""},
-                 {0, "c.jpg"},
-                 {18, ""}});
-    DIRGET("/p/*.jpg", 63);
+                 hit("c.jpg"),
+                 done});
+    DIRGET("/p/*.jpg", host::ANYFILE);
     EXPECT_EQ(NUMFILS, 3);
     EXPECT_EQ(FNAMS[3], std::string_view("C.JPG"));
     EXPECT_EQ(console.shown, "DosError = 2 hit Enter to continue\r\n\r\n"
                              "DosError = 77 hit Enter to continue\r\n\r\n");
-    EXPECT_EQ(LASTDERR, 18);
+    EXPECT_EQ(LASTDERR, dos::no_more_files);
 }
 
 TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndSize) {
     const std::string longest = std::string(251, 'x') + ".jpg";
-    FakeDir dir({{0, "Summer holiday.jpg", host::ARCHIVE, 1234},
-                 {0, "OLD.JPG", host::DIRECTORY, 0},
-                 {0, "\xe9t\xe9.jpg", host::HIDDEN | host::ARCHIVE, 7},
-                 {0, longest}});
-    DIRGET("/p/*.jpg", 63);
+    FakeDir dir({{dos::found, "Summer holiday.jpg", host::ARCHIVE, 1234},
+                 {dos::found, "OLD.JPG", host::DIRECTORY, 0},
+                 {dos::found, "\xe9t\xe9.jpg", host::HIDDEN | host::ARCHIVE, 7},
+                 hit(longest)});
+    DIRGET("/p/*.jpg", host::ANYFILE);
     ASSERT_EQ(NUMFILS, 4);
     EXPECT_EQ(FNAMS[1], std::string_view("SUMMER HOLIDAY.JPG"));
     EXPECT_EQ(spelling(1), std::string_view("Summer holiday.jpg"));
@@ -111,40 +124,39 @@ TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndS
 }
 
 TEST_F(Dirget, LabelsAndLongNameEntriesAreNoImagesAndASecondLabelWarns) {
-    FakeDir dir({{0, "VOLUME-ONE", 8},
-                 {0, "lfn1", 15},
-                 {0, "lfn2", 47},
-                 {0, "x.jpg"},
-                 {0, "Second Label", 31},
-                 {18, ""}});
-    DIRGET("/p/*.jpg", 63);
+    FakeDir dir({hit("VOLUME-ONE", host::VOLUMEID), hit("lfn1", long_name),
+                 hit("lfn2", long_name | host::ARCHIVE), hit("x.jpg"),
+                 hit("Second Label", long_name | host::DIRECTORY), // a folder is no long name
+                 done});
+    DIRGET("/p/*.jpg", host::ANYFILE);
     EXPECT_EQ(NUMFILS, 1);
     EXPECT_EQ(LONGNAMS, 2);
     EXPECT_EQ(VNAME, std::string_view("VOLUME-ONE"));
     EXPECT_EQ(console.shown, "WARNING: >1 VolumeID. Second Label found in path .\\\r\n\r\n");
-    const std::vector<std::string> beep{"tone 300", "pause 100", "tone 100", "pause 200", "tone 0"};
-    EXPECT_EQ(console.events, beep);
+    EXPECT_THAT(console.events,
+                ElementsAre("tone 300", "pause 100", "tone 100", "pause 200", "tone 0"));
 }
 
 TEST_F(Dirget, ALabelThroughFindnextIsKeptWhenNoneIsSet) {
-    FakeDir dir({{0, "a.jpg"}, {0, "LABEL", 8}, {18, ""}});
-    DIRGET("/p/*.jpg", 63);
+    FakeDir dir({hit("a.jpg"), hit("LABEL", host::VOLUMEID), done});
+    DIRGET("/p/*.jpg", host::ANYFILE);
     EXPECT_EQ(VNAME, std::string_view("LABEL"));
     EXPECT_EQ(console.shown, "");
 }
 
 TEST_F(Dirget, ThreeCallsAppendAndALaterFirstLabelReplacesQuietly) {
     {
-        FakeDir dir({{0, "OLDLABEL", 8}, {0, "j1.jpg"}, {0, "j2.jpg"}, {0, "j3.jpg"}, {18, ""}});
-        DIRGET("/p/*.jpg", 63);
+        FakeDir dir(
+            {hit("OLDLABEL", host::VOLUMEID), hit("j1.jpg"), hit("j2.jpg"), hit("j3.jpg"), done});
+        DIRGET("/p/*.jpg", host::ANYFILE);
     }
     {
-        FakeDir dir({{18, ""}});
-        DIRGET("/p/*.gif", 63);
+        FakeDir dir({done});
+        DIRGET("/p/*.gif", host::ANYFILE);
     }
     {
-        FakeDir dir({{0, "NEWLABEL", 8}, {0, "b2.bmp"}, {0, "b1.bmp"}, {18, ""}});
-        DIRGET("/p/*.bmp", 63);
+        FakeDir dir({hit("NEWLABEL", host::VOLUMEID), hit("b2.bmp"), hit("b1.bmp"), done});
+        DIRGET("/p/*.bmp", host::ANYFILE);
     }
     ASSERT_EQ(NUMFILS, 5);
     EXPECT_EQ(FNAMS[4], std::string_view("B2.BMP"));
@@ -156,20 +168,20 @@ TEST_F(Dirget, ThreeCallsAppendAndALaterFirstLabelReplacesQuietly) {
 std::deque<FakeHit> many_hits(int n) {
     std::deque<FakeHit> hits;
     for (int i = 1; i <= n; ++i)
-        hits.push_back({0, "f" + std::to_string(i) + ".jpg"});
-    hits.push_back({18, ""});
+        hits.push_back(hit("f" + std::to_string(i) + ".jpg"));
+    hits.push_back(done);
     return hits;
 }
 
 TEST_F(Dirget, The999thEntryIsStoredAndThe1000thEndsTheProgram) {
     {
         FakeDir dir(many_hits(999));
-        DIRGET("/p/*.jpg", 63);
+        DIRGET("/p/*.jpg", host::ANYFILE);
         EXPECT_EQ(NUMFILS, 999);
         EXPECT_EQ(console.shown, "");
     }
     FakeDir dir(many_hits(1));
-    EXPECT_THROW(DIRGET("/p/*.gif", 63), host::ProgramEnd);
+    EXPECT_THROW(DIRGET("/p/*.gif", host::ANYFILE), host::ProgramEnd);
     EXPECT_EQ(NUMFILS, 1000);
     EXPECT_EQ(dir.calls, 1); // no further search once full
     EXPECT_EQ(console.shown, "\x1b[23;1H\x1b[K\aMore than 1000 files in directory\r\n"
@@ -180,15 +192,15 @@ TEST_F(Dirget, The999thEntryIsStoredAndThe1000thEndsTheProgram) {
 TEST_F(Dirget, TheOverflowScreenMovesNoCursorWithoutATerminal) {
     FakeConsole plain("\r", false);
     FakeDir dir(many_hits(1000));
-    EXPECT_THROW(DIRGET("/p/*.jpg", 63), host::ProgramEnd);
-    EXPECT_EQ(plain.shown.substr(0, 11), "\aMore than ");
+    EXPECT_THROW(DIRGET("/p/*.jpg", host::ANYFILE), host::ProgramEnd);
+    EXPECT_THAT(plain.shown, StartsWith("\aMore than "));
 }
 
 TEST_F(Dirget, ASearchThatNeverEndsIsCutOff) {
     {
-        FakeDir dir({{0, "a.jpg"}});
+        FakeDir dir({hit("a.jpg")});
         dir.forever = 99;
-        DIRGET("/p/*.jpg", 63);
+        DIRGET("/p/*.jpg", host::ANYFILE);
         EXPECT_EQ(dir.calls, 1 + max_bad_codes);
     }
     std::string line = "DosError = 99 hit Enter to continue\r\n\r\n";
@@ -196,11 +208,11 @@ TEST_F(Dirget, ASearchThatNeverEndsIsCutOff) {
     for (int i = 0; i < max_bad_codes; ++i)
         all += line;
     EXPECT_EQ(console.shown, all);
-    EXPECT_EQ(LASTDERR, 18);
+    EXPECT_EQ(LASTDERR, dos::no_more_files);
     EXPECT_EQ(NUMFILS, 1);
-    FakeDir silent({{2, ""}});
-    silent.forever = 152;
-    DIRGET("/p/*.gif", 63);
+    FakeDir silent({{dos::file_not_found, ""}});
+    silent.forever = dos::drive_not_ready;
+    DIRGET("/p/*.gif", host::ANYFILE);
     EXPECT_EQ(silent.calls, 1 + max_bad_codes);
 }
 

@@ -25,22 +25,21 @@ void bind_captions(const std::string &captions, const std::string &root) {
 }
 } // namespace
 
-std::vector<std::string> caption_run(const std::string &captions, const std::string &root) {
+CaptionRun caption_run(const std::string &captions, const std::string &root) {
     FakeConsole con;
     bind_captions(captions, root);
     album::CAPTIONNAMES();
-    std::vector<std::string> names;
+    CaptionRun run;
     for (int i = 1; i <= album::NFFILS; ++i)
-        names.push_back(album::FFNAMS[i].str());
-    return names;
+        run.names.push_back(album::FFNAMS[i].str());
+    run.shown = con.shown;
+    return run;
 }
 
-std::string album_run(const std::string &root, const std::string *captions) {
+std::string album_run(const std::string &captions, const std::string &root) {
     FakeConsole con;
-    if (captions != nullptr) {
-        bind_captions(*captions, root);
-        host::CLOSE(album::IFL);
-    }
+    bind_captions(captions, root);
+    host::CLOSE(album::IFL);
     album::ALBUMPASS();
     return con.shown;
 }

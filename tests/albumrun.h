@@ -6,13 +6,19 @@
 
 namespace testing_support {
 
-/// Writes ROOT.txt with the given text, binds the caption file as start-up does and runs
-/// the caption name pass; returns the stored names.
-std::vector<std::string> caption_run(const std::string &captions, const std::string &root = "trip");
+/// What the caption name pass left.
+struct CaptionRun {
+    std::vector<std::string> names; // the names it stored, in order
+    std::string shown;              // what it showed on the console
+};
 
-/// Runs the album pass over the caption file bound by caption_run (or binds captions anew
-/// when given) and returns what it showed on the console.
-std::string album_run(const std::string &root = "trip", const std::string *captions = nullptr);
+/// Writes ROOT.txt with the given text, binds the caption file as start-up does and runs
+/// the caption name pass.
+CaptionRun caption_run(const std::string &captions, const std::string &root = "trip");
+
+/// Writes ROOT.txt with the given text, binds it as start-up does and runs the album pass
+/// over it; returns what the pass showed on the console.
+std::string album_run(const std::string &captions, const std::string &root = "trip");
 
 /// The image names of the album pages from ROOT.htm up the chain, as a browser reads the
 /// escaped sources and links, upper-cased as the caption name pass stores them.

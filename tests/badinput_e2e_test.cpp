@@ -1,13 +1,16 @@
 // Bad input and faults: each row sets up a folder, runs the real program, types ahead what a
 // person would answer, and says what must be true afterwards.
+#include "host/base/doscodes.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
-#include <regex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +19,8 @@ using namespace testing_support;
 
 namespace {
 
+namespace dos = host::dos;
+
 enum class How {
     terminal, // under a pseudo-terminal, the keys typed ahead
     no_tty,   // no terminal at all, standard input holding the keys
@@ -23,12 +28,12 @@ enum class How {
 };
 
 struct Row {
-    const char *name;
-    std::function<void()> setup;
-    std::vector<std::string> args;
-    std::string keys;
-    int status;
-    std::function<void(const std::string &shown)> after;
+    const char *name = "";
+    std::function<void()> setup = {};
+    std::vector<std::string> args = {"trip"};
+    std::string keys = {}; // typed ahead, or standard input's bytes
+    int status = 0;        // the exit status
+    std::function<void(const std::string &shown)> after = {};
     How how = How::terminal;
     std::function<void()> prepare = {}; // in the child before the program starts
     mode_t dir_mode = 0;                // the folder's mode for the run, 0 to leave it
@@ -46,392 +51,377 @@ template <std::size_t N> std::string bytes(const char (&s)[N]) {
     return std::string(s, N - 1);
 }
 
-bool has(const std::string &text, const std::string &part) {
-    return text.find(part) != std::string::npos;
-}
-
-bool ends_with_io_error(const std::string &shown, int n, const std::string &cause) {
-    return std::regex_search(shown, std::regex(io_error_report(n, cause) + "$"));
-}
-
-std::string numbered_captions(int entries) {
-    std::string s = "Title\r\n\r\n";
-    for (int i = 1; i <= entries; ++i)
-        s += "P" + std::to_string(i) + ".JPG caption\r\n\r\n";
-    return s;
+// The screen's end: the I/O error report for error number n that concerns cause.
+auto ends_with_io_error(int n, const std::string &cause) {
+    return ContainsRegex(io_error_report(n, cause) + "$");
 }
 
 const std::string long_name(100000, 'n');
 
+const std::string enter(8, '\r'); // answers every pause that may come
+
 std::vector<Row> rows() {
-    const std::string enter(8, '\r'); // answers every pause that may come
     return {
-        // Caption files.
-        {"EmptyCaptionFileGivesAnEmptyAlbum",
-         [] { put_file("trip.txt", ""); },
-         {"trip"},
-         "",
-         0,
-         [](const std::string &) {
-             EXPECT_TRUE(has(get_file("trip.htm"), "<H2></H2>\r\n<BR><BR>"));
-             EXPECT_TRUE(has(get_file("trip2.htm"), "<H2>last file</H2>"));
-             EXPECT_FALSE(exists("missing.txt"));
-         }},
-        {"TitleOnlyGivesAnEmptyPage",
-         [] { put_file("trip.txt", "Only a title"); },
-         {"trip"},
-         "",
-         0,
-         [](const std::string &) { EXPECT_TRUE(has(get_file("trip.htm"), "<UL>\r\n</UL>")); }},
-        {"BinaryBytesAndNulPassThrough",
-         [] { put_file("trip.txt", bytes("T\n\n\x01\x02\xfe\0b.jpg \0cap\n")); },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &) {
-             EXPECT_TRUE(has(get_file("trip.htm"),
-                             bytes("%01%02%FE%00b.jpg\"><BR>\x01\x02\xfe\0b.jpg \0cap\r\n")));
-             EXPECT_TRUE(has(get_file("missing.txt"), "??\xfe?B.JPG Not found\r\n"));
-         }},
-        {"HighBytesPassThrough",
-         [] { put_file("trip.txt", "T\n\n\xe9t\xe9.jpg caf\xe9 \xff\n"); },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &) {
-             EXPECT_TRUE(
-                 has(get_file("trip.htm"), "%E9t%E9.jpg\"><BR>\xe9t\xe9.jpg caf\xe9 \xff\r\n"));
-             EXPECT_TRUE(has(get_file("missing.txt"), "\xe9T\xe9.JPG Not found"));
-         }},
-        {"LongLinesAreCutAt255",
-         [] {
-             put_file("trip.txt", "T\n\n" + std::string(255, 'a') + "\n\n" + std::string(256, 'b') +
-                                      "\n\n" + long_name + " cap\n\nlast.jpg x\n");
-         },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &) {
-             const std::string page = get_file("trip.htm");
-             EXPECT_TRUE(has(page, "\r\n" + std::string(255, 'a') + "\"><BR>" +
-                                       std::string(255, 'a') + "\r\n"));
-             EXPECT_TRUE(has(page, "\r\n" + std::string(255, 'b') + "\"><BR>" +
-                                       std::string(255, 'b') + "\r\n"));
-             EXPECT_TRUE(has(page, "\r\n" + std::string(255, 'n') + "\"><BR>" +
-                                       std::string(255, 'n') + "\r\n"));
-             EXPECT_FALSE(has(page, std::string(256, 'n')));
-             EXPECT_TRUE(has(page, "last.jpg\"><BR>last.jpg x"));
-         }},
-        {"CrOnlyIsOneLine",
-         [] { put_file("trip.txt", "T\rA.JPG a\r\rB.JPG b\r"); },
-         {"trip"},
-         "",
-         0,
-         [](const std::string &) {
-             EXPECT_TRUE(has(get_file("trip.htm"), "<H2>T\rA.JPG a\r\rB.JPG b\r</H2>"));
-             EXPECT_TRUE(has(get_file("trip.htm"), "<UL>\r\n</UL>"));
-         }},
-        {"MixedLineEndsAllEndLines",
-         [] { put_file("trip.txt", "T\r\n\nA.JPG a\r\nmore\n\r\nB.JPG\n"); },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &) {
-             EXPECT_TRUE(
-                 has(get_file("trip.htm"), "A.JPG\"><BR>A.JPG a\r\nmore\r\n<BR><BR></LI>\r\n"));
-             EXPECT_TRUE(has(get_file("missing.txt"), "A.JPG Not found\r\nB.JPG Not found\r\n"));
-         }},
-        {"CtrlZAtALineStartEndsTheCaptions",
-         [] {
-             put_file("trip.txt", "T\n\nA.JPG a\x1aZ\n\n\x1a"
-                                  "B.JPG b\n");
-         },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &) {
-             EXPECT_TRUE(has(get_file("trip.htm"), "A.JPG a\x1aZ\r\n"));
-             EXPECT_FALSE(has(get_file("trip.htm"), "B.JPG"));
-         }},
+        // Caption files. The line rules themselves (a Ctrl-Z at a line's start, the cut at 255
+        // bytes) are the text file's tests'; these rows show what a whole run makes of them.
+        {.name = "EmptyCaptionFileGivesAnEmptyAlbum",
+         .setup = [] { put_file("trip.txt", ""); },
+         .after =
+             [](const std::string &) {
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("<H2></H2>\r\n<BR><BR>"));
+                 EXPECT_THAT(get_file("trip2.htm"), HasSubstr("<H2>last file</H2>"));
+                 EXPECT_FALSE(exists("missing.txt"));
+             }},
+        // Nothing to reconcile: no pause and no report, the album's one page (whose empty list
+        // the album pass's tests show) and its closing page.
+        {.name = "TitleOnlyAsksNothingAndWritesAnEmptyAlbum",
+         .setup = [] { put_file("trip.txt", "Only a title"); },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith("0 File names in caption file\r\n"
+                                             "   Total of 0 files not found\r\n\r\n"
+                                             "Total of 0 unreconciled filenames\r\ntrip.htm \r\n"));
+                 EXPECT_FALSE(exists("missing.txt"));
+                 EXPECT_THAT(get_file("trip2.htm"), HasSubstr("<H2>last file</H2>"));
+                 EXPECT_FALSE(exists("trip3.htm"));
+             }},
+        {.name = "BinaryBytesAndNulPassThrough",
+         .setup = [] { put_file("trip.txt", bytes("T\n\n\x01\x02\xfe\0b.jpg \0cap\n")); },
+         .keys = enter,
+         .after =
+             [](const std::string &) {
+                 EXPECT_THAT(
+                     get_file("trip.htm"),
+                     HasSubstr(bytes("%01%02%FE%00b.jpg\"><BR>\x01\x02\xfe\0b.jpg \0cap\r\n")));
+                 EXPECT_THAT(get_file("missing.txt"), HasSubstr("??\xfe?B.JPG Not found\r\n"));
+             }},
+        {.name = "HighBytesPassThrough",
+         .setup = [] { put_file("trip.txt", "T\n\n\xe9t\xe9.jpg caf\xe9 \xff\n"); },
+         .keys = enter,
+         .after =
+             [](const std::string &) {
+                 EXPECT_THAT(get_file("trip.htm"),
+                             HasSubstr("%E9t%E9.jpg\"><BR>\xe9t\xe9.jpg caf\xe9 \xff\r\n"));
+                 EXPECT_THAT(get_file("missing.txt"), HasSubstr("\xe9T\xe9.JPG Not found"));
+             }},
+        // A name line far longer than any read: both passes take its first 255 bytes as the
+        // name, the rest is no caption, and the entries after it are read as ever.
+        {.name = "ALongNameLineIsCutAt255InThePageAndTheReport",
+         .setup = [] { put_file("trip.txt", "T\n\n" + long_name + " cap\n\nlast.jpg x\n"); },
+         .keys = enter,
+         .after =
+             [](const std::string &) {
+                 const std::string page = get_file("trip.htm");
+                 EXPECT_THAT(page, HasSubstr("\r\n" + std::string(255, 'n') + "\"><BR>" +
+                                             std::string(255, 'n') + "\r\n<BR><BR></LI>"));
+                 EXPECT_THAT(page, Not(HasSubstr(std::string(256, 'n'))));
+                 EXPECT_THAT(page, HasSubstr("last.jpg\"><BR>last.jpg x"));
+                 EXPECT_EQ(get_file("missing.txt"),
+                           missing_report({}, {std::string(255, 'N'), "LAST.JPG"}));
+             }},
+        {.name = "CrOnlyIsOneLine",
+         .setup = [] { put_file("trip.txt", "T\rA.JPG a\r\rB.JPG b\r"); },
+         .after =
+             [](const std::string &) {
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("<H2>T\rA.JPG a\r\rB.JPG b\r</H2>"));
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("<UL>\r\n</UL>"));
+             }},
+        {.name = "MixedLineEndsAllEndLines",
+         .setup = [] { put_file("trip.txt", "T\r\n\nA.JPG a\r\nmore\n\r\nB.JPG\n"); },
+         .keys = enter,
+         .after =
+             [](const std::string &) {
+                 EXPECT_THAT(get_file("trip.htm"),
+                             HasSubstr("A.JPG\"><BR>A.JPG a\r\nmore\r\n<BR><BR></LI>\r\n"));
+                 EXPECT_THAT(get_file("missing.txt"),
+                             HasSubstr("A.JPG Not found\r\nB.JPG Not found\r\n"));
+             }},
+        {.name = "CtrlZAtALineStartEndsTheCaptions",
+         .setup =
+             [] {
+                 put_file("trip.txt", "T\n\nA.JPG a\x1aZ\n\n\x1a"
+                                      "B.JPG b\n");
+             },
+         .keys = enter,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("1 File names in caption file\r\n"));
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("A.JPG a\x1aZ\r\n<BR><BR></LI>"));
+                 EXPECT_THAT(get_file("trip.htm"), Not(HasSubstr("B.JPG")));
+                 EXPECT_EQ(get_file("missing.txt"), missing_report({}, {"A.JPG"}));
+             }},
         // A Ctrl-Z as the very first byte ends the file before its title: an empty album.
-        {"CtrlZAsTheFirstByteEndsTheFileBeforeTheTitle",
-         [] {
-             put_file("trip.txt", "\x1aTrip\n\nA.JPG a\n");
-             put_file("A.JPG", "");
-         },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "0 File names in caption file")) << shown;
-             EXPECT_TRUE(has(get_file("trip.htm"), "<H2></H2>\r\n"));
-             EXPECT_FALSE(has(get_file("trip.htm"), "A.JPG"));
-             EXPECT_TRUE(has(get_file("missing.txt"), "A.JPG Not found"));
-         }},
-        {"HundredThousandEntriesAllGetPages",
-         [] { put_file("trip.txt", numbered_captions(100000)); },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown,
-                             "WARNING -- 99000 more file names in caption file beyond 1000 are not "
-                             "reconciled\r\n0 Image files"));
-             EXPECT_TRUE(has(get_file("trip10000.htm"), "P100000.JPG"));
-             EXPECT_TRUE(has(get_file("trip10001.htm"), "<H2>last file</H2>"));
-             EXPECT_TRUE(has(shown, "trip9999.htm trip10000.htm "));
-         }},
-        {"SingleCharacterLineIsAName",
-         [] { put_file("trip.txt", "T\n\nx\n"); },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &) { EXPECT_TRUE(has(get_file("trip.htm"), "\r\nx\"><BR>x\r\n")); }},
+        {.name = "CtrlZAsTheFirstByteEndsTheFileBeforeTheTitle",
+         .setup =
+             [] {
+                 put_file("trip.txt", "\x1aTrip\n\nA.JPG a\n");
+                 put_file("A.JPG", "");
+             },
+         .keys = enter,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("0 File names in caption file"));
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("<H2></H2>\r\n"));
+                 EXPECT_THAT(get_file("trip.htm"), Not(HasSubstr("A.JPG")));
+                 EXPECT_THAT(get_file("missing.txt"), HasSubstr("A.JPG Not found"));
+             }},
+        {.name = "HundredThousandEntriesAllGetPages",
+         .setup =
+             [] {
+                 put_file(
+                     "trip.txt",
+                     CaptionFile("Title")
+                         .entries(1, 100000,
+                                  [](int i) {
+                                      return Entry{"P" + std::to_string(i) + ".JPG", "caption"};
+                                  })
+                         .text());
+             },
+         .keys = enter,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("WARNING -- 99000 more file names in caption file "
+                                              "beyond 1000 are not reconciled\r\n0 Image files"));
+                 EXPECT_THAT(get_file("trip10000.htm"), HasSubstr("P100000.JPG"));
+                 EXPECT_THAT(get_file("trip10001.htm"), HasSubstr("<H2>last file</H2>"));
+                 EXPECT_THAT(shown, HasSubstr("trip9999.htm trip10000.htm "));
+             }},
+        {.name = "SingleCharacterLineIsAName",
+         .setup = [] { put_file("trip.txt", "T\n\nx\n"); },
+         .keys = enter,
+         .after =
+             [](const std::string &) {
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("\r\nx\"><BR>x\r\n"));
+             }},
         // Root names.
-        {"RootOfOneCharacterNamesThePages",
-         [] { put_file("a.txt", "T\n"); },
-         {"a"},
-         "",
-         0,
-         [](const std::string &) { EXPECT_TRUE(exists("a.htm") && exists("a2.htm")); }},
-        {"RootOfTwelveIsKeptWhole",
-         [] { put_file("abcdefghijkl.txt", "T\n"); },
-         {"abcdefghijkl"},
-         "",
-         0,
-         [](const std::string &) { EXPECT_TRUE(exists("abcdefghijkl2.htm")); }},
-        {"RootOfThirteenIsCutForPages",
-         [] { put_file("abcdefghijklm.txt", "T\n"); },
-         {"abcdefghijklm"},
-         "",
-         0,
-         [](const std::string &) {
-             EXPECT_TRUE(exists("abcdefghijkl.htm") && exists("abcdefghijkl2.htm"));
-         }},
+        {.name = "RootOfOneCharacterNamesThePages",
+         .setup = [] { put_file("a.txt", "T\n"); },
+         .args = {"a"},
+         .after = [](const std::string &) { EXPECT_TRUE(exists("a.htm") && exists("a2.htm")); }},
+        {.name = "RootOfTwelveIsKeptWhole",
+         .setup = [] { put_file("abcdefghijkl.txt", "T\n"); },
+         .args = {"abcdefghijkl"},
+         .after = [](const std::string &) { EXPECT_TRUE(exists("abcdefghijkl2.htm")); }},
+        {.name = "RootOfThirteenIsCutForPages",
+         .setup = [] { put_file("abcdefghijklm.txt", "T\n"); },
+         .args = {"abcdefghijklm"},
+         .after =
+             [](const std::string &) {
+                 EXPECT_TRUE(exists("abcdefghijkl.htm") && exists("abcdefghijkl2.htm"));
+             }},
         // The caption file's name is the whole root and ".txt", however long.
-        {"RootOf251NamesTheLongestFile",
-         [] { put_file(std::string(251, 'r') + ".txt", "T\n"); },
-         {std::string(251, 'r')},
-         "",
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "File : " + std::string(251, 'r') + ".txt OPEN FOR INPUT\r\n"));
-             EXPECT_TRUE(exists(std::string(12, 'r') + ".htm"));
-         }},
-        {"LongRootWithAFolderPartIsReadWhole",
-         [] {
-             ::mkdir("sub", 0755);
-             put_file("sub/" + std::string(251, 'r') + ".txt", "T\n");
-         },
-         {"sub/" + std::string(251, 'r')},
-         "",
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "File : sub/" + std::string(251, 'r') + ".txt OPEN FOR INPUT"));
-             EXPECT_TRUE(exists(std::string(12, 'r') + "2.htm"));
-         }},
-        {"RootTooLongForTheSystemIsTheErrorOfItsOpen",
-         [] {},
-         {std::string(252, 'r')},
-         "",
-         3,
-         [](const std::string &shown) {
-             EXPECT_TRUE(std::regex_match(
-                 shown,
-                 std::regex(literal(banner) + io_error_report(3, std::string(252, 'r') +
-                                                                     ".txt: File name too long"))))
-                 << shown;
-             EXPECT_EQ(get_file("missing.txt"), "");
-         }},
-        {"AbsentFolderPartFindsNoFile",
-         [] {},
-         {"nodir/trip"},
-         "",
-         0,
-         [](const std::string &shown) {
-             EXPECT_EQ(shown, banner + "\aERROR -- file does not exist\r\n");
-             EXPECT_TRUE(exists("missing.txt"));
-         }},
-        {"OddNamesAreListedAndReported",
-         [] {
-             for (const char *f : {"my photo.jpg", "tab\there.jpg", "\xe9t\xe9.jpg", "bell\a.gif"})
-                 put_file(f, "");
-             put_file("trip.txt", "T\n");
-         },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "3 JPG files\r\n1 GIF files\r\n"));
-             EXPECT_EQ(get_file("missing.txt"),
-                       "Image files in directory but not in caption file:\r\n"
-                       "BELL?.GIF Not found\r\nMY PHOTO.JPG Not found\r\n"
-                       "TAB?HERE.JPG Not found\r\n\xe9T\xe9.JPG Not found\r\n"
-                       "   Total of 4 files not found\r\n\r\n"
-                       "File names in caption file but not in directory:\r\n"
-                       "   Total of 0 files not found\r\n\r\n");
-         }},
-        {"DanglingLinkIsNoImage",
-         [] {
-             ::symlink("gone.jpg", "x.jpg");
-             put_file("trip.txt", "T\n\nx.jpg the lost one\n");
-         },
-         {"trip"},
-         enter,
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "0 JPG files"));
-             EXPECT_TRUE(has(get_file("missing.txt"), "X.JPG Not found"));
-         }},
+        {.name = "RootOf251NamesTheLongestFile",
+         .setup = [] { put_file(std::string(251, 'r') + ".txt", "T\n"); },
+         .args = {std::string(251, 'r')},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("File : " + std::string(251, 'r') +
+                                              ".txt OPEN FOR INPUT\r\n"));
+                 EXPECT_TRUE(exists(std::string(12, 'r') + ".htm"));
+             }},
+        {.name = "LongRootWithAFolderPartIsReadWhole",
+         .setup =
+             [] {
+                 ::mkdir("sub", 0755);
+                 put_file("sub/" + std::string(251, 'r') + ".txt", "T\n");
+             },
+         .args = {"sub/" + std::string(251, 'r')},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("File : sub/" + std::string(251, 'r') +
+                                              ".txt OPEN FOR INPUT"));
+                 EXPECT_TRUE(exists(std::string(12, 'r') + "2.htm"));
+             }},
+        {.name = "RootTooLongForTheSystemIsTheErrorOfItsOpen",
+         .args = {std::string(252, 'r')},
+         .status = dos::path_not_found,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, MatchesRegex(literal(banner) +
+                                                 io_error_report(dos::path_not_found,
+                                                                 std::string(252, 'r') +
+                                                                     ".txt: File name too long")));
+                 EXPECT_EQ(get_file("missing.txt"), "");
+             }},
+        {.name = "AbsentFolderPartFindsNoFile",
+         .args = {"nodir/trip"},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + "\aERROR -- file does not exist\r\n");
+                 EXPECT_TRUE(exists("missing.txt"));
+             }},
+        {.name = "OddNamesAreListedAndReported",
+         .setup =
+             [] {
+                 for (const char *f :
+                      {"my photo.jpg", "tab\there.jpg", "\xe9t\xe9.jpg", "bell\a.gif"})
+                     put_file(f, "");
+                 put_file("trip.txt", "T\n");
+             },
+         .keys = enter,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("3 JPG files\r\n1 GIF files\r\n"));
+                 EXPECT_EQ(get_file("missing.txt"),
+                           missing_report(
+                               {"BELL?.GIF", "MY PHOTO.JPG", "TAB?HERE.JPG", "\xe9T\xe9.JPG"}, {}));
+             }},
+        {.name = "DanglingLinkIsNoImage",
+         .setup =
+             [] {
+                 ::symlink("gone.jpg", "x.jpg");
+                 put_file("trip.txt", "T\n\nx.jpg the lost one\n");
+             },
+         .keys = enter,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("0 JPG files"));
+                 EXPECT_THAT(get_file("missing.txt"), HasSubstr("X.JPG Not found"));
+             }},
         // Faults.
-        {"FullDiskForTheReportIsAnIoErrorBeforeThePause",
-         [] {
-             ::symlink("/dev/full", "missing.txt");
-             put_file("trip.txt", "T\n\nA.JPG a\n");
-         },
-         {"trip"},
-         "y" + enter,
-         101,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 101, "missing.txt: No space left on device"))
-                 << shown;
-             EXPECT_FALSE(has(shown, "Hit [Enter]"));
-             EXPECT_FALSE(exists("trip.htm"));
-         }},
-        {"FullDiskForAPageIsAnIoError",
-         [] {
-             ::symlink("/dev/full", "trip.htm");
-             put_file("trip.txt", "T\n");
-         },
-         {"trip"},
-         "",
-         101,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 101, "trip.htm: No space left on device"))
-                 << shown;
-             EXPECT_TRUE(exists("missing.txt"));
-         }},
-        {"ReadOnlyFolderIsAnIoError",
-         [] { put_file("trip.txt", "T\n"); },
-         {"trip"},
-         "",
-         5,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 5, "missing.txt: Permission denied")) << shown;
-             EXPECT_FALSE(exists("missing.txt"));
-             EXPECT_EQ(get_file("trip.txt"), "T\n");
-         },
-         How::terminal,
-         become_nobody,
-         0555},
-        {"FolderInThePagesPlaceIsAnIoError",
-         [] {
-             ::mkdir("trip.htm", 0755);
-             put_file("trip.txt", "T\n");
-         },
-         {"trip"},
-         "",
-         5,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 5, "trip.htm: Is a directory")) << shown;
-             EXPECT_TRUE(exists("missing.txt"));
-         }},
-        {"TooManyOpenFilesIsAnIoError",
-         [] { put_file("trip.txt", "T\n"); },
-         {"trip"},
-         enter,
-         4,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 4, "trip.htm: Too many open files")) << shown;
-             EXPECT_TRUE(exists("missing.txt"));
-         },
-         How::terminal,
-         [] {
-             // Only what the program opens counts: the terminal, the report, the captions.
-             ::close_range(3, ~0U, 0);
-             const rlimit few{6, 6};
-             ::setrlimit(RLIMIT_NOFILE, &few);
-         },
-         0,
-         true},
+        {.name = "FullDiskForTheReportIsAnIoErrorBeforeThePause",
+         .setup =
+             [] {
+                 ::symlink("/dev/full", "missing.txt");
+                 put_file("trip.txt", "T\n\nA.JPG a\n");
+             },
+         .keys = "y" + enter,
+         .status = dos::write_fault,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, ends_with_io_error(dos::write_fault,
+                                                       "missing.txt: No space left on device"));
+                 EXPECT_THAT(shown, Not(HasSubstr("Hit [Enter]")));
+                 EXPECT_FALSE(exists("trip.htm"));
+             }},
+        {.name = "FullDiskForAPageIsAnIoError",
+         .setup =
+             [] {
+                 ::symlink("/dev/full", "trip.htm");
+                 put_file("trip.txt", "T\n");
+             },
+         .status = dos::write_fault,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, ends_with_io_error(dos::write_fault,
+                                                       "trip.htm: No space left on device"));
+                 EXPECT_TRUE(exists("missing.txt"));
+             }},
+        {.name = "ReadOnlyFolderIsAnIoError",
+         .setup = [] { put_file("trip.txt", "T\n"); },
+         .status = dos::access_denied,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, ends_with_io_error(dos::access_denied,
+                                                       "missing.txt: Permission denied"));
+                 EXPECT_FALSE(exists("missing.txt"));
+                 EXPECT_EQ(get_file("trip.txt"), "T\n");
+             },
+         .prepare = become_nobody,
+         .dir_mode = 0555},
+        {.name = "FolderInThePagesPlaceIsAnIoError",
+         .setup =
+             [] {
+                 ::mkdir("trip.htm", 0755);
+                 put_file("trip.txt", "T\n");
+             },
+         .status = dos::access_denied,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown,
+                             ends_with_io_error(dos::access_denied, "trip.htm: Is a directory"));
+                 EXPECT_TRUE(exists("missing.txt"));
+             }},
+        {.name = "TooManyOpenFilesIsAnIoError",
+         .setup = [] { put_file("trip.txt", "T\n"); },
+         .keys = enter,
+         .status = dos::too_many_open_files,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, ends_with_io_error(dos::too_many_open_files,
+                                                       "trip.htm: Too many open files"));
+                 EXPECT_TRUE(exists("missing.txt"));
+             },
+         .prepare =
+             [] {
+                 // Only what the program opens counts: the terminal, the report, the captions.
+                 ::close_range(3, ~0U, 0);
+                 const rlimit few{6, 6};
+                 ::setrlimit(RLIMIT_NOFILE, &few);
+             },
+         .unsanitized = true},
         // No descriptor left for the caption file: that is no missing file.
-        {"TooManyOpenFilesForTheCaptionsIsAnIoError",
-         [] { put_file("trip.txt", "T\n"); },
-         {"trip"},
-         "",
-         4,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_with_io_error(shown, 4, "trip.txt: Too many open files")) << shown;
-             EXPECT_EQ(get_file("missing.txt"), "");
-         },
-         How::terminal,
-         [] {
-             ::close_range(3, ~0U, 0);
-             const rlimit few{5, 5};
-             ::setrlimit(RLIMIT_NOFILE, &few);
-         },
-         0,
-         true},
+        {.name = "TooManyOpenFilesForTheCaptionsIsAnIoError",
+         .setup = [] { put_file("trip.txt", "T\n"); },
+         .status = dos::too_many_open_files,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, ends_with_io_error(dos::too_many_open_files,
+                                                       "trip.txt: Too many open files"));
+                 EXPECT_EQ(get_file("missing.txt"), "");
+             },
+         .prepare =
+             [] {
+                 ::close_range(3, ~0U, 0);
+                 const rlimit few{5, 5};
+                 ::setrlimit(RLIMIT_NOFILE, &few);
+             },
+         .unsanitized = true},
         // No terminal at all, as from cron.
-        {"NoTerminalPauseTakesEnter",
-         [] { put_file("trip.txt", "T\n\nA.JPG a\n"); },
-         {"trip"},
-         "",
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "Hit [Enter] to continue\r\ntrip.htm "));
-             EXPECT_TRUE(exists("trip2.htm"));
-             EXPECT_TRUE(has(get_file("missing.txt"), "A.JPG Not found"));
-         },
-         How::closed},
-        {"NoTerminalGuardTakesNo",
-         [] {
-             put_file("trip.txt", "T\n");
-             put_file("missing.txt", "old");
-         },
-         {"trip"},
-         "",
-         0,
-         [](const std::string &shown) {
-             EXPECT_EQ(shown,
-                       banner +
-                           "Missing.txt EXISTS -- Overwrite ([cr]=N) \aStopping -- do not want to "
-                           "overwrite file\r\n");
-             EXPECT_EQ(get_file("missing.txt"), "old");
-         },
-         How::closed},
-        {"NoTerminalGuardTakesALineEndAsEnter",
-         [] {
-             put_file("trip.txt", "T\n");
-             put_file("missing.txt", "old");
-         },
-         {"trip"},
-         "\n",
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "\aStopping -- do not want to overwrite file\r\n"));
-             EXPECT_EQ(get_file("missing.txt"), "old");
-         },
-         How::no_tty},
-        {"NoTerminalPromptTakesAnEmptyRoot",
-         [] {},
-         {},
-         "",
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "Root for file name =\r\n\aERROR -- file does not exist"));
-         },
-         How::closed},
-        {"NoTerminalAnswersFromInput",
-         [] { put_file("trip.txt", "T\n"); },
-         {},
-         "trip\n",
-         0,
-         [](const std::string &shown) {
-             EXPECT_TRUE(has(shown, "Root for file name =trip\r\nFile : trip.txt OPEN FOR INPUT"));
-             EXPECT_TRUE(exists("trip.htm"));
-         },
-         How::no_tty},
+        {.name = "NoTerminalPauseTakesEnter",
+         .setup = [] { put_file("trip.txt", "T\n\nA.JPG a\n"); },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("Hit [Enter] to continue\r\ntrip.htm "));
+                 EXPECT_TRUE(exists("trip2.htm"));
+                 EXPECT_THAT(get_file("missing.txt"), HasSubstr("A.JPG Not found"));
+             },
+         .how = How::closed},
+        {.name = "NoTerminalGuardTakesNo",
+         .setup =
+             [] {
+                 put_file("trip.txt", "T\n");
+                 put_file("missing.txt", "old");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + "Missing.txt EXISTS -- Overwrite ([cr]=N) \aStopping "
+                                           "-- do not want to overwrite file\r\n");
+                 EXPECT_EQ(get_file("missing.txt"), "old");
+             },
+         .how = How::closed},
+        {.name = "NoTerminalGuardTakesALineEndAsEnter",
+         .setup =
+             [] {
+                 put_file("trip.txt", "T\n");
+                 put_file("missing.txt", "old");
+             },
+         .keys = "\n",
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("\aStopping -- do not want to overwrite file\r\n"));
+                 EXPECT_EQ(get_file("missing.txt"), "old");
+             },
+         .how = How::no_tty},
+        {.name = "NoTerminalPromptTakesAnEmptyRoot",
+         .args = {},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown,
+                             HasSubstr("Root for file name =\r\n\aERROR -- file does not exist"));
+             },
+         .how = How::closed},
+        {.name = "NoTerminalAnswersFromInput",
+         .setup = [] { put_file("trip.txt", "T\n"); },
+         .args = {},
+         .keys = "trip\n",
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("Root for file name =trip\r\n"
+                                              "File : trip.txt OPEN FOR INPUT"));
+                 EXPECT_TRUE(exists("trip.htm"));
+             },
+         .how = How::no_tty},
     };
 }
 
@@ -448,7 +438,7 @@ TEST_P(BadInputE2E, EndsAsItShould) {
     const Row &row = GetParam();
     if (row.unsanitized && sanitized)
         GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
-    row.setup();
+    if (row.setup) row.setup();
     if (row.dir_mode != 0) ::chmod(dir.path().c_str(), row.dir_mode);
     std::string shown;
     int status = -1;
@@ -471,12 +461,12 @@ INSTANTIATE_TEST_SUITE_P(Table, BadInputE2E, ::testing::ValuesIn(rows()),
 
 // Signals under a prompt or a wait: the program ends at once, the terminal is as it was.
 struct SignalRow {
-    const char *name;
-    std::vector<std::string> args;
-    const char *wait_for; // the prompt or wait at which the signal comes
-    const char *keys;     // typed first, to get there
-    int signal;           // sent as a signal, or 0 to type Ctrl-C
-    int images = 0;       // image files put in the folder: 1000 overflow the listing
+    const char *name = "";
+    std::vector<std::string> args = {"trip"};
+    const char *wait_for = ""; // the prompt or wait at which the signal comes
+    const char *keys = "";     // typed first, to get there
+    int signal = 0;            // sent as a signal, or 0 to type Ctrl-C
+    int images = 0;            // image files put in the folder: 1000 overflow the listing
 };
 
 void PrintTo(const SignalRow &row, std::ostream *os) {
@@ -515,12 +505,21 @@ TEST_P(SignalE2E, EndsAtOnceAndRestoresTheTerminal) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SignalE2E,
     ::testing::Values(
-        SignalRow{"CtrlCAtTheRootPrompt", {}, "Root for file name =", "", 0},
-        SignalRow{"CtrlCAtTheGuard", {"trip"}, "([cr]=N) ", "", 0},
-        SignalRow{"CtrlCAtThePause", {"trip"}, "Hit [Enter] to continue", "y", 0},
-        SignalRow{"CtrlCAtTheOverflowWait", {"trip"}, "Hit [Enter] to quit", "y", 0, 1000},
-        SignalRow{"HangUpAtTheRootPrompt", {}, "Root for file name =", "", SIGHUP},
-        SignalRow{"TerminateAtThePause", {"trip"}, "Hit [Enter] to continue", "y", SIGTERM}),
+        SignalRow{.name = "CtrlCAtTheRootPrompt", .args = {}, .wait_for = "Root for file name ="},
+        SignalRow{.name = "CtrlCAtTheGuard", .wait_for = "([cr]=N) "},
+        SignalRow{.name = "CtrlCAtThePause", .wait_for = "Hit [Enter] to continue", .keys = "y"},
+        SignalRow{.name = "CtrlCAtTheOverflowWait",
+                  .wait_for = "Hit [Enter] to quit",
+                  .keys = "y",
+                  .images = 1000},
+        SignalRow{.name = "HangUpAtTheRootPrompt",
+                  .args = {},
+                  .wait_for = "Root for file name =",
+                  .signal = SIGHUP},
+        SignalRow{.name = "TerminateAtThePause",
+                  .wait_for = "Hit [Enter] to continue",
+                  .keys = "y",
+                  .signal = SIGTERM}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

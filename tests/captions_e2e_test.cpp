@@ -1,7 +1,9 @@
 // --init and --check as a script and a person use them: the real program in a fresh folder,
 // under a pseudo-terminal that it must leave silent, its standard output and standard error
 // caught apart; what they say, the exit status and the files afterwards.
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
@@ -78,11 +80,11 @@ std::string counts(int names, int of_names, int pictures, int of_pictures) {
 }
 
 struct CheckRow {
-    const char *name;
-    std::vector<std::string> images;
-    std::string captions; // trip.txt
-    std::string out;      // all of standard output
-    int status;
+    const char *name = "";
+    std::vector<std::string> images = {};
+    std::string captions = {}; // trip.txt
+    std::string out = {};      // all of standard output
+    int status = 1;            // the exit status: something does not match
 };
 
 void PrintTo(const CheckRow &r, std::ostream *os) {
@@ -114,103 +116,96 @@ const std::string phone2 = "IMG_20240612_081547.jpg";
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckFindings,
     ::testing::Values(
-        CheckRow{"EverythingMatchesWhateverTheCase",
-                 {phone1, "SKY.GIF"},
-                 "Trip\n\n" + phone1 + " Harbour\nat dawn\n\n\n  sky.gif Clouds\n",
-                 counts(0, 2, 0, 2),
-                 0},
-        CheckRow{"ATypoIsNamedWithItsLineAndTheIntendedName",
-                 {phone1, phone2},
-                 "Trip\r\n\r\n" + phone1 + " Harbour\r\n\r\nIMG_20240612_08157.jgp Boats\r\n",
-                 "trip.txt:5: IMG_20240612_08157.jgp has no picture; nearest: " + phone2 + "\n" +
-                     "trip.txt: " + phone2 + " has no caption; nearest: IMG_20240612_08157.jgp\n" +
-                     counts(1, 2, 1, 2),
-                 1},
-        CheckRow{"NamesFarFromEveryOtherHaveNoNearest",
-                 {"IMG_0001.JPG"},
-                 "Trip\n\nHARBOUR.JPG Harbour\n",
-                 "trip.txt:3: HARBOUR.JPG has no picture\n"
-                 "trip.txt: IMG_0001.JPG has no caption\n" +
-                     counts(1, 1, 1, 1),
-                 1},
+        CheckRow{.name = "EverythingMatchesWhateverTheCase",
+                 .images = {phone1, "SKY.GIF"},
+                 .captions = "Trip\n\n" + phone1 + " Harbour\nat dawn\n\n\n  sky.gif Clouds\n",
+                 .out = counts(0, 2, 0, 2),
+                 .status = 0},
+        CheckRow{.name = "ATypoIsNamedWithItsLineAndTheIntendedName",
+                 .images = {phone1, phone2},
+                 .captions = "Trip\r\n\r\n" + phone1 +
+                             " Harbour\r\n\r\nIMG_20240612_08157.jgp Boats\r\n",
+                 .out = "trip.txt:5: IMG_20240612_08157.jgp has no picture; nearest: " + phone2 +
+                        "\n" + "trip.txt: " + phone2 +
+                        " has no caption; nearest: IMG_20240612_08157.jgp\n" + counts(1, 2, 1, 2)},
+        CheckRow{.name = "NamesFarFromEveryOtherHaveNoNearest",
+                 .images = {"IMG_0001.JPG"},
+                 .captions = "Trip\n\nHARBOUR.JPG Harbour\n",
+                 .out = "trip.txt:3: HARBOUR.JPG has no picture\n"
+                        "trip.txt: IMG_0001.JPG has no caption\n" +
+                        counts(1, 1, 1, 1)},
         // IMG_0002.JPG is as near to IMG_0001.JPG as to IMG_0003.JPG; IMG_0022.JPG is two
         // edits from either, each of which has a nearer name.
-        CheckRow{"TiesGoToTheFirstInNameOrderAndANameNearerToAnotherIsLeftToIt",
-                 {"IMG_0003.JPG", "IMG_0001.JPG"},
-                 "Trip\n\nIMG_0002.JPG a\n\nIMG_0022.JPG b\n",
-                 "trip.txt:3: IMG_0002.JPG has no picture; nearest: IMG_0001.JPG\n"
-                 "trip.txt:5: IMG_0022.JPG has no picture\n"
-                 "trip.txt: IMG_0001.JPG has no caption; nearest: IMG_0002.JPG\n"
-                 "trip.txt: IMG_0003.JPG has no caption; nearest: IMG_0002.JPG\n" +
-                     counts(2, 2, 2, 2),
-                 1},
-        CheckRow{"AJpegEndingIsNearestAndHinted",
-                 {"IMG_0001.JPG"},
-                 "Trip\n\nimg_0001.jpeg Harbour\n",
-                 "trip.txt:3: img_0001.jpeg has no picture; nearest: IMG_0001.JPG; hint: only "
-                 ".jpg, .gif and .bmp files are listed\n"
-                 "trip.txt: IMG_0001.JPG has no caption; nearest: img_0001.jpeg\n" +
-                     counts(1, 1, 1, 1),
-                 1},
-        CheckRow{"AnEndingThatIsNotListedIsHintedEvenWhereTheFileLies",
-                 {"IMG_0001.png", "IMG_0002.HEIC", "IMG_0009.JPG"},
-                 "Trip\n\nIMG_0001.png a\n\nIMG_0002.HEIC b\n\nIMG_0009.JPG c\n",
-                 "trip.txt:3: IMG_0001.png has no picture; hint: only .jpg, .gif and .bmp files "
-                 "are listed\n"
-                 "trip.txt:5: IMG_0002.HEIC has no picture; hint: only .jpg, .gif and .bmp files "
-                 "are listed\n" +
-                     counts(2, 3, 0, 1),
-                 1},
-        CheckRow{"ATabAfterTheNameIsHinted",
-                 {phone1},
-                 "Trip\n\n" + phone1 + "\tHarbour at dawn\n",
-                 "trip.txt:3: " + phone1 + "?Harbour has no picture; nearest: " + phone1 +
-                     "; hint: a tab follows " + phone1 + ", but only a blank ends a name\n" +
-                     "trip.txt: " + phone1 + " has no caption; nearest: " + phone1 + "?Harbour\n" +
-                     counts(1, 1, 1, 1),
-                 1},
-        CheckRow{"AMissingBlankLineIsHinted",
-                 {"IMG_0001.JPG", "IMG_0002.JPG"},
-                 "Trip\n\nIMG_0001.JPG Harbour\nimg_0002.jpg Boats\n",
-                 "trip.txt:4: img_0002.jpg begins a caption line; hint: a blank line before it "
-                 "would start its entry\n"
-                 "trip.txt: IMG_0002.JPG has no caption\n" +
-                     counts(0, 1, 1, 2),
-                 1},
-        CheckRow{"ANameInTheTitleLineIsHinted",
-                 {"IMG_0001.JPG", "IMG_0002.JPG"},
-                 "IMG_0001.JPG Harbour\n\nIMG_0002.JPG Boats\n",
-                 "trip.txt:1: IMG_0001.JPG begins the title line; hint: the first line is the "
-                 "album title\n"
-                 "trip.txt: IMG_0001.JPG has no caption\n" +
-                     counts(0, 1, 1, 2),
-                 1},
-        CheckRow{"ControlBytesAreShownAsQuestionMarks",
-                 {"BAD\x1b[2J.JPG"},
-                 "Trip\n\nIMG\x01\x7f.JPG Bell\a\n",
-                 "trip.txt:3: IMG??.JPG has no picture\n"
-                 "trip.txt: BAD?[2J.JPG has no caption\n" +
-                     counts(1, 1, 1, 1),
-                 1},
-        CheckRow{"ANameTwiceMatchesTwice",
-                 {"IMG_0001.JPG"},
-                 "Trip\n\nIMG_0001.JPG a\n\nimg_0001.jpg b\n",
-                 counts(0, 2, 0, 1),
-                 0},
-        CheckRow{"AnEmptyCaptionFileNamesNoPicture",
-                 {"IMG_0001.JPG"},
-                 "",
-                 "trip.txt: IMG_0001.JPG has no caption\n" + counts(0, 0, 1, 1),
-                 1}),
+        CheckRow{.name = "TiesGoToTheFirstInNameOrderAndANameNearerToAnotherIsLeftToIt",
+                 .images = {"IMG_0003.JPG", "IMG_0001.JPG"},
+                 .captions = "Trip\n\nIMG_0002.JPG a\n\nIMG_0022.JPG b\n",
+                 .out = "trip.txt:3: IMG_0002.JPG has no picture; nearest: IMG_0001.JPG\n"
+                        "trip.txt:5: IMG_0022.JPG has no picture\n"
+                        "trip.txt: IMG_0001.JPG has no caption; nearest: IMG_0002.JPG\n"
+                        "trip.txt: IMG_0003.JPG has no caption; nearest: IMG_0002.JPG\n" +
+                        counts(2, 2, 2, 2)},
+        CheckRow{.name = "AJpegEndingIsNearestAndHinted",
+                 .images = {"IMG_0001.JPG"},
+                 .captions = "Trip\n\nimg_0001.jpeg Harbour\n",
+                 .out = "trip.txt:3: img_0001.jpeg has no picture; nearest: IMG_0001.JPG; hint: "
+                        "only .jpg, .gif and .bmp files are listed\n"
+                        "trip.txt: IMG_0001.JPG has no caption; nearest: img_0001.jpeg\n" +
+                        counts(1, 1, 1, 1)},
+        CheckRow{.name = "AnEndingThatIsNotListedIsHintedEvenWhereTheFileLies",
+                 .images = {"IMG_0001.png", "IMG_0002.HEIC", "IMG_0009.JPG"},
+                 .captions = "Trip\n\nIMG_0001.png a\n\nIMG_0002.HEIC b\n\nIMG_0009.JPG c\n",
+                 .out = "trip.txt:3: IMG_0001.png has no picture; hint: only .jpg, .gif and .bmp "
+                        "files are listed\n"
+                        "trip.txt:5: IMG_0002.HEIC has no picture; hint: only .jpg, .gif and "
+                        ".bmp files are listed\n" +
+                        counts(2, 3, 0, 1)},
+        CheckRow{.name = "ATabAfterTheNameIsHinted",
+                 .images = {phone1},
+                 .captions = "Trip\n\n" + phone1 + "\tHarbour at dawn\n",
+                 .out = "trip.txt:3: " + phone1 + "?Harbour has no picture; nearest: " + phone1 +
+                        "; hint: a tab follows " + phone1 + ", but only a blank ends a name\n" +
+                        "trip.txt: " + phone1 + " has no caption; nearest: " + phone1 +
+                        "?Harbour\n" + counts(1, 1, 1, 1)},
+        CheckRow{.name = "AMissingBlankLineIsHinted",
+                 .images = {"IMG_0001.JPG", "IMG_0002.JPG"},
+                 .captions = "Trip\n\nIMG_0001.JPG Harbour\nimg_0002.jpg Boats\n",
+                 .out = "trip.txt:4: img_0002.jpg begins a caption line; hint: a blank line "
+                        "before it would start its entry\n"
+                        "trip.txt: IMG_0002.JPG has no caption\n" +
+                        counts(0, 1, 1, 2)},
+        CheckRow{.name = "ANameInTheTitleLineIsHinted",
+                 .images = {"IMG_0001.JPG", "IMG_0002.JPG"},
+                 .captions = "IMG_0001.JPG Harbour\n\nIMG_0002.JPG Boats\n",
+                 .out = "trip.txt:1: IMG_0001.JPG begins the title line; hint: the first line is "
+                        "the album title\n"
+                        "trip.txt: IMG_0001.JPG has no caption\n" +
+                        counts(0, 1, 1, 2)},
+        CheckRow{.name = "ControlBytesAreShownAsQuestionMarks",
+                 .images = {"BAD\x1b[2J.JPG"},
+                 .captions = "Trip\n\nIMG\x01\x7f.JPG Bell\a\n",
+                 .out = "trip.txt:3: IMG??.JPG has no picture\n"
+                        "trip.txt: BAD?[2J.JPG has no caption\n" +
+                        counts(1, 1, 1, 1)},
+        CheckRow{.name = "ANameTwiceMatchesTwice",
+                 .images = {"IMG_0001.JPG"},
+                 .captions = "Trip\n\nIMG_0001.JPG a\n\nimg_0001.jpg b\n",
+                 .out = counts(0, 2, 0, 1),
+                 .status = 0},
+        CheckRow{.name = "AnEmptyCaptionFileNamesNoPicture",
+                 .images = {"IMG_0001.JPG"},
+                 .captions = "",
+                 .out = "trip.txt: IMG_0001.JPG has no caption\n" + counts(0, 0, 1, 1)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CheckBounds, NamesBeyondTheFirst1000AreNotReconciledAndSaidSo) {
     ScratchDir dir;
     images({"IMG_0001.JPG"});
-    std::string captions = "Trip\n";
-    for (int i = 1; i <= 1003; ++i)
-        captions += "\nIMG_0001.JPG caption\n";
-    put_file("trip.txt", captions);
+    put_file("trip.txt", CaptionFile("Trip", "\n")
+                             .entries(1, 1003,
+                                      [](int) {
+                                          return Entry{"IMG_0001.JPG", "caption"};
+                                      })
+                             .text());
     const Outcome o = run({"--check", "trip"});
     EXPECT_EQ(o.out, "trip.txt:2003: IMG_0001.JPG and the names after it are beyond the first "
                      "1000, which a run reconciles\n"
@@ -222,10 +217,10 @@ TEST(CheckBounds, NamesBeyondTheFirst1000AreNotReconciledAndSaidSo) {
 // Trouble that keeps the check from judging: exit status 2, a line on standard error that
 // names the file or folder and the reason, nothing on standard output.
 struct StopRow {
-    const char *name;
-    std::function<void()> setup;
-    std::vector<std::string> args;
-    std::function<std::string()> err; // what standard error must hold, once set up
+    const char *name = "";
+    std::function<void()> setup = {};
+    std::vector<std::string> args = {"--check", "trip"};
+    std::function<std::string()> err = {}; // what standard error must hold, once set up
     std::function<void()> prepare = {};
 };
 
@@ -257,81 +252,81 @@ std::string here() {
 INSTANTIATE_TEST_SUITE_P(
     Table, CheckStops,
     ::testing::Values(
-        StopRow{"CaptionFileMissing",
-                [] { images({"IMG_0001.JPG"}); },
-                {"--check", "trip"},
-                [] { return "snapleaf: trip.txt: No such file or directory\n"; }},
-        StopRow{"CaptionFileUnreadable",
-                [] {
-                    ::chmod(".", 0755);
-                    put_file("trip.txt", "T\n");
-                    ::chmod("trip.txt", 0);
-                },
-                {"--check", "trip"},
-                [] { return "snapleaf: trip.txt: Permission denied\n"; },
-                become_nobody},
+        StopRow{.name = "CaptionFileMissing",
+                .setup = [] { images({"IMG_0001.JPG"}); },
+                .err = [] { return "snapleaf: trip.txt: No such file or directory\n"; }},
+        StopRow{.name = "CaptionFileUnreadable",
+                .setup =
+                    [] {
+                        ::chmod(".", 0755);
+                        put_file("trip.txt", "T\n");
+                        ::chmod("trip.txt", 0);
+                    },
+                .err = [] { return "snapleaf: trip.txt: Permission denied\n"; },
+                .prepare = become_nobody},
         // /proc/self/mem opens, and its first byte cannot be read.
-        StopRow{"CaptionFileFailsWhileRead",
-                [] { ::symlink("/proc/self/mem", "trip.txt"); },
-                {"--check", "trip"},
-                [] { return "snapleaf: trip.txt: Input/output error\n"; }},
+        StopRow{.name = "CaptionFileFailsWhileRead",
+                .setup = [] { ::symlink("/proc/self/mem", "trip.txt"); },
+                .err = [] { return "snapleaf: trip.txt: Input/output error\n"; }},
         // As in a run, a link another user planted is not read through.
-        StopRow{"CaptionFileIsALinkOfAnotherUser",
-                [] {
-                    put_file("secret", "T\n\nIMG_0001.JPG a\n");
-                    ::symlink("secret", "trip.txt");
-                    ::lchown("trip.txt", 1501, 1501);
-                },
-                {"--check", "trip"},
-                [] { return "snapleaf: trip.txt: a link of another user, not used\n"; }},
-        StopRow{"FolderCannotBeListed",
-                [] {
-                    put_file("trip.txt", "T\n\nIMG_0001.JPG a\n");
-                    ::chmod("trip.txt", 0644);
-                    images({"IMG_0001.JPG"});
-                    ::chmod(".", 0311); // found by name, not listed
-                },
-                {"--check", "trip"},
-                [] { return "snapleaf: " + here() + ": Permission denied\n"; },
-                become_nobody},
-        StopRow{"AThousandImagesAreMoreThanARunTakes",
-                [] {
-                    many_images(1000);
-                    put_file("trip.txt", "T\n");
-                },
-                {"--check", "trip"},
-                [] {
-                    return "snapleaf: " + here() +
-                           ": 1000 or more images, more than a run can take\n";
-                }},
-        StopRow{"NoRoot",
-                {},
-                {"--check"},
-                [] { return "snapleaf: --check: needs a root name: snapleaf --check ROOT\n"; }},
-        StopRow{"ABlankRoot",
-                {},
-                {"--init", "  "},
-                [] { return "snapleaf: --init: needs a root name: snapleaf --init ROOT\n"; }},
-        StopRow{"StandardOutputTakesNothing",
-                [] { put_file("trip.txt", "T\n"); },
-                {"--check", "trip"},
-                [] { return "snapleaf: standard output: No space left on device\n"; },
-                [] { ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO); }},
-        StopRow{"InitInAFolderOfAThousandImagesWritesNothing",
-                [] { many_images(1000); },
-                {"--init", "trip"},
-                [] {
-                    return "snapleaf: " + here() +
-                           ": 1000 or more images, more than a run can take\n";
-                }},
-        StopRow{"InitOfAFolderThatCannotBeListedWritesNothing",
-                [] {
-                    images({"IMG_0001.JPG"});
-                    ::chmod(".", 0333); // may be written, not listed
-                },
-                {"--init", "trip"},
-                [] { return "snapleaf: " + here() + ": Permission denied\n"; },
-                become_nobody}),
+        StopRow{.name = "CaptionFileIsALinkOfAnotherUser",
+                .setup =
+                    [] {
+                        put_file("secret", "T\n\nIMG_0001.JPG a\n");
+                        ::symlink("secret", "trip.txt");
+                        ::lchown("trip.txt", 1501, 1501);
+                    },
+                .err = [] { return "snapleaf: trip.txt: a link of another user, not used\n"; }},
+        StopRow{.name = "FolderCannotBeListed",
+                .setup =
+                    [] {
+                        put_file("trip.txt", "T\n\nIMG_0001.JPG a\n");
+                        ::chmod("trip.txt", 0644);
+                        images({"IMG_0001.JPG"});
+                        ::chmod(".", 0311); // found by name, not listed
+                    },
+                .err = [] { return "snapleaf: " + here() + ": Permission denied\n"; },
+                .prepare = become_nobody},
+        StopRow{.name = "AThousandImagesAreMoreThanARunTakes",
+                .setup =
+                    [] {
+                        many_images(1000);
+                        put_file("trip.txt", "T\n");
+                    },
+                .err =
+                    [] {
+                        return "snapleaf: " + here() +
+                               ": 1000 or more images, more than a run can take\n";
+                    }},
+        StopRow{
+            .name = "NoRoot",
+            .args = {"--check"},
+            .err = [] { return "snapleaf: --check: needs a root name: snapleaf --check ROOT\n"; }},
+        StopRow{
+            .name = "ABlankRoot",
+            .args = {"--init", "  "},
+            .err = [] { return "snapleaf: --init: needs a root name: snapleaf --init ROOT\n"; }},
+        StopRow{.name = "StandardOutputTakesNothing",
+                .setup = [] { put_file("trip.txt", "T\n"); },
+                .err = [] { return "snapleaf: standard output: No space left on device\n"; },
+                .prepare = [] { ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO); }},
+        StopRow{.name = "InitInAFolderOfAThousandImagesWritesNothing",
+                .setup = [] { many_images(1000); },
+                .args = {"--init", "trip"},
+                .err =
+                    [] {
+                        return "snapleaf: " + here() +
+                               ": 1000 or more images, more than a run can take\n";
+                    }},
+        StopRow{.name = "InitOfAFolderThatCannotBeListedWritesNothing",
+                .setup =
+                    [] {
+                        images({"IMG_0001.JPG"});
+                        ::chmod(".", 0333); // may be written, not listed
+                    },
+                .args = {"--init", "trip"},
+                .err = [] { return "snapleaf: " + here() + ": Permission denied\n"; },
+                .prepare = become_nobody}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class Init : public ::testing::Test {
@@ -422,8 +417,7 @@ TEST_F(Init, ThenCheckPassesAndTheRunReconcilesEverything) {
     EXPECT_EQ(run({"--check", "trip"}).status, 0);
     PtyRun album(".", {"trip"});
     EXPECT_EQ(album.finish(), 0);
-    EXPECT_NE(album.shown().find("\r\nTotal of 0 unreconciled filenames\r\n"), std::string::npos)
-        << album.shown();
+    EXPECT_THAT(album.shown(), HasSubstr("\r\nTotal of 0 unreconciled filenames\r\n"));
     EXPECT_FALSE(exists("missing.txt"));
     EXPECT_TRUE(exists("trip.htm"));
 }

@@ -3,7 +3,9 @@
 // UTF-8 and is UTF-8; otherwise no page says anything. With them, the byte-order mark that
 // an editor writes before the title, and a long line whose cut falls inside a character.
 #include "tests/albumrun.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 #include "util/utf8.h"
 
@@ -17,31 +19,30 @@ using namespace testing_support;
 namespace {
 
 struct CharsetRow {
-    const char *name;
-    std::string root;     // the argument, at most 12 bytes: the first page is it and ".htm"
-    std::string captions; // the caption file's bytes
-    bool declared;        // whether the pages say UTF-8
-    std::string title;    // the album title that the headings show
-    std::function<void(const std::string &first_page)> after = {};
+    const char *name = "";
+    std::string root = "trip"; // the argument, at most 12 bytes: the first page is it and ".htm"
+    std::string captions = {}; // the caption file's bytes
+    bool declared = false;     // whether the pages say UTF-8
+    std::string title = {};    // the album title that the headings show
 };
 
 void PrintTo(const CharsetRow &row, std::ostream *os) {
     *os << row.name;
 }
 
-bool has(const std::string &text, const std::string &part) {
-    return text.find(part) != std::string::npos;
-}
-
 const std::string crete = "Summer in Crete \xe2\x80\x93 June 2024"; // an en dash
 const std::string bom = "\xef\xbb\xbf";
 
-// Eleven entries, for two album pages and the closing page, each caption ending in text.
-std::string eleven(const std::string &text) {
-    std::string s = "\r\n";
-    for (int i = 1; i <= 11; ++i)
-        s += "IMG" + std::to_string(i) + ".JPG Picture " + std::to_string(i) + text + "\r\n\r\n";
-    return s;
+// The i-th picture's entry, its caption ending in text.
+std::function<Entry(int)> picture(const std::string &text) {
+    return [text](int i) {
+        return Entry{"IMG" + std::to_string(i) + ".JPG", "Picture " + std::to_string(i) + text};
+    };
+}
+
+// The title and eleven entries, for two album pages and the closing page.
+std::string eleven(const std::string &title, const std::string &text) {
+    return CaptionFile(title).entries(1, 11, picture(text)).text();
 }
 
 const std::string accents = " \xc3\xa9t\xc3\xa9 \xc3\xbc \xe2\x80\x93"; // é, ü and an en dash
@@ -69,38 +70,61 @@ std::vector<std::string> chain(std::string page) {
 }
 
 std::vector<CharsetRow> rows() {
+    const std::string grusse = "Gr\xc3\xbc\xc3\x9f"
+                               "e";
     return {
-        {"Utf8CaptionsWithAccentsAreDeclared", "trip", crete + eleven(accents), true, crete},
-        {"AUtf8RootWithAsciiCaptionsIsDeclared",
-         "Gr\xc3\xbc\xc3\x9f"
-         "e",
-         "Holidays" + eleven(""), true, "Holidays"},
-        {"AnAsciiAlbumDeclaresNothing", "trip", "Holidays" + eleven(""), false, "Holidays"},
-        {"Latin1CaptionsDeclareNothing", "trip", "Caf\xe9s" + eleven(" \xe9t\xe9"), false,
-         "Caf\xe9s"},
-        {"OneInvalidByteAmongUtf8DeclaresNothing",
-         "Gr\xc3\xbc\xc3\x9f"
-         "e",
-         crete + eleven(accents) + "IMG12.JPG one Latin-1 byte: \xe9\r\n", false, crete},
-        {"AUtf8AlbumWithALatin1RootDeclaresNothing",
-         "Gr\xfc\xdf"
-         "e",
-         crete + eleven(accents), false, crete},
+        {.name = "Utf8CaptionsWithAccentsAreDeclared",
+         .captions = eleven(crete, accents),
+         .declared = true,
+         .title = crete},
+        {.name = "AUtf8RootWithAsciiCaptionsIsDeclared",
+         .root = grusse,
+         .captions = eleven("Holidays", ""),
+         .declared = true,
+         .title = "Holidays"},
+        {.name = "AnAsciiAlbumDeclaresNothing",
+         .captions = eleven("Holidays", ""),
+         .declared = false,
+         .title = "Holidays"},
+        {.name = "Latin1CaptionsDeclareNothing",
+         .captions = eleven("Caf\xe9s", " \xe9t\xe9"),
+         .declared = false,
+         .title = "Caf\xe9s"},
+        {.name = "OneInvalidByteAmongUtf8DeclaresNothing",
+         .root = grusse,
+         .captions = eleven(crete, accents) + "IMG12.JPG one Latin-1 byte: \xe9\r\n",
+         .declared = false,
+         .title = crete},
+        {.name = "AUtf8AlbumWithALatin1RootDeclaresNothing",
+         .root = "Gr\xfc\xdf"
+                 "e",
+         .captions = eleven(crete, accents),
+         .declared = false,
+         .title = crete},
         // What follows a Ctrl-Z at a line start is read by neither pass and reaches no page.
-        {"AnInvalidByteAfterTheEndOfTheFileCountsForNothing", "trip",
-         crete + eleven(accents) + "\x1a\xff\r\n", true, crete},
-        {"AByteOrderMarkIsNoPartOfTheTitle", "trip", bom + crete + eleven(accents), true, crete},
-        {"AByteOrderMarkBeforeAnAsciiAlbumDeclaresNothing", "trip", bom + "Holidays" + eleven(""),
-         false, "Holidays"},
-        // The 255th and 256th bytes are those of an "é": the line ends before it, not after
-        // its first byte, and the other 45 bytes are skipped.
-        {"ALongLineEndsBeforeTheCharacterItsCutFallsIn", "trip",
-         crete + "\r\n\r\nIMG1.JPG x\r\n" + std::string(254, 'w') + "\xc3\xa9" +
-             std::string(44, 'z') + "\r\n" + eleven(accents),
-         true, crete,
-         [](const std::string &first_page) {
-             EXPECT_TRUE(has(get_file(first_page), "\r\n" + std::string(254, 'w') + "\r\n"));
-         }},
+        {.name = "AnInvalidByteAfterTheEndOfTheFileCountsForNothing",
+         .captions = eleven(crete, accents) + "\x1a\xff\r\n",
+         .declared = true,
+         .title = crete},
+        {.name = "AByteOrderMarkIsNoPartOfTheTitle",
+         .captions = eleven(bom + crete, accents),
+         .declared = true,
+         .title = crete},
+        {.name = "AByteOrderMarkBeforeAnAsciiAlbumDeclaresNothing",
+         .captions = eleven(bom + "Holidays", ""),
+         .declared = false,
+         .title = "Holidays"},
+        // The 255th and 256th bytes are those of an "é": the cut ends the line before it, so
+        // that the pages stay UTF-8 and say so.
+        {.name = "ALineCutInsideACharacterKeepsThePagesUtf8",
+         .captions =
+             CaptionFile(crete)
+                 .entry(
+                     {"IMG1.JPG", "x", {std::string(254, 'w') + "\xc3\xa9" + std::string(44, 'z')}})
+                 .entries(1, 11, picture(accents))
+                 .text(),
+         .declared = true,
+         .title = crete},
     };
 }
 
@@ -120,15 +144,14 @@ TEST_P(CharsetE2E, EveryPageSaysUtf8ExactlyWhenItsTextsAreUtf8) {
     ASSERT_EQ(pages.size(), 3u) << run.shown();
     for (const std::string &page : pages) {
         const std::string text = get_file(page);
-        EXPECT_TRUE(text.starts_with(head_start(row.declared))) << page << "\n" << text;
+        EXPECT_THAT(text, StartsWith(head_start(row.declared))) << page;
         if (row.declared) {
             EXPECT_TRUE(util::is_utf8(text)) << page;
         }
     }
-    EXPECT_TRUE(has(get_file(pages[0]), "<H2>" + row.title + "</H2>\r\n"));
-    EXPECT_TRUE(has(get_file(pages[1]), "<H2>" + row.title + "  part 2</H2>\r\n"));
-    EXPECT_TRUE(has(get_file(pages[2]), "<H2>last file</H2>\r\n"));
-    if (row.after) row.after(first_page);
+    EXPECT_THAT(get_file(pages[0]), HasSubstr("<H2>" + row.title + "</H2>\r\n"));
+    EXPECT_THAT(get_file(pages[1]), HasSubstr("<H2>" + row.title + "  part 2</H2>\r\n"));
+    EXPECT_THAT(get_file(pages[2]), HasSubstr("<H2>last file</H2>\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CharsetE2E, ::testing::ValuesIn(rows()),

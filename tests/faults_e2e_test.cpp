@@ -1,7 +1,11 @@
 // Files that are not what they seem: a page or report that is the caption file, pipes and
 // sockets in place of files, and a report whose close fails. Each row runs the real program
 // on "trip" in a fresh folder and says what must hold afterwards.
+#include "host/base/doscodes.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +17,6 @@
 #include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <regex>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,34 +28,36 @@ using namespace testing_support;
 
 namespace {
 
+namespace dos = host::dos;
+
 const std::string captions = "Trip\r\n\r\nA.JPG the first\r\n";
 
 const std::string pause_prompt = "Hit [Enter] to continue";
 
 struct Row {
-    const char *name;
-    std::function<void()> setup;
-    std::string keys; // typed ahead ("y" for a question that must not come), or at the pause
-    bool pauses;      // the run comes to the pause, where keys is typed
-    std::function<void(const std::string &shown)> after;
+    const char *name = "";
+    std::function<void()> setup = {};
+    std::string keys = {}; // typed ahead ("y" for a question that must not come), or at the pause
+    bool pauses = false;   // the run comes to the pause, where keys is typed
+    std::function<void(const std::string &shown)> after = {};
 };
 
 void PrintTo(const Row &row, std::ostream *os) {
     *os << row.name;
 }
 
-bool ends_in(const std::string &text, const std::string &end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The whole screen, but for the echo of a key typed ahead, which the terminal may show
 // anywhere until the program has switched its echo off.
-bool screen_is(const std::string &shown, const std::string &expected, const std::string &key) {
-    if (shown == expected) return true;
+::testing::AssertionResult screen_is(const std::string &shown, const std::string &expected,
+                                     const std::string &key) {
+    if (shown == expected) return ::testing::AssertionSuccess();
     for (std::size_t at = 0; at <= expected.size(); ++at)
-        if (shown == expected.substr(0, at) + key + expected.substr(at)) return true;
-    return false;
+        if (shown == expected.substr(0, at) + key + expected.substr(at))
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the screen is " << ::testing::PrintToString(shown) << ", not "
+           << ::testing::PrintToString(expected) << " with " << ::testing::PrintToString(key)
+           << " echoed somewhere or nowhere";
 }
 
 bool is_fifo(const char *name) {
@@ -70,12 +75,13 @@ void make_socket(const char *name) {
 }
 
 // Eleven entries: one full album page and one more.
-std::string eleven_entries() {
-    std::string s = "Trip\r\n\r\n";
-    for (int i = 1; i <= 11; ++i)
-        s += "P" + std::to_string(i) + ".JPG picture\r\n\r\n";
-    return s;
-}
+const std::string eleven_entries =
+    CaptionFile("Trip")
+        .entries(1, 11,
+                 [](int i) {
+                     return Entry{"P" + std::to_string(i) + ".JPG", "picture"};
+                 })
+        .text();
 
 std::string stop_line(const std::string &message) {
     return "\a" + message + "\r\n";
@@ -87,149 +93,160 @@ std::vector<Row> rows() {
                   "root name");
     return {
         // The caption file is the report: creating the report would truncate the captions.
-        {"CaptionFileLinkedToTheReport",
-         [] {
-             put_file("missing.txt", captions);
-             ::symlink("missing.txt", "trip.txt");
-         },
-         "y", false,
-         [reportlink](const std::string &shown) {
-             EXPECT_TRUE(screen_is(shown, banner + reportlink, "y")) << shown; // no question
-             EXPECT_EQ(get_file("missing.txt"), captions);
-         }},
-        {"CaptionFileLinkedToAReportNotYetThere", [] { ::symlink("missing.txt", "trip.txt"); }, "",
-         false,
-         [reportlink](const std::string &shown) {
-             EXPECT_EQ(shown, banner + reportlink);
-             EXPECT_TRUE(exists("missing.txt")); // created, and left empty as every stop leaves it
-             EXPECT_EQ(get_file("missing.txt"), "");
-             EXPECT_FALSE(exists("trip.htm"));
-         }},
+        {.name = "CaptionFileLinkedToTheReport",
+         .setup =
+             [] {
+                 put_file("missing.txt", captions);
+                 ::symlink("missing.txt", "trip.txt");
+             },
+         .keys = "y",
+         .after =
+             [reportlink](const std::string &shown) {
+                 EXPECT_TRUE(screen_is(shown, banner + reportlink, "y")); // no question
+                 EXPECT_EQ(get_file("missing.txt"), captions);
+             }},
+        {.name = "CaptionFileLinkedToAReportNotYetThere",
+         .setup = [] { ::symlink("missing.txt", "trip.txt"); },
+         .after =
+             [reportlink](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + reportlink);
+                 EXPECT_TRUE(
+                     exists("missing.txt")); // created, and left empty as every stop leaves it
+                 EXPECT_EQ(get_file("missing.txt"), "");
+                 EXPECT_FALSE(exists("trip.htm"));
+             }},
         // A page is the caption file: creating the page would overwrite the captions.
-        {"FirstPageLinkedToTheCaptions",
-         [] {
-             put_file("trip.txt", captions);
-             ::symlink("trip.txt", "trip.htm");
-         },
-         "\r", true,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_in(shown, pause_prompt + "\r\n" +
-                                            stop_line("ERROR -- trip.htm is the caption file -- "
-                                                      "page not written")))
-                 << shown;
-             EXPECT_EQ(get_file("trip.txt"), captions);
-             EXPECT_FALSE(exists("trip2.htm"));
-             EXPECT_TRUE(exists("missing.txt"));
-         }},
-        {"ClosingPageHardLinkedToTheCaptions",
-         [] {
-             put_file("trip.txt", "Trip\r\n");
-             ::link("trip.txt", "trip2.htm");
-         },
-         "", false,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_in(shown, "filenames\r\ntrip.htm \r\n" +
-                                            stop_line("ERROR -- trip2.htm is the caption file -- "
-                                                      "page not written")))
-                 << shown;
-             EXPECT_EQ(get_file("trip.txt"), "Trip\r\n");
-             EXPECT_TRUE(ends_in(get_file("trip.htm"),
-                                 "trip2.htm\">Next file</A>\r\n"
-                                 "<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n"));
-         }},
+        {.name = "FirstPageLinkedToTheCaptions",
+         .setup =
+             [] {
+                 put_file("trip.txt", captions);
+                 ::symlink("trip.txt", "trip.htm");
+             },
+         .keys = "\r",
+         .pauses = true,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith(pause_prompt + "\r\n" +
+                                             stop_line("ERROR -- trip.htm is the caption file -- "
+                                                       "page not written")));
+                 EXPECT_EQ(get_file("trip.txt"), captions);
+                 EXPECT_FALSE(exists("trip2.htm"));
+                 EXPECT_TRUE(exists("missing.txt"));
+             }},
+        {.name = "ClosingPageHardLinkedToTheCaptions",
+         .setup =
+             [] {
+                 put_file("trip.txt", "Trip\r\n");
+                 ::link("trip.txt", "trip2.htm");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith("filenames\r\ntrip.htm \r\n" +
+                                             stop_line("ERROR -- trip2.htm is the caption file -- "
+                                                       "page not written")));
+                 EXPECT_EQ(get_file("trip.txt"), "Trip\r\n");
+                 EXPECT_THAT(get_file("trip.htm"),
+                             EndsWith("trip2.htm\">Next file</A>\r\n"
+                                      "<BR><HL><BR><BR>\r\n</BODY>\r\n</HTML>\r\n"));
+             }},
         // A page is the report: the page would be written into the report, which the end of
         // a run without mismatches then erases.
-        {"ClosingPageLinkedToTheReport",
-         [] {
-             put_file("trip.txt", "Trip\r\n");
-             ::symlink("missing.txt", "trip2.htm");
-         },
-         "", false,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_in(shown, "filenames\r\ntrip.htm \r\n" +
-                                            stop_line("ERROR -- trip2.htm is the report file -- "
-                                                      "page not written")))
-                 << shown;
-             EXPECT_EQ(get_file("missing.txt"),
-                       "Image files in directory but not in caption file:\r\n"
-                       "   Total of 0 files not found\r\n\r\n"
-                       "File names in caption file but not in directory:\r\n"
-                       "   Total of 0 files not found\r\n\r\n");
-             EXPECT_TRUE(ends_in(get_file("trip.htm"), "</HTML>\r\n"));
-         }},
-        {"LaterPageHardLinkedToTheReport",
-         [] {
-             put_file("trip.txt", eleven_entries());
-             put_file("missing.txt", "old report\r\n");
-             ::link("missing.txt", "trip2.htm");
-         },
-         "y\r", false,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_in(shown, pause_prompt + "\r\ntrip.htm \r\n" +
-                                            stop_line("ERROR -- trip2.htm is the report file -- "
-                                                      "page not written")))
-                 << shown;
-             EXPECT_TRUE(
-                 ends_in(get_file("missing.txt"), "   Total of 11 files not found\r\n\r\n"));
-             EXPECT_EQ(get_file("trip2.htm"), get_file("missing.txt"));
-         }},
+        {.name = "ClosingPageLinkedToTheReport",
+         .setup =
+             [] {
+                 put_file("trip.txt", "Trip\r\n");
+                 ::symlink("missing.txt", "trip2.htm");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith("filenames\r\ntrip.htm \r\n" +
+                                             stop_line("ERROR -- trip2.htm is the report file -- "
+                                                       "page not written")));
+                 EXPECT_EQ(get_file("missing.txt"), missing_report({}, {}));
+                 EXPECT_THAT(get_file("trip.htm"), EndsWith("</HTML>\r\n"));
+             }},
+        {.name = "LaterPageHardLinkedToTheReport",
+         .setup =
+             [] {
+                 put_file("trip.txt", eleven_entries);
+                 put_file("missing.txt", "old report\r\n");
+                 ::link("missing.txt", "trip2.htm");
+             },
+         .keys = "y\r",
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith(pause_prompt + "\r\ntrip.htm \r\n" +
+                                             stop_line("ERROR -- trip2.htm is the report file -- "
+                                                       "page not written")));
+                 EXPECT_THAT(get_file("missing.txt"),
+                             EndsWith("   Total of 11 files not found\r\n\r\n"));
+                 EXPECT_EQ(get_file("trip2.htm"), get_file("missing.txt"));
+             }},
         // Pipes and sockets: an open would wait for a partner; nothing may change.
-        {"ReportIsAPipe",
-         [] {
-             put_file("trip.txt", captions);
-             ::mkfifo("missing.txt", 0644);
-         },
-         "y", false,
-         [](const std::string &shown) {
-             EXPECT_TRUE(screen_is(
-                 shown, banner + stop_line("ERROR -- missing.txt is a pipe or socket, not a file"),
-                 "y"))
-                 << shown;
-             EXPECT_TRUE(is_fifo("missing.txt"));
-             EXPECT_FALSE(exists("trip.htm"));
-         }},
-        {"CaptionFileIsAPipe",
-         [] {
-             put_file("missing.txt", "old report\r\n");
-             ::mkfifo("trip.txt", 0644);
-         },
-         "y", false,
-         [](const std::string &shown) {
-             EXPECT_TRUE(screen_is(
-                 shown, banner + stop_line("ERROR -- trip.txt is a pipe or socket, not a file"),
-                 "y"))
-                 << shown;
-             EXPECT_EQ(get_file("missing.txt"), "old report\r\n");
-         }},
-        {"CaptionFileIsASocket", [] { make_socket("trip.txt"); }, "", false,
-         [](const std::string &shown) {
-             EXPECT_EQ(shown,
-                       banner + stop_line("ERROR -- trip.txt is a pipe or socket, not a file"));
-             EXPECT_FALSE(exists("missing.txt"));
-         }},
-        {"LaterPageIsAPipe",
-         [] {
-             put_file("trip.txt", eleven_entries());
-             ::mkfifo("trip2.htm", 0644);
-         },
-         "\r", true,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_in(shown, pause_prompt + "\r\ntrip.htm \r\n" +
-                                            stop_line("ERROR -- trip2.htm is a pipe or socket, not "
-                                                      "a file")))
-                 << shown;
-             EXPECT_TRUE(is_fifo("trip2.htm"));
-             EXPECT_TRUE(ends_in(get_file("trip.htm"), "</HTML>\r\n"));
-             EXPECT_TRUE(get_file("missing.txt").find("P11.JPG Not found") != std::string::npos);
-         }},
+        {.name = "ReportIsAPipe",
+         .setup =
+             [] {
+                 put_file("trip.txt", captions);
+                 ::mkfifo("missing.txt", 0644);
+             },
+         .keys = "y",
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_TRUE(screen_is(
+                     shown,
+                     banner + stop_line("ERROR -- missing.txt is a pipe or socket, not a file"),
+                     "y"));
+                 EXPECT_TRUE(is_fifo("missing.txt"));
+                 EXPECT_FALSE(exists("trip.htm"));
+             }},
+        {.name = "CaptionFileIsAPipe",
+         .setup =
+             [] {
+                 put_file("missing.txt", "old report\r\n");
+                 ::mkfifo("trip.txt", 0644);
+             },
+         .keys = "y",
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_TRUE(screen_is(
+                     shown, banner + stop_line("ERROR -- trip.txt is a pipe or socket, not a file"),
+                     "y"));
+                 EXPECT_EQ(get_file("missing.txt"), "old report\r\n");
+             }},
+        {.name = "CaptionFileIsASocket",
+         .setup = [] { make_socket("trip.txt"); },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown,
+                           banner + stop_line("ERROR -- trip.txt is a pipe or socket, not a file"));
+                 EXPECT_FALSE(exists("missing.txt"));
+             }},
+        {.name = "LaterPageIsAPipe",
+         .setup =
+             [] {
+                 put_file("trip.txt", eleven_entries);
+                 ::mkfifo("trip2.htm", 0644);
+             },
+         .keys = "\r",
+         .pauses = true,
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith(pause_prompt + "\r\ntrip.htm \r\n" +
+                                             stop_line("ERROR -- trip2.htm is a pipe or socket, "
+                                                       "not a file")));
+                 EXPECT_TRUE(is_fifo("trip2.htm"));
+                 EXPECT_THAT(get_file("trip.htm"), EndsWith("</HTML>\r\n"));
+                 EXPECT_THAT(get_file("missing.txt"), HasSubstr("P11.JPG Not found"));
+             }},
         // A device is no pipe: it serves as it always has.
-        {"NullDeviceServesAsAnEmptyCaptionFile", [] { ::symlink("/dev/null", "trip.txt"); }, "",
-         false,
-         [](const std::string &shown) {
-             EXPECT_TRUE(ends_in(shown, "trip.htm \r\n")) << shown;
-             EXPECT_TRUE(get_file("trip.htm").find("<H2></H2>") != std::string::npos);
-             EXPECT_TRUE(exists("trip2.htm"));
-         }},
+        {.name = "NullDeviceServesAsAnEmptyCaptionFile",
+         .setup = [] { ::symlink("/dev/null", "trip.txt"); },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith("trip.htm \r\n"));
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("<H2></H2>"));
+                 EXPECT_TRUE(exists("trip2.htm"));
+             }},
     };
 }
 
@@ -240,7 +257,7 @@ class FaultsE2E : public ::testing::TestWithParam<Row> {
 
 TEST_P(FaultsE2E, EndsWithNothingLost) {
     const Row &row = GetParam();
-    row.setup();
+    if (row.setup) row.setup();
     PtyRun run(dir.path(), {"trip"});
     if (row.pauses) {
         ASSERT_TRUE(run.wait_for(pause_prompt)) << run.shown();
@@ -292,14 +309,13 @@ TEST(ReportCloseE2E, AFailedCloseAtTheEndIsReportedAndTheReportKept) {
     });
     ASSERT_TRUE(run.wait_for(pause_prompt)) << run.shown();
     run.type("\r");
-    EXPECT_EQ(run.finish(), 101);
-    const std::string &shown = run.shown();
-    EXPECT_TRUE(std::regex_search(
-        shown, std::regex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" +
-                          io_error_report(101, "missing.txt: Input/output error") + "$")))
-        << shown;
-    EXPECT_TRUE(ends_in(get_file("trip2.htm"), "</HTML>\r\n")); // the closing page was written
-    EXPECT_TRUE(ends_in(get_file("missing.txt"), "   Total of 1 files not found\r\n\r\n"));
+    EXPECT_EQ(run.finish(), dos::write_fault);
+    EXPECT_THAT(run.shown(),
+                ContainsRegex("Hit \\[Enter\\] to continue\r\ntrip\\.htm \r\n" +
+                              io_error_report(dos::write_fault, "missing.txt: Input/output error") +
+                              "$"));
+    EXPECT_THAT(get_file("trip2.htm"), EndsWith("</HTML>\r\n")); // the closing page was written
+    EXPECT_THAT(get_file("missing.txt"), EndsWith("   Total of 1 files not found\r\n\r\n"));
 }
 
 } // namespace
@@ -317,11 +333,11 @@ TEST(ReadFailureE2E, AFailedReadOfTheCaptionFileEndsWithTheErrorReport) {
         ::close_range(3, ~0U, 0);
         fail_calls(SYS_read, 5);
     });
-    EXPECT_EQ(run.finish(), 100);
-    EXPECT_TRUE(std::regex_search(
-        run.shown(), std::regex("No files found -- Try again\r\n" +
-                                io_error_report(100, "trip.txt: Input/output error") + "$")))
-        << run.shown();
+    EXPECT_EQ(run.finish(), dos::read_fault);
+    EXPECT_THAT(run.shown(),
+                ContainsRegex("No files found -- Try again\r\n" +
+                              io_error_report(dos::read_fault, "trip.txt: Input/output error") +
+                              "$"));
     EXPECT_FALSE(exists("trip.htm"));
 }
 

@@ -3,6 +3,8 @@
 // must list and reconcile like any other, also one the user reached through a folder that
 // may not be searched.
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
@@ -64,20 +66,15 @@ TEST_P(FoldersE2E, ListsAndReconcilesLikeAnyOther) {
     ASSERT_TRUE(run.wait_for("Hit [Enter] to continue")) << run.shown();
     run.type("\r");
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_NE(run.shown().find("File : trip.txt OPEN FOR INPUT\r\n"
-                               "1 JPG files\r\n1 GIF files\r\n1 BMP files\r\n"
-                               "3 Image files in directory\r\n   Total of 0 files not found\r\n"
-                               "4 File names in caption file\r\n   Total of 1 files not found\r\n"
-                               "\r\nTotal of 1 unreconciled filenames\r\nHit [Enter] to continue"),
-              std::string::npos)
-        << run.shown();
-    EXPECT_EQ(get_file("missing.txt"),
-              "Image files in directory but not in caption file:\r\n"
-              "   Total of 0 files not found\r\n\r\n"
-              "File names in caption file but not in directory:\r\n"
-              "GHOST.JPG Not found\r\n   Total of 1 files not found\r\n\r\n");
-    EXPECT_NE(get_file("trip.htm").find("IMG3.BMP\"><BR>IMG3.BMP c"), std::string::npos);
-    EXPECT_NE(get_file("trip2.htm").find("<H2>last file</H2>"), std::string::npos);
+    EXPECT_THAT(run.shown(),
+                HasSubstr("File : trip.txt OPEN FOR INPUT\r\n"
+                          "1 JPG files\r\n1 GIF files\r\n1 BMP files\r\n"
+                          "3 Image files in directory\r\n   Total of 0 files not found\r\n"
+                          "4 File names in caption file\r\n   Total of 1 files not found\r\n"
+                          "\r\nTotal of 1 unreconciled filenames\r\nHit [Enter] to continue"));
+    EXPECT_EQ(get_file("missing.txt"), missing_report({}, {"GHOST.JPG"}));
+    EXPECT_THAT(get_file("trip.htm"), HasSubstr("IMG3.BMP\"><BR>IMG3.BMP c"));
+    EXPECT_THAT(get_file("trip2.htm"), HasSubstr("<H2>last file</H2>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

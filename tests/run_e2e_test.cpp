@@ -1,11 +1,14 @@
 // Whole runs of the real program in a folder of images under a pseudo-terminal.
+#include "host/base/doscodes.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,12 +28,12 @@ class RunE2E : public ::testing::Test {
 };
 
 TEST_F(RunE2E, AllMatchedGoesOnWithoutPauseAndLeavesNoReport) {
-    std::string captions = "Summer trip\r\n\r\n";
+    CaptionFile captions("Summer trip");
     for (int i = 1; i <= 12; ++i) {
         put_file(numbered(i), "jpeg");
-        captions += numbered(i) + " picture\r\n\r\n";
+        captions.entry({numbered(i), "picture"});
     }
-    put_file("trip.txt", captions);
+    put_file("trip.txt", captions.text());
     PtyRun run(dir.path(), {"trip"});
     EXPECT_EQ(run.finish(), 0);
     EXPECT_EQ(run.shown(), banner + "File : trip.txt OPEN FOR INPUT\r\n"
@@ -44,7 +47,7 @@ TEST_F(RunE2E, AllMatchedGoesOnWithoutPauseAndLeavesNoReport) {
                                     "trip.htm trip2.htm \r\n");
     EXPECT_FALSE(exists("missing.txt"));
     EXPECT_TRUE(exists("trip2.htm"));
-    EXPECT_NE(get_file("trip3.htm").find("<H2>last file</H2>"), std::string::npos);
+    EXPECT_THAT(get_file("trip3.htm"), HasSubstr("<H2>last file</H2>"));
     EXPECT_FALSE(exists("trip4.htm"));
 }
 
@@ -57,16 +60,15 @@ TEST_F(RunE2E, UnmatchedNamesPauseTheRunAndKeepTheReport) {
     EXPECT_FALSE(exists("trip.htm")); // the album waits for the answer
     run.type("whatever\r");
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_NE(run.shown().find(
-                  "2 JPG files\r\n1 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
+    EXPECT_THAT(
+        run.shown(),
+        HasSubstr("2 JPG files\r\n1 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
                   "   Total of 2 files not found\r\n3 File names in caption file\r\n"
                   "   Total of 1 files not found\r\n\r\nTotal of 3 unreconciled filenames\r\n"
-                  "Hit [Enter] to continue"),
-              std::string::npos)
-        << run.shown();
+                  "Hit [Enter] to continue"));
     EXPECT_EQ(get_file("missing.txt"), get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
     // The page names the file as it is spelt on disk, the caption as it was typed.
-    EXPECT_NE(get_file("trip.htm").find("IMG002.JPG\"><BR>img002.jpg b"), std::string::npos);
+    EXPECT_THAT(get_file("trip.htm"), HasSubstr("IMG002.JPG\"><BR>img002.jpg b"));
 }
 
 TEST_F(RunE2E, NoImagesSaysSoAndStillWritesTheAlbum) {
@@ -78,7 +80,7 @@ TEST_F(RunE2E, NoImagesSaysSoAndStillWritesTheAlbum) {
     run.type("\r");
     EXPECT_EQ(run.finish(), 0);
     EXPECT_TRUE(exists("trip.htm"));
-    EXPECT_NE(get_file("missing.txt").find("A.JPG Not found"), std::string::npos);
+    EXPECT_THAT(get_file("missing.txt"), HasSubstr("A.JPG Not found"));
 }
 
 TEST_F(RunE2E, EveryEntryWithAnImageExtensionCountsAndNoOther) {
@@ -93,19 +95,13 @@ TEST_F(RunE2E, EveryEntryWithAnImageExtensionCountsAndNoOther) {
     ASSERT_TRUE(run.wait_for("Hit [Enter] to continue"));
     run.type("\r");
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_NE(run.shown().find(
-                  "3 JPG files\r\n0 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
+    EXPECT_THAT(
+        run.shown(),
+        HasSubstr("3 JPG files\r\n0 GIF files\r\n1 BMP files\r\n4 Image files in directory\r\n"
                   "   Total of 3 files not found\r\n5 File names in caption file\r\n"
-                  "   Total of 3 files not found\r\n"),
-              std::string::npos)
-        << run.shown();
-    EXPECT_EQ(get_file("missing.txt"),
-              "Image files in directory but not in caption file:\r\n"
-              ".HIDDEN.JPG Not found\r\nOLD.JPG Not found\r\nX.BMP Not found\r\n"
-              "   Total of 3 files not found\r\n\r\n"
-              "File names in caption file but not in directory:\r\n"
-              "PIC.PNG Not found\r\nGHOST.GIF Not found\r\nGHOST.GIF Not found\r\n"
-              "   Total of 3 files not found\r\n\r\n");
+                  "   Total of 3 files not found\r\n"));
+    EXPECT_EQ(get_file("missing.txt"), missing_report({".HIDDEN.JPG", "OLD.JPG", "X.BMP"},
+                                                      {"PIC.PNG", "GHOST.GIF", "GHOST.GIF"}));
 }
 
 TEST_F(RunE2E, NineHundredNinetyNineImagesAreListed) {
@@ -140,10 +136,10 @@ TEST_F(RunE2E, AThousandImagesEndOnTheOverflowScreen) {
 }
 
 struct PageFault {
-    const char *name;
-    void (*make)();
-    int status;
-    const char *reason; // what standard error says of trip2.htm
+    const char *name = "";
+    void (*make)() = nullptr; // puts what is in trip2.htm's way
+    int status = 0;           // the exit status: the error number
+    const char *reason = "";  // what standard error says of trip2.htm
 };
 
 void PrintTo(const PageFault &c, std::ostream *os) {
@@ -156,37 +152,43 @@ class PageFaultE2E : public ::testing::TestWithParam<PageFault> {
 };
 
 TEST_P(PageFaultE2E, EndsWithTheErrorReportAndKeepsWhatIsDone) {
-    std::string captions = "T\r\n\r\n";
+    CaptionFile captions("T");
     for (int i = 1; i <= 15; ++i) {
         put_file(numbered(i), "");
-        captions += numbered(i) + " x\r\n\r\n";
+        captions.entry({numbered(i), "x"});
     }
-    put_file("trip.txt", captions);
+    put_file("trip.txt", captions.text());
     GetParam().make();
     PtyRun run(dir.path(), {"trip"});
     EXPECT_EQ(run.finish(), GetParam().status);
-    const std::regex report(
-        "[\\s\\S]*trip2?\\.htm \r\n" +
-        io_error_report(GetParam().status, "trip2.htm: " + std::string(GetParam().reason)));
-    EXPECT_TRUE(std::regex_match(run.shown(), report)) << run.shown();
+    EXPECT_THAT(run.shown(),
+                ContainsRegex("trip2?\\.htm \r\n" +
+                              io_error_report(GetParam().status,
+                                              "trip2.htm: " + std::string(GetParam().reason)) +
+                              "$"));
     EXPECT_TRUE(exists("missing.txt"));
-    const std::string first = get_file("trip.htm");
-    EXPECT_EQ(first.substr(first.size() - 9), "</HTML>\r\n");
+    EXPECT_THAT(get_file("trip.htm"), EndsWith("</HTML>\r\n"));
     EXPECT_FALSE(exists("trip3.htm"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, PageFaultE2E,
-    ::testing::Values(PageFault{"PageNameIsAFolder", [] { ::mkdir("trip2.htm", 0755); }, 5,
-                                "Is a directory"},
-                      PageFault{"PageIsReadOnly",
-                                [] {
-                                    put_file("trip2.htm", "old");
-                                    ::chmod("trip2.htm", 0444);
-                                },
-                                5, "Permission denied"},
-                      PageFault{"PageOnAFullDisk", [] { ::symlink("/dev/full", "trip2.htm"); }, 101,
-                                "No space left on device"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, PageFaultE2E,
+                         ::testing::Values(PageFault{.name = "PageNameIsAFolder",
+                                                     .make = [] { ::mkdir("trip2.htm", 0755); },
+                                                     .status = host::dos::access_denied,
+                                                     .reason = "Is a directory"},
+                                           PageFault{.name = "PageIsReadOnly",
+                                                     .make =
+                                                         [] {
+                                                             put_file("trip2.htm", "old");
+                                                             ::chmod("trip2.htm", 0444);
+                                                         },
+                                                     .status = host::dos::access_denied,
+                                                     .reason = "Permission denied"},
+                                           PageFault{
+                                               .name = "PageOnAFullDisk",
+                                               .make = [] { ::symlink("/dev/full", "trip2.htm"); },
+                                               .status = host::dos::write_fault,
+                                               .reason = "No space left on device"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 // read through them, whatever they name, and its own links work as before. Each row runs
 // the real program as the owner in the shared folder.
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,12 @@ std::string refusal(const std::string &name) {
 }
 
 struct SharedRow {
-    const char *name;
-    std::function<void()> setup;
-    std::string wait_at;                 // a question or pause to wait for, or empty
-    std::function<void()> while_waiting; // what the intruder does meanwhile
-    std::string keys;                    // typed then
-    std::function<void(const std::string &shown)> after;
+    const char *name = "";
+    std::function<void()> setup = {};
+    std::string wait_at = {};                 // a question or pause to wait for, or empty
+    std::function<void()> while_waiting = {}; // what the intruder does meanwhile
+    std::string keys = {};                    // typed then
+    std::function<void(const std::string &shown)> after = {};
 };
 
 void PrintTo(const SharedRow &row, std::ostream *os) {
@@ -67,123 +68,123 @@ const std::string one_picture = "Trip\r\n\r\nA.JPG the harbour\r\n";
 
 std::vector<SharedRow> rows() {
     return {
-        {"APlantedPageIsNotWrittenThrough",
-         [] {
-             owners_file("trip.txt", one_picture);
-             owners_file("A.JPG", "");
-             link_of(intruder, home_bashrc, "trip2.htm");
-         },
-         "",
-         {},
-         "",
-         [](const std::string &shown) {
-             EXPECT_TRUE(shown.ends_with("trip.htm \r\n" + refusal("trip2.htm"))) << shown;
-             EXPECT_EQ(get_file(home_bashrc), bashrc);
-             EXPECT_TRUE(get_file("trip.htm").ends_with("</HTML>\r\n"));
-         }},
-        {"APlantedPageLinkToNothingCreatesNothing",
-         [] {
-             owners_file("trip.txt", one_picture);
-             owners_file("A.JPG", "");
-             link_of(intruder, "../home/.bash_logout", "trip2.htm");
-         },
-         "",
-         {},
-         "",
-         [](const std::string &shown) {
-             EXPECT_TRUE(shown.ends_with(refusal("trip2.htm"))) << shown;
-             EXPECT_FALSE(exists("../home/.bash_logout"));
-         }},
-        {"APageLinkedToTheTerminalIsNotWrittenThrough",
-         [] {
-             owners_file("trip.txt", one_picture);
-             link_of(intruder, "/dev/tty", "trip.htm");
-         },
-         pause_prompt,
-         {},
-         "\r",
-         [](const std::string &shown) {
-             EXPECT_TRUE(shown.ends_with(pause_prompt + "\r\n" + refusal("trip.htm"))) << shown;
-             EXPECT_EQ(shown.find("<HTML>"), std::string::npos);
-         }},
-        {"APlantedReportLinkToNothingCreatesNothing",
-         [] {
-             owners_file("trip.txt", one_picture);
-             link_of(intruder, home_profile, "missing.txt");
-         },
-         "",
-         {},
-         "",
-         [](const std::string &shown) {
-             EXPECT_EQ(shown, banner + refusal("missing.txt")); // and no question
-             EXPECT_FALSE(exists(home_profile));
-             EXPECT_FALSE(exists("trip.htm"));
-         }},
-        {"APlantedReportLinkToAFileDrawsNoQuestion",
-         [] {
-             owners_file("trip.txt", one_picture);
-             link_of(intruder, home_bashrc, "missing.txt");
-         },
-         "",
-         {},
-         "",
-         [](const std::string &shown) {
-             EXPECT_EQ(shown, banner + refusal("missing.txt"));
-             EXPECT_EQ(get_file(home_bashrc), bashrc);
-         }},
-        {"APlantedCaptionFileIsNotRead",
-         [] { link_of(intruder, home_key, "trip.txt"); },
-         "",
-         {},
-         "",
-         [](const std::string &shown) {
-             EXPECT_EQ(shown, banner + refusal("trip.txt"));
-             EXPECT_FALSE(exists("missing.txt"));
-             EXPECT_FALSE(exists("trip.htm"));
-         }},
+        {.name = "APlantedPageIsNotWrittenThrough",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 owners_file("A.JPG", "");
+                 link_of(intruder, home_bashrc, "trip2.htm");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith("trip.htm \r\n" + refusal("trip2.htm")));
+                 EXPECT_EQ(get_file(home_bashrc), bashrc);
+                 EXPECT_THAT(get_file("trip.htm"), EndsWith("</HTML>\r\n"));
+             }},
+        {.name = "APlantedPageLinkToNothingCreatesNothing",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 owners_file("A.JPG", "");
+                 link_of(intruder, "../home/.bash_logout", "trip2.htm");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith(refusal("trip2.htm")));
+                 EXPECT_FALSE(exists("../home/.bash_logout"));
+             }},
+        {.name = "APageLinkedToTheTerminalIsNotWrittenThrough",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 link_of(intruder, "/dev/tty", "trip.htm");
+             },
+         .wait_at = pause_prompt,
+         .keys = "\r",
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith(pause_prompt + "\r\n" + refusal("trip.htm")));
+                 EXPECT_THAT(shown, Not(HasSubstr("<HTML>")));
+             }},
+        {.name = "APlantedReportLinkToNothingCreatesNothing",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 link_of(intruder, home_profile, "missing.txt");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + refusal("missing.txt")); // and no question
+                 EXPECT_FALSE(exists(home_profile));
+                 EXPECT_FALSE(exists("trip.htm"));
+             }},
+        {.name = "APlantedReportLinkToAFileDrawsNoQuestion",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 link_of(intruder, home_bashrc, "missing.txt");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + refusal("missing.txt"));
+                 EXPECT_EQ(get_file(home_bashrc), bashrc);
+             }},
+        {.name = "APlantedCaptionFileIsNotRead",
+         .setup = [] { link_of(intruder, home_key, "trip.txt"); },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + refusal("trip.txt"));
+                 EXPECT_FALSE(exists("missing.txt"));
+                 EXPECT_FALSE(exists("trip.htm"));
+             }},
         // The check is made at the open itself: a link put in place while the owner thinks
         // about the question, or reads the report at the pause, is caught all the same.
-        {"AReportLinkSwappedInDuringTheQuestionIsNotWrittenThrough",
-         [] {
-             owners_file("trip.txt", one_picture);
-             owners_file("missing.txt", "old report\r\n");
-         },
-         guard,
-         [] {
-             ASSERT_EQ(::unlink("missing.txt"), 0);
-             link_of(intruder, home_bashrc, "missing.txt");
-         },
-         "y",
-         [](const std::string &shown) {
-             EXPECT_TRUE(shown.ends_with(guard + "\r\n" + refusal("missing.txt"))) << shown;
-             EXPECT_EQ(get_file(home_bashrc), bashrc);
-         }},
-        {"ACaptionLinkSwappedInDuringThePauseIsNotRead",
-         [] { owners_file("trip.txt", one_picture); }, pause_prompt,
-         [] {
-             ASSERT_EQ(::unlink("trip.txt"), 0);
-             link_of(intruder, home_key, "trip.txt");
-         },
-         "\r",
-         [](const std::string &shown) {
-             EXPECT_TRUE(shown.ends_with(pause_prompt + "\r\n" + refusal("trip.txt"))) << shown;
-             EXPECT_FALSE(exists("trip.htm"));
-         }},
+        {.name = "AReportLinkSwappedInDuringTheQuestionIsNotWrittenThrough",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 owners_file("missing.txt", "old report\r\n");
+             },
+         .wait_at = guard,
+         .while_waiting =
+             [] {
+                 ASSERT_EQ(::unlink("missing.txt"), 0);
+                 link_of(intruder, home_bashrc, "missing.txt");
+             },
+         .keys = "y",
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith(guard + "\r\n" + refusal("missing.txt")));
+                 EXPECT_EQ(get_file(home_bashrc), bashrc);
+             }},
+        {.name = "ACaptionLinkSwappedInDuringThePauseIsNotRead",
+         .setup = [] { owners_file("trip.txt", one_picture); },
+         .wait_at = pause_prompt,
+         .while_waiting =
+             [] {
+                 ASSERT_EQ(::unlink("trip.txt"), 0);
+                 link_of(intruder, home_key, "trip.txt");
+             },
+         .keys = "\r",
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith(pause_prompt + "\r\n" + refusal("trip.txt")));
+                 EXPECT_FALSE(exists("trip.htm"));
+             }},
         // The owner's own links are followed as ever, to a file not yet there too.
-        {"TheOwnersOwnPageLinkIsWrittenThrough",
-         [] {
-             owners_file("trip.txt", one_picture);
-             owners_file("A.JPG", "");
-             link_of(owner, "../home/album.htm", "trip.htm");
-         },
-         "",
-         {},
-         "",
-         [](const std::string &shown) {
-             EXPECT_TRUE(shown.ends_with("trip.htm \r\n")) << shown;
-             EXPECT_TRUE(get_file("../home/album.htm").ends_with("</HTML>\r\n"));
-             EXPECT_TRUE(exists("trip2.htm"));
-         }},
+        {.name = "TheOwnersOwnPageLinkIsWrittenThrough",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 owners_file("A.JPG", "");
+                 link_of(owner, "../home/album.htm", "trip.htm");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith("trip.htm \r\n"));
+                 EXPECT_THAT(get_file("../home/album.htm"), EndsWith("</HTML>\r\n"));
+                 EXPECT_TRUE(exists("trip2.htm"));
+             }},
     };
 }
 
@@ -208,7 +209,7 @@ class SharedFolderE2E : public ::testing::TestWithParam<SharedRow> {
 
 TEST_P(SharedFolderE2E, NothingPlantedIsFollowed) {
     const SharedRow &row = GetParam();
-    row.setup();
+    if (row.setup) row.setup();
     if (HasFatalFailure()) return;
     PtyRun run(".", {"trip"}, [] { become_user(owner, family); });
     if (!row.wait_at.empty()) {

@@ -1,18 +1,21 @@
 // The start-up dialogue of the real program under a pseudo-terminal.
+#include "host/base/doscodes.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
+
+namespace dos = host::dos;
 
 const std::string guard = "Missing.txt EXISTS -- Overwrite ([cr]=N) ";
 
@@ -46,7 +49,7 @@ TEST_F(StartupE2E, WithoutArgumentShowsUsageAndTakesTheTypedRoot) {
         "\r\n"
         "Root for file name =albx\b \bum\r\n"
         "File : album.txt OPEN FOR INPUT\r\n";
-    EXPECT_EQ(run.shown().substr(0, expected.size()), expected);
+    EXPECT_THAT(run.shown(), StartsWith(expected));
     EXPECT_TRUE(exists("album.htm"));
 }
 
@@ -54,8 +57,7 @@ TEST_F(StartupE2E, ArgumentSkipsUsageAndIsStrippedOfBlanks) {
     put_file("my trip.txt", "Title\r\n");
     PtyRun run(dir.path(), {"  my trip  ", "ignored"});
     EXPECT_EQ(run.finish(), 0);
-    const std::string expected = banner + "File : my trip.txt OPEN FOR INPUT\r\n";
-    EXPECT_EQ(run.shown().substr(0, expected.size()), expected);
+    EXPECT_THAT(run.shown(), StartsWith(banner + "File : my trip.txt OPEN FOR INPUT\r\n"));
     EXPECT_TRUE(exists("my trip.htm"));
 }
 
@@ -92,12 +94,10 @@ TEST_P(GuardE2E, AnswersTheOverwriteQuestion) {
     ASSERT_TRUE(run.wait_for("Hit [Enter] to continue"));
     run.type("\r");
     EXPECT_EQ(run.finish(), 0);
-    const std::string &shown = run.shown();
-    const std::string start = banner + guard + "File : trip.txt OPEN FOR INPUT\r\n";
-    EXPECT_EQ(shown.substr(0, start.size()), start);
-    EXPECT_NE(shown.find("Hit [Enter] to continue\r\ntrip.htm "), std::string::npos) << shown;
-    EXPECT_EQ(get_file("missing.txt").find("old report"), std::string::npos);
-    EXPECT_NE(get_file("missing.txt").find("GONE.JPG Not found"), std::string::npos);
+    EXPECT_THAT(run.shown(), StartsWith(banner + guard + "File : trip.txt OPEN FOR INPUT\r\n"));
+    EXPECT_THAT(run.shown(), HasSubstr("Hit [Enter] to continue\r\ntrip.htm "));
+    EXPECT_THAT(get_file("missing.txt"), Not(HasSubstr("old report")));
+    EXPECT_THAT(get_file("missing.txt"), HasSubstr("GONE.JPG Not found"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, GuardE2E,
@@ -151,10 +151,10 @@ TEST_F(StartupE2E, UnreadableCaptionFileIsAnIoErrorThatNamesIt) {
     ::chmod("trip.txt", 0);
     ::chmod(dir.path().c_str(), 0777);
     PtyRun run(dir.path(), {"trip"}, become_nobody);
-    EXPECT_EQ(run.finish(), 5);
-    EXPECT_TRUE(std::regex_match(run.shown().substr(banner.size()),
-                                 std::regex(io_error_report(5, "trip.txt: Permission denied"))))
-        << run.shown();
+    EXPECT_EQ(run.finish(), dos::access_denied);
+    EXPECT_THAT(run.shown(),
+                MatchesRegex(literal(banner) +
+                             io_error_report(dos::access_denied, "trip.txt: Permission denied")));
     EXPECT_EQ(get_file("missing.txt"), "");
 }
 
@@ -167,11 +167,10 @@ TEST_F(StartupE2E, ReadOnlyReportIsAskedForAndCannotBeOverwritten) {
     PtyRun run(dir.path(), {"trip"});
     ASSERT_TRUE(run.wait_for(guard));
     run.type("y");
-    EXPECT_EQ(run.finish(), 5);
-    EXPECT_TRUE(std::regex_match(
-        run.shown().substr(banner.size()),
-        std::regex(literal(guard) + "\r\n" + io_error_report(5, "missing.txt: Permission denied"))))
-        << run.shown();
+    EXPECT_EQ(run.finish(), dos::access_denied);
+    EXPECT_THAT(run.shown(), MatchesRegex(literal(banner + guard) + "\r\n" +
+                                          io_error_report(dos::access_denied,
+                                                          "missing.txt: Permission denied")));
     EXPECT_EQ(get_file("missing.txt"), "kept\r\n");
 }
 
@@ -184,7 +183,7 @@ TEST_F(StartupE2E, AReportMadeReadOnlyDuringTheQuestionIsNotReplaced) {
     ASSERT_TRUE(run.wait_for(guard));
     ASSERT_EQ(::chmod("missing.txt", 0444), 0);
     run.type("y");
-    EXPECT_EQ(run.finish(), 5) << run.shown();
+    EXPECT_EQ(run.finish(), dos::access_denied) << run.shown();
     EXPECT_EQ(get_file("missing.txt"), "kept\r\n");
 }
 
@@ -197,9 +196,8 @@ TEST_F(StartupE2E, EmptyOldReportIsReplacedWithoutTheQuestion) {
     ASSERT_TRUE(run.wait_for("Hit [Enter] to continue"));
     run.type("\r");
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_TRUE(run.shown().starts_with(banner + "File : trip.txt OPEN FOR INPUT\r\n"))
-        << run.shown();
-    EXPECT_NE(get_file("missing.txt").find("GONE.JPG Not found"), std::string::npos);
+    EXPECT_THAT(run.shown(), StartsWith(banner + "File : trip.txt OPEN FOR INPUT\r\n"));
+    EXPECT_THAT(get_file("missing.txt"), HasSubstr("GONE.JPG Not found"));
 }
 
 TEST_F(StartupE2E, RootNamingTheReportIsRefusedAndTheFileKept) {

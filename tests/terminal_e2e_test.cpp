@@ -1,7 +1,11 @@
 // The console and the terminal in whole runs: Enter sent as two bytes, Backspace in a UTF-8
 // locale, job control and signals, a file-size limit, a dumb or missing terminal, standard
 // output closed or failing.
+#include "host/base/doscodes.h"
+#include "tests/captionfile.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
+#include "tests/missingreport.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +15,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <regex>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <thread>
@@ -20,6 +23,8 @@
 using namespace testing_support;
 
 namespace {
+
+namespace dos = host::dos;
 
 using namespace std::string_literals;
 
@@ -114,7 +119,7 @@ TEST_P(EnterE2E, TheSecondByteAnswersNothing) {
         shown = run.out;
     }
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(shown.ends_with("Root for file name =trip\r\n" + guard + stopping)) << shown;
+    EXPECT_THAT(shown, EndsWith("Root for file name =trip\r\n" + guard + stopping));
     EXPECT_EQ(get_file("missing.txt"), "old report\r\n");
 }
 
@@ -134,10 +139,10 @@ TEST_F(TerminalE2E, ALateLfAfterCrIsStillPartOfTheEnter) {
     ASSERT_TRUE(run.wait_for(guard));
     run.type("\n"); // the slow half of the Enter
     settle();
-    EXPECT_TRUE(exists("missing.txt") && get_file("missing.txt") == "old report\r\n");
+    EXPECT_EQ(get_file("missing.txt"), "old report\r\n");
     run.type("\r");
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_TRUE(run.shown().ends_with(guard + stopping)) << run.shown();
+    EXPECT_THAT(run.shown(), EndsWith(guard + stopping));
 }
 
 // Backspace after a two-byte character: the whole character goes where the locale's
@@ -222,7 +227,7 @@ TEST_F(TerminalE2E, UnderNohupAHangUpLetsTheRunFinish) {
     run.hang_up();
     EXPECT_EQ(run.finish(), 0);
     EXPECT_TRUE(exists("trip2.htm"));
-    EXPECT_NE(get_file("missing.txt").find("GONE.JPG Not found"), std::string::npos);
+    EXPECT_THAT(get_file("missing.txt"), HasSubstr("GONE.JPG Not found"));
 }
 
 // A run without a terminal gathers its console output; killed from outside (timeout, cron,
@@ -252,27 +257,27 @@ TEST_F(TerminalE2E, ADeathBySignalLeavesTheLineToTheShell) {
     ASSERT_TRUE(run.wait_for("Root for file name ="));
     run.type("\x03");
     EXPECT_EQ(run.finish(), 128 + SIGINT);
-    EXPECT_TRUE(run.shown().ends_with("Root for file name =")) << run.shown();
+    EXPECT_THAT(run.shown(), EndsWith("Root for file name ="));
 }
 
 // A write beyond the file-size limit fails as a full disk does, instead of killing the
 // program with the terminal in its mode.
 TEST_F(TerminalE2E, AFileSizeLimitEndsWithTheErrorReport) {
-    std::string captions = "Trip\r\n\r\n";
+    CaptionFile captions("Trip");
     for (int i = 1; i <= 12; ++i) {
         const std::string name = "P" + std::to_string(i) + ".JPG";
         put_file(name, "");
-        captions += name + " " + std::string(200, 'c') + "\r\n\r\n";
+        captions.entry({name, std::string(200, 'c')});
     }
-    put_file("trip.txt", captions);
+    put_file("trip.txt", captions.text());
     PtyRun run(dir.path(), {"trip"}, [] {
         const rlimit small{1024, 1024};
         ::setrlimit(RLIMIT_FSIZE, &small);
     });
-    EXPECT_EQ(run.finish(), 101);
-    EXPECT_TRUE(std::regex_search(
-        run.shown(), std::regex("\r\n" + io_error_report(101, "trip.htm: File too large") + "$")))
-        << run.shown();
+    EXPECT_EQ(run.finish(), dos::write_fault);
+    EXPECT_THAT(run.shown(),
+                ContainsRegex("\r\n" +
+                              io_error_report(dos::write_fault, "trip.htm: File too large") + "$"));
     EXPECT_FALSE(program_mode(run.mode())); // the terminal given back
     EXPECT_FALSE(exists("trip2.htm"));
 }
@@ -298,7 +303,7 @@ class JobControlE2E : public TerminalE2E {
         ASSERT_TRUE(wait_for_program_mode(run));
         run.type("y");
         ASSERT_TRUE(run.wait_for("Hit [Enter] to continue")) << run.shown();
-        EXPECT_NE(run.shown().find(guard + "File : trip.txt"), std::string::npos);
+        EXPECT_THAT(run.shown(), HasSubstr(guard + "File : trip.txt"));
         run.type("\r");
         EXPECT_EQ(run.finish(), 0);
     }
@@ -361,8 +366,7 @@ TEST_F(TerminalE2E, ABackgroundRunThatAsksNothingRunsToItsEnd) {
     EXPECT_EQ(run.finish(), 0) << run.shown(); // -1 when it stopped instead
     EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
     // In the shell's mode the terminal ends lines itself: the screen is as in the foreground.
-    EXPECT_TRUE(run.shown().starts_with(banner + "File : trip.txt OPEN FOR INPUT\r\n1 JPG"))
-        << run.shown();
+    EXPECT_THAT(run.shown(), StartsWith(banner + "File : trip.txt OPEN FOR INPUT\r\n1 JPG"));
     EXPECT_TRUE(exists("trip2.htm"));
     EXPECT_FALSE(exists("missing.txt"));
 }
@@ -378,7 +382,7 @@ TEST_F(TerminalE2E, ABackgroundRunThatMustAskWaitsForTheForeground) {
     ASSERT_TRUE(wait_for_program_mode(run));
     run.type("n");
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_TRUE(run.shown().ends_with(guard + stopping)) << run.shown();
+    EXPECT_THAT(run.shown(), EndsWith(guard + stopping));
     EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
     EXPECT_EQ(get_file("missing.txt"), "old");
 }
@@ -424,11 +428,7 @@ TEST_F(TerminalE2E, ClosedStandardOutputWithoutATerminalKeepsTheReportClean) {
     PtyRun run(dir.path(), {"trip"}, without_terminal([] { ::close(1); }));
     run.type("\r"); // the pause
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_EQ(get_file("missing.txt"), "Image files in directory but not in caption file:\r\n"
-                                       "   Total of 0 files not found\r\n\r\n"
-                                       "File names in caption file but not in directory:\r\n"
-                                       "A.JPG Not found\r\n"
-                                       "   Total of 1 files not found\r\n\r\n");
+    EXPECT_EQ(get_file("missing.txt"), missing_report({}, {"A.JPG"}));
     EXPECT_TRUE(exists("trip.htm"));
 }
 
@@ -450,7 +450,7 @@ TEST_P(FullOutputE2E, EndsAsAnIoError) {
                    ::dup2(full, 1);
                }));
     run.type("\r"); // for the pause
-    EXPECT_EQ(run.finish(), 101);
+    EXPECT_EQ(run.finish(), dos::write_fault);
     EXPECT_EQ(exists("trip2.htm"), matched); // the whole run, or up to the pause
     EXPECT_NE(exists("missing.txt"), matched);
 }

@@ -1,5 +1,6 @@
 #include "util/closefl.h"
 
+#include "host/base/doscodes.h"
 #include "host/base/ioresult.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
@@ -36,7 +37,7 @@ TEST(Closefl, AFailureStaysPendingAndStopsTheLaterSteps) {
     host::WRITELN(report, "line");
     util::CLOSEFL(captions, report);
     EXPECT_FALSE(host::is_open(captions));
-    EXPECT_EQ(host::IORESULT(), 101);
+    EXPECT_EQ(host::IORESULT(), host::dos::write_fault);
     EXPECT_TRUE(host::is_open(report)); // the close after the failed flush did nothing
     host::CLOSE(report);
 }

@@ -1,12 +1,14 @@
 #include "util/nonobeep.h"
 #include "util/quickyn.h"
 
+#include "host/base/keys.h"
 #include "host/services/console.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
 #include <gtest/gtest.h>
 
-using testing_support::FakeConsole;
+using namespace testing_support;
 
 TEST(Quickyn, TrueOnlyForTheDefaultOrEnter) {
     const struct {
@@ -29,14 +31,13 @@ TEST(Quickyn, TrueOnlyForTheDefaultOrEnter) {
 TEST(Quickyn, AFunctionKeyLeavesItsScanCodeForTheNextRead) {
     FakeConsole con("\x1bOPx");
     EXPECT_FALSE(util::QUICKYN('N'));
-    EXPECT_EQ(host::READKEY(), 59);
+    EXPECT_EQ(host::READKEY(), host::scan::f1);
     EXPECT_EQ(host::READKEY(), 'x');
 }
 
 TEST(Nonobeep, PlaysTwoTonesThenSilence) {
     FakeConsole con;
     util::NONOBEEP();
-    const std::vector<std::string> expected{"tone 300", "pause 100", "tone 100", "pause 200",
-                                            "tone 0"};
-    EXPECT_EQ(con.events, expected);
+    EXPECT_THAT(con.events,
+                ElementsAre("tone 300", "pause 100", "tone 100", "pause 200", "tone 0"));
 }

@@ -75,9 +75,9 @@ TEST(Console, CursorControlOnlyOnATerminal) {
 
 TEST(Console, OutputIsSilentWhileAnErrorIsPendingAndAFailedWriteLeavesOne) {
     FakeConsole con;
-    host::set_io_error(2);
+    host::set_io_error(host::dos::file_not_found);
     host::unchecked::WRITELN("hidden");
-    EXPECT_EQ(host::IORESULT(), 2);
+    EXPECT_EQ(host::IORESULT(), host::dos::file_not_found);
     host::WRITE("shown ", -7, ' ', 'c');
     EXPECT_EQ(con.shown, "shown -7 c");
     con.write_error = ENOSPC;

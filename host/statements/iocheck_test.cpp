@@ -1,29 +1,30 @@
 #include "host/statements/iocheck.h"
 
+#include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
-using testing_support::FakeConsole;
+using namespace testing_support;
+namespace dos = host::dos;
 
 TEST(IoResult, TheErrorTestReportsAndEndsWithTheNumber) {
     FakeConsole con;
     host::IOCHECK(); // nothing pending: nothing happens
     EXPECT_EQ(con.shown, "");
-    host::set_io_error(5);
-    host::set_io_error(2); // the first failure wins
+    host::set_io_error(dos::access_denied);
+    host::set_io_error(dos::file_not_found); // the first failure wins
     try {
         host::IOCHECK();
         FAIL() << "the error test returned";
     } catch (const host::ProgramEnd &end) {
-        EXPECT_EQ(end.status, 5);
+        EXPECT_EQ(end.status, dos::access_denied);
     }
-    EXPECT_TRUE(std::regex_match(con.shown, std::regex(testing_support::io_error_line(5))));
+    EXPECT_THAT(con.shown, MatchesRegex(io_error_line(dos::access_denied)));
     EXPECT_EQ(host::IORESULT(), 0);
 }
 
@@ -31,11 +32,9 @@ TEST(IoResult, TheReportStartsALineOfItsOwnAndAddsNoBlankOne) {
     for (const std::string before : {"trip.htm ", "trip.htm\r\n"}) {
         FakeConsole con;
         host::WRITE(before);
-        host::set_io_error(101);
+        host::set_io_error(dos::write_fault);
         EXPECT_THROW(host::IOCHECK(), host::ProgramEnd);
-        EXPECT_TRUE(std::regex_match(
-            con.shown, std::regex("trip\\.htm ?\r\n" + testing_support::io_error_line(101))))
-            << con.shown;
+        EXPECT_THAT(con.shown, MatchesRegex("trip\\.htm ?\r\n" + io_error_line(dos::write_fault)));
     }
 }
 

@@ -1,14 +1,16 @@
 #include "host/statements/statements.h"
 
+#include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "tests/fakes.h"
+#include "tests/matchers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-using testing_support::FakeConsole;
+using namespace testing_support;
 
 // Every statement runs the error test of its own line: the address in the report is the id of
 // the statement that failed, or that found an error pending, whatever its form.
@@ -42,12 +44,12 @@ TEST(Statements, EveryStatementReportsAtItsOwnLine) {
     for (const auto &c : cases) {
         FakeConsole con;
         host::TEXTFILE closed;
-        if (c.PENDING) host::set_io_error(101);
+        if (c.PENDING) host::set_io_error(host::dos::write_fault);
         EXPECT_THROW(c.RUN(closed), host::ProgramEnd) << c.NAME;
         char id[9];
         std::snprintf(id, sizeof id, "%08X",
                       static_cast<unsigned>(host::statement_id(__FILE__, c.LINE)));
-        EXPECT_EQ(con.shown.substr(con.shown.find(" at 0x") + 6), std::string(id) + "\r\n")
+        EXPECT_THAT(con.shown, MatchesRegex("IO-Error [0-9]+ at 0x" + std::string(id) + "\r\n"))
             << c.NAME;
     }
 }
