@@ -1,5 +1,6 @@
 #include "tests/fakes.h"
 
+#include "host/base/doscodes.h"
 #include "host/services/console.h"
 
 #include <cerrno>
@@ -58,7 +59,7 @@ FakeDir::~FakeDir() {
 namespace {
 int answer(FakeDir &d, host::SEARCHREC &r) {
     ++d.calls;
-    if (d.script.empty()) return d.forever == -1 ? 18 : d.forever;
+    if (d.script.empty()) return d.forever == -1 ? host::dos::no_more_files : d.forever;
     const FakeHit hit = d.script.front();
     d.script.pop_front();
     if (hit.code == 0) {

@@ -1,6 +1,7 @@
 #include "host/posix/folderscan.h"
 
 #include "host/base/dirsource.h"
+#include "host/base/doscodes.h"
 #include "host/posix/fexpand.h"
 #include "tests/fakes.h"
 #include "tests/ptydriver.h"
@@ -116,7 +117,7 @@ TEST_F(FolderScan, HandsAnEntryOverOnceForEachPatternItMatchesInTheirOrder) {
     for (const char *f : {"a.jpg", "b.JPG", "a.gif", "c.gif", "notes.txt"})
         put_file(f, "");
     const Scan s = scan(dir.path(), {"*.jpg", "a*", "*.gif"});
-    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.code, host::dos::found);
     std::vector<std::pair<std::string, std::size_t>> found;
     for (const Match &m : s.matches)
         found.emplace_back(m.name, m.pattern);
@@ -155,8 +156,8 @@ TEST_F(FolderScan, AFolderThatCannotBeOpenedGivesItsCode) {
     put_file("file", "");
     ::mkdir("closed", 0700);
     put_file("closed/a.jpg", "");
-    EXPECT_EQ(scan(dir.path() + "/nodir", {"*"}).code, 3);
-    EXPECT_EQ(scan(dir.path() + "/file", {"*"}).code, 3);
+    EXPECT_EQ(scan(dir.path() + "/nodir", {"*"}).code, host::dos::path_not_found);
+    EXPECT_EQ(scan(dir.path() + "/file", {"*"}).code, host::dos::path_not_found);
     const std::string closed = dir.path() + "/closed";
     EXPECT_EQ(as_nobody([&closed] { return codes_and_names(scan(closed, {"*"})); }), "5");
 }
@@ -188,8 +189,9 @@ TEST_F(FolderScan, AFolderWhoseNameIsLongerThanTheSystemTakesIsOpenedPieceByPiec
     ASSERT_EQ(::chdir(dir.path().c_str()), 0);
     EXPECT_EQ(scan(deep, {"*.jpg"}), (Scan{0, {{"a.jpg", 0, host::ARCHIVE}}}));
     // A piece that is not there, among the first or at the end.
-    EXPECT_EQ(scan(dir.path() + "/x" + deep.substr(dir.path().size() + 1), {"*"}).code, 3);
-    EXPECT_EQ(scan(deep + "/x", {"*"}).code, 3);
+    EXPECT_EQ(scan(dir.path() + "/x" + deep.substr(dir.path().size() + 1), {"*"}).code,
+              host::dos::path_not_found);
+    EXPECT_EQ(scan(deep + "/x", {"*"}).code, host::dos::path_not_found);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "host/base/doscodes.h"
 #include "host/services/textfile.h"
 
+#include "host/base/doscodes.h"
 #include "host/base/ioresult.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
@@ -173,15 +173,15 @@ TEST_F(TextFile, WrongDirectionAndClosedFilesGiveTheRuntimeNumbers) {
     host::ASSIGN(f, "in.txt");
     host::STRING line;
     host::unchecked::READLN(f, line);
-    EXPECT_EQ(host::IORESULT(), 103);
+    EXPECT_EQ(host::IORESULT(), host::dos::not_open);
     host::RESET(f);
     host::unchecked::WRITELN(f, "x");
-    EXPECT_EQ(host::IORESULT(), 105);
+    EXPECT_EQ(host::IORESULT(), host::dos::not_open_for_output);
     host::unchecked::FLUSH(f);
-    EXPECT_EQ(host::IORESULT(), 105);
+    EXPECT_EQ(host::IORESULT(), host::dos::not_open_for_output);
     host::REWRITE(f);
     host::unchecked::READLN(f, line);
-    EXPECT_EQ(host::IORESULT(), 104);
+    EXPECT_EQ(host::IORESULT(), host::dos::not_open_for_input);
 }
 
 TEST_F(TextFile, ThePendingErrorStopsFurtherOperationsAndTheFirstOneWins) {
@@ -191,7 +191,7 @@ TEST_F(TextFile, ThePendingErrorStopsFurtherOperationsAndTheFirstOneWins) {
     host::ASSIGN(f, "new.txt");
     host::unchecked::REWRITE(f); // does nothing while 2 is pending
     EXPECT_TRUE(host::unchecked::ISEOF(f));
-    EXPECT_EQ(host::IORESULT(), 2);
+    EXPECT_EQ(host::IORESULT(), host::dos::file_not_found);
     EXPECT_FALSE(exists("new.txt"));
 }
 
@@ -204,8 +204,12 @@ TEST_F(TextFile, OpenFailuresMapToDosNumbers) {
         bool write;
         int code;
     } cases[] = {
-        {"absent.txt", false, 2}, {"nodir/a.txt", false, 3}, {"nodir/a.txt", true, 3},
-        {"sub", false, 5},        {"sub", true, 5},          {"ro.txt", true, 5},
+        {"absent.txt", false, host::dos::file_not_found},
+        {"nodir/a.txt", false, host::dos::path_not_found},
+        {"nodir/a.txt", true, host::dos::path_not_found},
+        {"sub", false, host::dos::access_denied},
+        {"sub", true, host::dos::access_denied},
+        {"ro.txt", true, host::dos::access_denied},
     };
     for (const auto &c : cases) {
         host::TEXTFILE f;
@@ -240,7 +244,7 @@ TEST_F(TextFile, ANewFileIsMadeOnlyWhereNothingBearsItsName) {
     host::TEXTFILE f;
     host::ASSIGN(f, "nodir/new.txt");
     host::unchecked::create_new(f);
-    EXPECT_EQ(host::IORESULT(), 3);
+    EXPECT_EQ(host::IORESULT(), host::dos::path_not_found);
     host::ASSIGN(f, "new.txt");
     host::unchecked::create_new(f);
     host::WRITE(f, "a\n");
@@ -275,7 +279,7 @@ TEST_F(TextFile, AFullDeviceFailsWhenTheBufferReachesIt) {
     host::WRITELN(f, "x");
     EXPECT_EQ(host::IORESULT(), 0); // still in the buffer
     host::unchecked::FLUSH(f);
-    EXPECT_EQ(host::IORESULT(), 101);
+    EXPECT_EQ(host::IORESULT(), host::dos::write_fault);
 }
 
 TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
@@ -289,7 +293,7 @@ TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
     EXPECT_EQ(host::IORESULT(), 0);
     EXPECT_FALSE(exists("gone.txt"));
     host::unchecked::ERASE(f);
-    EXPECT_EQ(host::IORESULT(), 2);
+    EXPECT_EQ(host::IORESULT(), host::dos::file_not_found);
 }
 
 TEST_F(TextFile, AFileStaysWithTheStoreItWasOpenedIn) {
@@ -362,13 +366,13 @@ TEST_F(TextFile, PipesAndSocketsAreRefusedAtOnceAndGetNothing) {
         EXPECT_FALSE(host::is_open(f)) << name;
         return host::IORESULT();
     };
-    EXPECT_EQ(tryopen("pipe", false), 152);
-    EXPECT_EQ(tryopen("pipe", true), 152); // no reader
-    EXPECT_EQ(tryopen("sock", false), 152);
-    EXPECT_EQ(tryopen("sock", true), 152);
+    EXPECT_EQ(tryopen("pipe", false), host::dos::drive_not_ready);
+    EXPECT_EQ(tryopen("pipe", true), host::dos::drive_not_ready); // no reader
+    EXPECT_EQ(tryopen("sock", false), host::dos::drive_not_ready);
+    EXPECT_EQ(tryopen("sock", true), host::dos::drive_not_ready);
     // With a reader the open itself succeeds; the pipe is closed again without a byte.
     const int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
-    EXPECT_EQ(tryopen("pipe", true), 152);
+    EXPECT_EQ(tryopen("pipe", true), host::dos::drive_not_ready);
     char c = 0;
     EXPECT_EQ(::read(reader, &c, 1), 0);
     ::close(reader);
