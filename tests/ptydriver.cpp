@@ -70,35 +70,30 @@ std::string program_path() {
     return SNAPLEAF_EXE;
 }
 
-PtyRun::PtyRun(const std::string &dir, const std::vector<std::string> &args,
-               const std::function<void()> &prepare) {
+PtySide::PtySide() {
     winsize ws{25, 80, 0, 0};
-    int slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0)
+    if (::openpty(&master, &slave_fd, nullptr, nullptr, &ws) != 0)
         throw std::runtime_error("openpty failed");
     // The mode before the program runs, read before it can change it.
-    ::tcgetattr(slave, &start_mode);
-    pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        ::close(master);
-        if (::login_tty(slave) != 0) ::_exit(125);
-        ::setenv("TERM", "xterm", 1); // before prepare, which may change it
-        if (prepare) prepare();
-        exec_program(dir, args);
-    }
-    ::close(slave);
+    ::tcgetattr(slave_fd, &start_mode);
 }
 
-PtyRun::~PtyRun() {
-    if (pid > 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
+PtySide::~PtySide() {
+    close_slave();
+    close_master();
+}
+
+void PtySide::close_slave() {
+    if (slave_fd >= 0) ::close(slave_fd);
+    slave_fd = -1;
+}
+
+void PtySide::close_master() {
     if (master >= 0) ::close(master);
+    master = -1;
 }
 
-void PtyRun::type(std::string_view bytes) {
+void PtySide::type(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(master, bytes.data(), bytes.size());
         if (put <= 0) return;
@@ -106,7 +101,7 @@ void PtyRun::type(std::string_view bytes) {
     }
 }
 
-void PtyRun::pump(int timeout_ms) {
+void PtySide::pump(int timeout_ms) {
     if (master < 0) { // hung up: nothing more to read
         ::usleep(static_cast<useconds_t>(timeout_ms) * 1000);
         return;
@@ -121,7 +116,15 @@ void PtyRun::pump(int timeout_ms) {
         ::usleep(10000); // the other side has closed: do not spin
 }
 
-bool PtyRun::wait_for(std::string_view text, int timeout_ms) {
+void PtySide::drain() {
+    for (int i = 0; i < 50; ++i) {
+        const std::size_t before = out.size();
+        pump(0);
+        if (out.size() == before) break;
+    }
+}
+
+bool PtySide::wait_for(std::string_view text, int timeout_ms) {
     const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         if (const auto at = out.find(text, seen); at != std::string::npos) {
@@ -130,6 +133,33 @@ bool PtyRun::wait_for(std::string_view text, int timeout_ms) {
         }
         if (ms_left(until) == 0) return false;
         pump(std::min(ms_left(until), 50));
+    }
+}
+
+termios PtySide::mode() const {
+    termios t{};
+    ::tcgetattr(master, &t);
+    return t;
+}
+
+PtyRun::PtyRun(const std::string &dir, const std::vector<std::string> &args,
+               const std::function<void()> &prepare) {
+    pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close_master();
+        if (::login_tty(slave()) != 0) ::_exit(125);
+        ::setenv("TERM", "xterm", 1); // before prepare, which may change it
+        if (prepare) prepare();
+        exec_program(dir, args);
+    }
+    close_slave();
+}
+
+PtyRun::~PtyRun() {
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
 }
 
@@ -145,27 +175,12 @@ int PtyRun::finish(int timeout_ms) {
         if (ms_left(until) == 0) return -1;
         pump(std::min(ms_left(until), 20));
     }
-    for (int i = 0; i < 50; ++i) { // what is still in the terminal's buffer
-        const std::size_t before = out.size();
-        pump(0);
-        if (out.size() == before) break;
-    }
+    drain();
     return exit_status;
-}
-
-termios PtyRun::mode() const {
-    termios t{};
-    ::tcgetattr(master, &t);
-    return t;
 }
 
 void PtyRun::send_signal(int sig) const {
     if (pid > 0) ::kill(pid, sig);
-}
-
-void PtyRun::hang_up() {
-    if (master >= 0) ::close(master);
-    master = -1;
 }
 
 namespace {
@@ -226,24 +241,21 @@ namespace {
 } // namespace
 
 JobRun::JobRun(const std::string &dir, const std::vector<std::string> &args, bool background) {
-    winsize ws{25, 80, 0, 0};
-    int slave = -1;
     int to_shell[2];
     int from_shell[2];
-    if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0 || ::pipe(to_shell) != 0 ||
-        ::pipe(from_shell) != 0)
-        throw std::runtime_error("openpty or pipe failed");
-    ::tcgetattr(slave, &start_mode);
+    if (::pipe(to_shell) != 0 || ::pipe(from_shell) != 0) throw std::runtime_error("pipe failed");
     shell = ::fork();
     if (shell < 0) throw std::runtime_error("fork failed");
     if (shell == 0) {
-        for (const int fd : {master, to_shell[1], from_shell[0]})
+        close_master();
+        for (const int fd : {to_shell[1], from_shell[0]})
             ::close(fd);
-        if (::login_tty(slave) != 0) ::_exit(125);
+        if (::login_tty(slave()) != 0) ::_exit(125);
         ::setenv("TERM", "xterm", 1);
         play_shell(dir, args, background, to_shell[0], from_shell[1]);
     }
-    for (const int fd : {slave, to_shell[0], from_shell[1]})
+    close_slave();
+    for (const int fd : {to_shell[0], from_shell[1]})
         ::close(fd);
     orders = to_shell[1];
     events = from_shell[0];
@@ -258,36 +270,8 @@ JobRun::~JobRun() {
         ::kill(shell, SIGKILL);
         ::waitpid(shell, nullptr, 0);
     }
-    for (const int fd : {master, orders, events})
+    for (const int fd : {orders, events})
         if (fd >= 0) ::close(fd);
-}
-
-void JobRun::type(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(master, bytes.data(), bytes.size());
-        if (put <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-}
-
-void JobRun::pump(int timeout_ms) {
-    pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, timeout_ms) <= 0) return;
-    char buf[4096];
-    const ssize_t got = ::read(master, buf, sizeof buf);
-    if (got > 0) out.append(buf, static_cast<std::size_t>(got));
-}
-
-bool JobRun::wait_for(std::string_view text, int timeout_ms) {
-    const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        if (const auto at = out.find(text, seen); at != std::string::npos) {
-            seen = at + text.size();
-            return true;
-        }
-        if (ms_left(until) == 0) return false;
-        pump(std::min(ms_left(until), 50));
-    }
 }
 
 // The next report of the shell, the terminal's output read meanwhile; -1 after timeout_ms.
@@ -331,22 +315,12 @@ int JobRun::finish(int timeout_ms) {
     if (event(timeout_ms) != 'x') return -1;
     ::waitpid(shell, nullptr, 0);
     shell = -1;
-    for (int i = 0; i < 50; ++i) { // what is still in the terminal's buffer
-        const std::size_t before = out.size();
-        pump(0);
-        if (out.size() == before) break;
-    }
+    drain();
     return status;
 }
 
 void JobRun::send_signal(int sig) const {
     if (program > 0) ::kill(-program, sig);
-}
-
-termios JobRun::mode() const {
-    termios t{};
-    ::tcgetattr(master, &t);
-    return t;
 }
 
 PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,

@@ -18,9 +18,51 @@ inline const std::string banner = "snapleaf -- " + std::string(build::banner_not
 /// The built program's path.
 std::string program_path();
 
+/// Our side of a fresh pseudo-terminal of 80 by 25: what is typed at it, what it shows and
+/// its mode. The runs below are made on it.
+class PtySide {
+  public:
+    PtySide(const PtySide &) = delete;
+    PtySide &operator=(const PtySide &) = delete;
+
+    /// Types the bytes at the terminal.
+    void type(std::string_view bytes);
+    /// Waits until the screen output holds text (searched after the last match); false after
+    /// timeout_ms without it.
+    bool wait_for(std::string_view text, int timeout_ms = 10000);
+    /// Everything the program wrote to the terminal so far.
+    const std::string &shown() const { return out; }
+    /// The terminal's mode as it is now.
+    termios mode() const;
+    /// The terminal's mode before the program started.
+    const termios &mode_before() const { return start_mode; }
+
+  protected:
+    /// Opens the pseudo-terminal and reads its first mode; throws when it cannot.
+    PtySide();
+    ~PtySide();
+    /// The other side, for the child to take as its controlling terminal (login_tty); the
+    /// parent closes its copy once the child is started.
+    int slave() const { return slave_fd; }
+    void close_slave();
+    /// Closes our side: the other side hangs up.
+    void close_master();
+    /// Reads what the terminal shows, waiting at most timeout_ms.
+    void pump(int timeout_ms);
+    /// Reads what is still in the terminal's buffer once the program has ended.
+    void drain();
+
+  private:
+    int master = -1;      // our side of the pseudo-terminal, -1 once closed
+    int slave_fd = -1;    // the other side until the child has it
+    std::string out;      // terminal output so far
+    std::size_t seen = 0; // where the next wait_for starts looking
+    termios start_mode{}; // mode before the program ran
+};
+
 /// One run of the program in folder dir with the given arguments, its controlling terminal
-/// a fresh pseudo-terminal of 80 by 25, TERM=xterm.
-class PtyRun {
+/// a fresh pseudo-terminal, TERM=xterm.
+class PtyRun : public PtySide {
   public:
     /// prepare runs in the child just before the program starts (limits, another user, TERM).
     PtyRun(const std::string &dir, const std::vector<std::string> &args,
@@ -29,53 +71,32 @@ class PtyRun {
     PtyRun(const PtyRun &) = delete;
     PtyRun &operator=(const PtyRun &) = delete;
 
-    /// Types the bytes at the terminal.
-    void type(std::string_view bytes);
-    /// Waits until the screen output holds text (searched after the last match); false after
-    /// timeout_ms without it.
-    bool wait_for(std::string_view text, int timeout_ms = 10000);
     /// Waits for the end of the program and returns its exit status, or 128 plus the signal
     /// that ended it; -1 after timeout_ms (the program is then killed).
     int finish(int timeout_ms = 20000);
-    /// Everything the program wrote to the terminal so far.
-    const std::string &shown() const { return out; }
-    /// The terminal's mode as it is now.
-    termios mode() const;
-    /// The terminal's mode before the program started.
-    const termios &mode_before() const { return start_mode; }
     /// Sends a signal to the program.
     void send_signal(int sig) const;
     /// Closes our side of the terminal, as a closed window or a dropped line does: the
     /// program's terminal hangs up. Its output is no longer seen.
-    void hang_up();
+    void hang_up() { close_master(); }
 
   private:
-    void pump(int timeout_ms);
-
-    int master = -1;      // our side of the pseudo-terminal
     pid_t pid = -1;       // the program, until reaped
     int exit_status = -1; // exit status once reaped
-    std::string out;      // terminal output so far
-    std::size_t seen = 0; // where the next wait_for starts looking
-    termios start_mode{}; // mode before the program ran
 };
 
 /// One run of the program as a job of a shell: the pseudo-terminal's session leader plays the
 /// shell, starts the program as its child in a process group of its own, in the foreground
 /// or the background, takes the terminal back (in whatever mode it is) whenever the program
-/// stops, and carries out "fg" and "bg" when told. The program's process group is not orphaned, so
-/// a stop signal stops it, as under a real shell.
-class JobRun {
+/// stops, and carries out "fg" and "bg" when told. The program's process group is not
+/// orphaned, so a stop signal stops it, as under a real shell.
+class JobRun : public PtySide {
   public:
     JobRun(const std::string &dir, const std::vector<std::string> &args, bool background);
     ~JobRun();
     JobRun(const JobRun &) = delete;
     JobRun &operator=(const JobRun &) = delete;
 
-    /// Types the bytes at the terminal.
-    void type(std::string_view bytes);
-    /// Waits until the screen output holds text, as PtyRun::wait_for.
-    bool wait_for(std::string_view text, int timeout_ms = 10000);
     /// Waits until the program stops; false after timeout_ms, or when it ends instead.
     bool wait_stopped(int timeout_ms = 10000);
     /// Gives the program the terminal and continues it, as "fg" does.
@@ -89,27 +110,16 @@ class JobRun {
     int finish(int timeout_ms = 20000);
     /// Sends a signal to the program's process group.
     void send_signal(int sig) const;
-    /// Everything shown on the terminal so far.
-    const std::string &shown() const { return out; }
-    /// The terminal's mode as it is now.
-    termios mode() const;
-    /// The terminal's mode before the program started: the shell's.
-    const termios &mode_before() const { return start_mode; }
 
   private:
     int event(int timeout_ms);
     bool order(char what);
-    void pump(int timeout_ms);
 
-    int master = -1;      // our side of the pseudo-terminal
-    pid_t shell = -1;     // the shell, until reaped
-    pid_t program = -1;   // the program, as the shell reports it
-    int orders = -1;      // to the shell: 'f' for fg, 'b' for bg, 'm' for its mode
-    int events = -1;      // from the shell: "s" stopped, "x" and the status ended, "f"/"b" done
-    int status = -1;      // the program's exit status once it ended
-    std::string out;      // terminal output so far
-    std::size_t seen = 0; // where the next wait_for starts looking
-    termios start_mode{}; // the shell's mode
+    pid_t shell = -1;   // the shell, until reaped
+    pid_t program = -1; // the program, as the shell reports it
+    int orders = -1;    // to the shell: 'f' for fg, 'b' for bg, 'm' for its mode
+    int events = -1;    // from the shell: "s" stopped, "x" and the status ended, "f"/"b" done
+    int status = -1;    // the program's exit status once it ended
 };
 
 /// The outcome of a run without any terminal.
