@@ -3,12 +3,12 @@
 namespace album {
 
 std::string IFN;
-host::TEXTFILE IFL;
+constinit host::TEXTFILE IFL;
 host::STR12 FNROOT;
 host::STRING MFN;
-host::TEXTFILE MFL;
+constinit host::TEXTFILE MFL;
 std::int16_t MCOUNT = 0;
 host::STRING OFN;
-host::TEXTFILE OFL;
+constinit host::TEXTFILE OFL;
 
 } // namespace album

@@ -100,7 +100,7 @@ void use_file_store(FileStore *store);
 /// any failure ignored.
 class TEXTFILE {
   public:
-    TEXTFILE() = default;
+    constexpr TEXTFILE() = default;
     TEXTFILE(const TEXTFILE &) = delete;
     TEXTFILE &operator=(const TEXTFILE &) = delete;
     ~TEXTFILE();
