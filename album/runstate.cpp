@@ -3,12 +3,12 @@
 namespace album {
 
 std::string IFN;
-constinit host::TEXTFILE IFL;
+host::TEXTFILE IFL;
 host::STR12 FNROOT;
 host::STRING MFN;
-constinit host::TEXTFILE MFL;
+host::TEXTFILE MFL;
 std::int16_t MCOUNT = 0;
 host::STRING OFN;
-constinit host::TEXTFILE OFL;
+host::TEXTFILE OFL;
 
 } // namespace album

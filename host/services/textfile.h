@@ -100,7 +100,7 @@ void use_file_store(FileStore *store);
 /// any failure ignored.
 class TEXTFILE {
   public:
-    constexpr TEXTFILE() = default;
+    TEXTFILE() = default;
     TEXTFILE(const TEXTFILE &) = delete;
     TEXTFILE &operator=(const TEXTFILE &) = delete;
     ~TEXTFILE();
@@ -132,15 +132,17 @@ class TEXTFILE {
     void refuse(Mode want) const;
     void open(Mode mode, Open how);
 
-    std::string name_;              // the bound name, whole
-    FileStore *store_ = nullptr;    // the store the file is open in, while open
-    mutable FileHandle handle_;     // the open file; its store notes in it what it learns
-    Mode mode_ = Mode::closed;      // direction while open
-    bool refused_ = false;          // the last open met a link of another user
-    std::array<char, 65536> buf_{}; // read-ahead (input) or unwritten bytes (output)
-    std::size_t pos_ = 0;           // input: next byte to hand out; output: bytes held
-    std::size_t end_ = 0;           // input: bytes valid in buf_
-    bool drained_ = false;          // input: the file has given its last byte
+    std::string name_;           // the bound name, whole
+    FileStore *store_ = nullptr; // the store the file is open in, while open
+    mutable FileHandle handle_;  // the open file; its store notes in it what it learns
+    Mode mode_ = Mode::closed;   // direction while open
+    bool refused_ = false;       // the last open met a link of another user
+    // Only the bytes that pos_ and end_ mark are ever read, so the buffer is not cleared: a
+    // text file costs no 64 KiB of zeros when it is made.
+    std::array<char, 65536> buf_; // read-ahead (input) or unwritten bytes (output)
+    std::size_t pos_ = 0;         // input: next byte to hand out; output: bytes held
+    std::size_t end_ = 0;         // input: bytes valid in buf_
+    bool drained_ = false;        // input: the file has given its last byte
 };
 
 } // namespace host
