@@ -1,11 +1,10 @@
 #include "album/captioninit.h"
-#include "host/base/doscodes.h"
 
 #include "album/optionstops.h"
 #include "album/runstate.h"
 #include "dirlist/sortfile.h"
 #include "dirlist/tables.h"
-#include "host/base/doserrno.h"
+#include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/printable.h"

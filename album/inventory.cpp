@@ -1,11 +1,11 @@
 #include "album/inventory.h"
-#include "host/base/doscodes.h"
 
 #include "album/captiontable.h"
 #include "dirlist/dirget.h"
 #include "dirlist/quietlist.h"
 #include "dirlist/sortfile.h"
 #include "dirlist/tables.h"
+#include "host/base/doscodes.h"
 #include "host/base/wildmatch.h"
 #include "host/posix/fexpand.h"
 #include "host/statements/statements.h"

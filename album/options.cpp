@@ -5,6 +5,7 @@
 #include "album/optionstops.h"
 
 #include "buildsettings.h"
+#include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/posix/standardstreams.h"
 #include "host/statements/program.h"
@@ -73,9 +74,10 @@ bool answer_option() {
         check_captions(option_root(first));
     else
         return false;
-    if (!host::write_stdout(text))
-        host::end_program(101,
-                          "snapleaf: standard output: " + std::string(std::strerror(errno)) + "\n");
+    if (!host::write_stdout(text)) {
+        complain("standard output", std::strerror(errno));
+        host::HALT(host::dos::write_fault);
+    }
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "album/optionstops.h"
-#include "host/base/doscodes.h"
 
 #include "album/captiontable.h"
 #include "album/inventory.h"
+#include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/printable.h"
@@ -36,16 +36,11 @@ std::string_view listing_reason(int code) {
 } // namespace
 
 void complain(std::string_view subject, std::string_view text) {
-    std::string line = "snapleaf: ";
-    line += host::printable(subject);
-    line += ": ";
-    line += text;
-    line += '\n';
-    host::write_stderr(line);
+    host::write_stderr(host::error_line(host::printable(subject) + ": " + std::string(text)));
 }
 
 void stop_with(std::string_view cause) {
-    host::write_stderr("snapleaf: " + std::string(cause) + "\n");
+    host::write_stderr(host::error_line(cause));
     host::HALT(2);
 }
 

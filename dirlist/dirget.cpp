@@ -1,8 +1,8 @@
 #include "dirlist/dirget.h"
-#include "dirlist/stuffdir.h"
-#include "host/base/doscodes.h"
 
+#include "dirlist/stuffdir.h"
 #include "dirlist/tables.h"
+#include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/services/console.h"
 #include "host/statements/statements.h"

@@ -1,8 +1,8 @@
 #include "dirlist/quietlist.h"
-#include "host/base/doscodes.h"
 
 #include "dirlist/dirget.h"
 #include "dirlist/tables.h"
+#include "host/base/doscodes.h"
 #include "host/services/dirsearch.h"
 
 namespace dirlist {

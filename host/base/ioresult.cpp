@@ -28,6 +28,10 @@ void set_system_error(int code, std::string_view name, int err) {
     set_io_error(code, name, std::strerror(err));
 }
 
+std::string error_line(std::string_view cause) {
+    return "snapleaf: " + std::string(cause) + "\n";
+}
+
 std::string pending_cause() {
     return cause;
 }

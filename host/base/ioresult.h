@@ -34,6 +34,10 @@ inline int pending_io() {
 /// names no file.
 std::string pending_cause();
 
+/// The line that says cause ("name: reason") on standard error, as Linux programs say what
+/// failed: "snapleaf: ", cause and a line end. No error.
+std::string error_line(std::string_view cause);
+
 /// Returns the pending I/O error number and clears it.
 int IORESULT();
 

@@ -86,15 +86,12 @@ bool same_name(std::string_view a, std::string_view b) {
     return expand_path(a, cwd) == expand_path(b, cwd);
 }
 
-bool is_file(std::string_view name, dev_t dev, ino_t ino) {
-    struct stat st {};
-    return look_at(name, st) && st.st_dev == dev && st.st_ino == ino;
-}
-
 bool same_file(std::string_view a, std::string_view b) {
     if (same_name(a, b)) return true;
+    struct stat sa {};
     struct stat sb {};
-    return ::stat(std::string(b).c_str(), &sb) == 0 && is_file(a, sb.st_dev, sb.st_ino);
+    return ::stat(std::string(b).c_str(), &sb) == 0 && look_at(a, sa) && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 bool is_pipe_or_socket(const struct stat &st) {

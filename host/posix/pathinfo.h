@@ -39,9 +39,6 @@ bool same_name(std::string_view a, std::string_view b);
 /// followed, the same inode.
 bool same_file(std::string_view a, std::string_view b);
 
-/// True when name, links followed, is the file of device dev and inode ino. No error.
-bool is_file(std::string_view name, dev_t dev, ino_t ino);
-
 /// True for the status of a pipe or a socket: files whose open waits for a partner, or fails,
 /// instead of giving bytes.
 bool is_pipe_or_socket(const struct stat &st);

@@ -1,8 +1,10 @@
 #include "host/services/console.h"
 
+#include "host/base/doscodes.h"
 #include "host/base/ioresult.h"
 #include "host/base/keydecode.h"
 #include "host/base/keys.h"
+#include "host/base/termsignals.h"
 #include "host/base/utf8char.h"
 #include "host/posix/pathinfo.h"
 #include "host/posix/ttyconsole.h"
@@ -63,7 +65,7 @@ int read_flushed(ConsoleDevice &dev, int timeout_ms) {
 
 // A failed write to the console device, errno err.
 void console_failed(const ConsoleDevice &dev, int err) {
-    set_system_error(101, dev.name(), err);
+    set_system_error(dos::write_fault, dev.name(), err);
 }
 
 // The signals whose handlers pass gathered output on: held off while a flush writes it, so
@@ -71,7 +73,7 @@ void console_failed(const ConsoleDevice &dev, int err) {
 sigset_t handled_signals() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (const int sig : terminating_signals)
         sigaddset(&set, sig);
     return set;
 }

@@ -1,5 +1,6 @@
 #include "host/services/signals.h"
 
+#include "host/base/termsignals.h"
 #include "host/posix/ttyconsole.h"
 #include "host/services/console.h"
 
@@ -64,7 +65,7 @@ void at_exit() {
 void install_signals() {
     // A signal the user chose to ignore stays ignored: under nohup the run outlives its
     // terminal.
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (const int sig : terminating_signals)
         if (!ignored(sig)) handle(sig, fatal);
     for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
         handle(sig, fatal);

@@ -1,6 +1,6 @@
 #include "host/services/textfile.h"
-#include "host/base/doscodes.h"
 
+#include "host/base/doscodes.h"
 #include "host/base/ioresult.h"
 #include "host/base/utf8char.h"
 #include "host/posix/posixfiles.h"
@@ -67,13 +67,18 @@ void TEXTFILE::refuse(Mode want) const {
         set_io_error(dos::not_open_for_output, name_, "File not open for writing");
 }
 
-// Opens the bound name in the store in use, the way how, for mode; on failure the error is
-// left pending, or the refusal of a link noted.
-void TEXTFILE::open(Mode mode, Open how) {
+// Closes the file when open, then opens the bound name in the store in use, the way how, for
+// mode; nothing while an error is pending. On failure the error is left pending, or the
+// refusal of a link noted.
+void TEXTFILE::reopen(Mode mode, Open how) {
+    refused_ = false;
+    if (pending_io() != 0) return;
+    unchecked::CLOSE(*this);
+    if (pending_io() != 0) return;
     FileStore &store = store_in_use();
     FileHandle h;
     const FileOutcome r = (store.*how)(name_, h);
-    if (r.refused) refused_ = true;
+    refused_ = r.refused;
     if (r.code != 0) return fail(r);
     if (r.refused) return;
     store_ = &store;
@@ -117,26 +122,15 @@ void use_file_store(FileStore *store) {
 namespace unchecked {
 
 void RESET(TEXTFILE &f) {
-    f.refused_ = false;
-    if (pending_io() != 0) return;
-    CLOSE(f);
-    if (pending_io() != 0) return;
-    f.open(TEXTFILE::Mode::input, &FileStore::open_input);
+    f.reopen(TEXTFILE::Mode::input, &FileStore::open_input);
 }
 
 void REWRITE(TEXTFILE &f) {
-    f.refused_ = false;
-    if (pending_io() != 0) return;
-    CLOSE(f);
-    if (pending_io() != 0) return;
-    f.open(TEXTFILE::Mode::output, &FileStore::open_output);
+    f.reopen(TEXTFILE::Mode::output, &FileStore::open_output);
 }
 
 void create_new(TEXTFILE &f) {
-    if (pending_io() != 0) return;
-    CLOSE(f);
-    if (pending_io() != 0) return;
-    f.open(TEXTFILE::Mode::output, &FileStore::create_new);
+    f.reopen(TEXTFILE::Mode::output, &FileStore::create_new);
 }
 
 bool ISEOF(TEXTFILE &f) {

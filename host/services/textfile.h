@@ -18,8 +18,8 @@ class TEXTFILE; ///< defined below, after the operations that are its friends
 
 /// The text-file statements without the error test: each only leaves its error pending, and
 /// does nothing while one is. The program's statements are the checked forms of
-/// host/statements.h; these serve CLOSEFL, which runs with the error test off, and the tests
-/// of the pending-error rules.
+/// host/statements/statements.h; these serve CLOSEFL, which runs with the error test off, and the
+/// tests of the pending-error rules.
 namespace unchecked {
 
 /// Opens f's file for reading from its first line, closing it first when open; never waits.
@@ -130,7 +130,7 @@ class TEXTFILE {
     bool fill();
     bool ready(Mode want) const;
     void refuse(Mode want) const;
-    void open(Mode mode, Open how);
+    void reopen(Mode mode, Open how);
 
     std::string name_;           // the bound name, whole
     FileStore *store_ = nullptr; // the store the file is open in, while open

@@ -39,7 +39,7 @@ void report_io_error(Site at) {
     IORESULT();
     // The report's number is the program's; what failed and why is said as Linux programs
     // say it, once the terminal is the shell's again.
-    end_program(exit_status(code), cause.empty() ? std::string() : "snapleaf: " + cause + "\n");
+    end_program(exit_status(code), cause.empty() ? std::string() : error_line(cause));
 }
 
 } // namespace host
