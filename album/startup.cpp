@@ -89,8 +89,8 @@ void STARTUP() {
     refuse_report_as_captions();
     // Before the question, so that neither file nor an old report is touched: another user's
     // link is never followed, and a pipe or socket is no file.
-    host::refuse_foreign_link(MFN);
-    host::refuse_foreign_link(IFN);
+    host::refuse_by_rules(MFN.str(), true);
+    host::refuse_by_rules(IFN, false);
     refuse_pipe(MFN);
     refuse_pipe(IFN);
 
@@ -104,6 +104,9 @@ void STARTUP() {
 
     host::ASSIGN(MFL, MFN);
     host::REWRITE(MFL);
+    // The new report replaces the old one whole and is there from now on, empty: what the run
+    // finds stays in it even when the run fails.
+    host::FLUSH(MFL);
     // Again: a link to a report that did not exist resolves only now; nothing is lost yet.
     refuse_report_as_captions();
     MCOUNT = 0;

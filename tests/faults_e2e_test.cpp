@@ -165,7 +165,9 @@ std::vector<Row> rows() {
                  EXPECT_EQ(get_file("missing.txt"), missing_report({}, {}));
                  EXPECT_THAT(get_file("trip.htm"), EndsWith("</HTML>\r\n"));
              }},
-        {.name = "LaterPageHardLinkedToTheReport",
+        // The report replaces the old one whole, so a second name of the old report is a file
+        // of its own by the time its page comes: the page replaces it, and the report is whole.
+        {.name = "LaterPageHardLinkedToTheOldReport",
          .setup =
              [] {
                  put_file("trip.txt", eleven_entries);
@@ -175,12 +177,10 @@ std::vector<Row> rows() {
          .keys = "y\r",
          .after =
              [](const std::string &shown) {
-                 EXPECT_THAT(shown, EndsWith(pause_prompt + "\r\ntrip.htm \r\n" +
-                                             stop_line("ERROR -- trip2.htm is the report file -- "
-                                                       "page not written")));
+                 EXPECT_THAT(shown, EndsWith(pause_prompt + "\r\ntrip.htm trip2.htm \r\n"));
                  EXPECT_THAT(get_file("missing.txt"),
                              EndsWith("   Total of 11 files not found\r\n\r\n"));
-                 EXPECT_EQ(get_file("trip2.htm"), get_file("missing.txt"));
+                 EXPECT_THAT(get_file("trip2.htm"), EndsWith("</HTML>\r\n"));
              }},
         // Pipes and sockets: an open would wait for a partner; nothing may change.
         {.name = "ReportIsAPipe",

@@ -34,7 +34,8 @@ void MemoryFiles::clear() {
 
 host::FileOutcome MemoryFiles::opened(const Bytes &bytes, host::FileHandle &h) {
     const auto free = std::ranges::find(open_, nullptr, &Open::bytes);
-    h = {static_cast<int>(free - open_.begin())};
+    h = {};
+    h.number = static_cast<int>(free - open_.begin());
     if (free == open_.end())
         open_.push_back({bytes});
     else
@@ -71,6 +72,11 @@ host::FileOutcome MemoryFiles::read(host::FileHandle &h, std::span<char> into, s
 
 host::FileOutcome MemoryFiles::write(host::FileHandle &h, std::string_view bytes) {
     open_[static_cast<std::size_t>(h.number)].bytes->append(bytes);
+    return {};
+}
+
+// Files are written in place here: there is nothing to commit.
+host::FileOutcome MemoryFiles::commit(host::FileHandle &) {
     return {};
 }
 

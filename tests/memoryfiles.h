@@ -34,6 +34,7 @@ class MemoryFiles final : public host::FileStore {
     host::FileOutcome create_new(const std::string &name, host::FileHandle &h) override;
     host::FileOutcome read(host::FileHandle &h, std::span<char> into, std::size_t &got) override;
     host::FileOutcome write(host::FileHandle &h, std::string_view bytes) override;
+    host::FileOutcome commit(host::FileHandle &h) override;
     host::FileOutcome close(host::FileHandle &h) override;
     host::FileOutcome erase(const std::string &name) override;
     bool is_open_as(host::FileHandle &h, std::string_view opened_as,

@@ -11,12 +11,22 @@
 
 namespace host {
 
+/// Why an open was refused although the system would have allowed it: in a folder that
+/// other users may write, what they planted must not lead the program to their choice of
+/// file.
+enum class Refusal {
+    none,         // not refused
+    foreign_link, // a symbolic link on the way belongs to another user (nor to root)
+    hard_links,   // in a folder others may write, the file has other names (hard links)
+    foreign_file  // in a sticky folder, the file to be replaced belongs to another user
+};
+
 /// How a store's operation ended.
 struct FileOutcome {
-    int code = 0;            // 0 when it succeeded, else the DOS error number
-    std::string_view reason; // the failure's reason, as strerror words it; valid until the
-                             // store's next operation, empty on success
-    bool refused = false;    // an open met a symbolic link of another user and opened nothing
+    int code = 0;                    // 0 when it succeeded, else the DOS error number
+    std::string_view reason;         // the failure's reason, as strerror words it; valid until the
+                                     // store's next operation, empty on success
+    Refusal refused = Refusal::none; // an open refused by the rules above opened nothing
 };
 
 /// An open file as the text file that holds it keeps it: what its store needs to reach it.
@@ -26,6 +36,11 @@ struct FileHandle {
     bool identified = false;  // volume and serial hold the file's identity
     std::uint64_t volume = 0; // with serial, what tells the file from every other file of its
     std::uint64_t serial = 0; // store (device and inode), taken when first needed
+    int replacement = -1;     // a file written under a temporary name until committed: its
+                              // store's number for it, -1 for a file written in place
+    std::uint64_t folder_volume = 0; // with folder_serial and last, where the name led: the
+    std::uint64_t folder_serial = 0; // folder that holds the file, links followed, and the
+    std::string last;                // file's name in it; empty last when not known
 };
 
 /// What text files need of the files under them. Every operation reports its failure in its
@@ -36,16 +51,23 @@ class FileStore {
   public:
     /// Opens name for reading from its start, without waiting; fills h.
     virtual FileOutcome open_input(const std::string &name, FileHandle &h) = 0;
-    /// Creates name, or truncates it, for writing, without waiting; fills h.
+    /// Opens name for writing from empty, without waiting; fills h. A file that is or will be
+    /// a regular file is written under a temporary name and replaces name whole at commit,
+    /// so that until then name keeps what it held; a device is written in place.
     virtual FileOutcome open_output(const std::string &name, FileHandle &h) = 0;
-    /// Creates name for writing only when no entry bears it (80 when one does); fills h.
+    /// Opens name for writing as open_output does, but only when no entry bears it (80 when
+    /// one does, also at the commit); fills h.
     virtual FileOutcome create_new(const std::string &name, FileHandle &h) = 0;
     /// Reads at most into.size() bytes of the file open as h into into; got is how many,
     /// 0 at the end of the file or on a failure.
     virtual FileOutcome read(FileHandle &h, std::span<char> into, std::size_t &got) = 0;
     /// Writes all of bytes to the file open as h.
     virtual FileOutcome write(FileHandle &h, std::string_view bytes) = 0;
-    /// Closes the file open as h, even when the outcome is a failure.
+    /// Makes what was written to the file open as h the file of its name, when it was written
+    /// under a temporary name; nothing for a file written in place or committed already.
+    virtual FileOutcome commit(FileHandle &h) = 0;
+    /// Closes the file open as h, even when the outcome is a failure; a file not committed is
+    /// dropped, and its name keeps what it held.
     virtual FileOutcome close(FileHandle &h) = 0;
     /// Deletes name.
     virtual FileOutcome erase(const std::string &name) = 0;

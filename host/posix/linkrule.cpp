@@ -2,62 +2,101 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
 
 namespace {
 
-bool own(const struct stat &link) {
-    return link.st_uid == ::geteuid();
+// Opens and swaps of a name that keeps changing from file to link and back are given up
+// after this many walks.
+constexpr int max_walks = 8;
+
+// The refusal of the file of status st in the folder open as folder, for reading or writing.
+Refusal refusal_of(int folder, const struct stat &st, bool for_writing) {
+    if (S_ISDIR(st.st_mode)) return Refusal::none;
+    bool sticky = false;
+    if (!shared_folder(folder, &sticky)) return Refusal::none;
+    if (st.st_nlink > 1) return Refusal::hard_links;
+    if (for_writing && sticky && st.st_uid != ::geteuid()) return Refusal::foreign_file;
+    return Refusal::none;
 }
 
-bool same_file(const struct stat &a, const struct stat &b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The link at name, still the user's own, names the file open on fd.
-bool still_names(const std::string &name, int fd) {
-    struct stat link {};
-    struct stat named {};
-    struct stat opened {};
-    return ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && own(link) &&
-           ::stat(name.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
-           same_file(named, opened);
+RuleOpen refused_open(Refusal why) {
+    RuleOpen r;
+    r.refused = why;
+    return r;
 }
 
 } // namespace
 
-bool foreign_link(std::string_view name) {
-    struct stat link {};
-    return ::lstat(std::string(name).c_str(), &link) == 0 && S_ISLNK(link.st_mode) && !own(link);
+RuleOpen open_by_rule(const std::string &name, int flags) {
+    int err = ELOOP;
+    Walked w = walk_name(AT_FDCWD, name, false);
+    for (int walks = 0; walks < max_walks; ++walks) {
+        if (w.refused != Refusal::none) return refused_open(w.refused);
+        if (w.err != 0) {
+            RuleOpen r;
+            r.err = w.err;
+            return r;
+        }
+        const int fd = ::openat(w.folder.get(), w.last.c_str(), flags | O_NOFOLLOW);
+        if (fd < 0) {
+            err = errno;
+            // The last component is a link (or became one since it was looked at): judged and
+            // followed before anything is opened.
+            if (err == ELOOP) {
+                w = walk_on(std::move(w));
+                continue;
+            }
+            break;
+        }
+        RuleOpen r;
+        if (::fstat(fd, &r.st) != 0) {
+            err = errno;
+            ::close(fd);
+            break;
+        }
+        if (const Refusal why = refusal_of(w.folder.get(), r.st, (flags & O_ACCMODE) != O_RDONLY);
+            why != Refusal::none) {
+            ::close(fd);
+            return refused_open(why);
+        }
+        r.fd = fd;
+        r.folder = std::move(w.folder);
+        r.last = std::move(w.last);
+        return r;
+    }
+    RuleOpen r;
+    r.err = err;
+    return r;
 }
 
-RuleOpen open_by_link_rule(const std::string &name, int flags, mode_t mode) {
-    // Not following at all is the common case, and it cannot be raced.
-    const int fd = ::open(name.c_str(), flags | O_NOFOLLOW, mode);
-    if (fd >= 0) return {fd, 0, false};
-    if (errno != ELOOP) return {-1, errno, false};
-    struct stat link {};
-    if (::lstat(name.c_str(), &link) != 0) return {-1, errno, false};
-    if (!S_ISLNK(link.st_mode)) return {-1, ELOOP, false}; // too many links in the folders above
-    if (!own(link)) return {-1, 0, true};
-    const int followed = ::open(name.c_str(), flags & ~O_TRUNC, mode);
-    if (followed < 0) return {-1, errno, false};
-    // Between the look and the open another user may have put a link of theirs in its place.
-    if (!still_names(name, followed)) {
-        ::close(followed);
-        return {-1, 0, true};
+RuleTarget target_by_rule(const std::string &name, bool follow_last) {
+    RuleTarget t;
+    t.place = walk_name(AT_FDCWD, name, false);
+    if (follow_last) t.place = walk_on(std::move(t.place));
+    if (t.place.err != 0 || t.place.refused != Refusal::none) return t;
+    if (::fstatat(t.place.folder.get(), t.place.last.c_str(), &t.st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) t.place.err = errno;
+        return t;
     }
+    t.exists = true;
+    if (const Refusal why = refusal_of(t.place.folder.get(), t.st, true); why != Refusal::none) {
+        t.place.folder = OwnedFd();
+        t.place.refused = why;
+    }
+    return t;
+}
+
+Refusal rule_refusal(const std::string &name, bool for_writing) {
+    if (for_writing) return target_by_rule(name, true).place.refused;
+    const Walked w = walk_on(walk_name(AT_FDCWD, name, false));
+    if (w.refused != Refusal::none || w.err != 0) return w.refused;
     struct stat st {};
-    if ((flags & O_TRUNC) != 0 && ::fstat(followed, &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_size > 0 && ::ftruncate(followed, 0) != 0) {
-        const int err = errno;
-        ::close(followed);
-        return {-1, err, false};
-    }
-    return {followed, 0, false};
+    if (::fstatat(w.folder.get(), w.last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return Refusal::none;
+    return refusal_of(w.folder.get(), st, false);
 }
 
 } // namespace host

@@ -1,29 +1,49 @@
-// Following a symbolic link only when it belongs to the user who runs the program: the rule
-// the kernel applies in sticky folders, applied in every folder, so that a link planted by
-// another user who may write in a shared folder never leads the program to a file of that
-// user's choosing.
+// The rules by which the program reaches a file in a folder that other users may write: a
+// symbolic link on the way is followed only when it belongs to the user who runs the program
+// (or to root), at any depth; there, a file with other names (hard links) is neither read nor
+// written; and in a sticky folder another user's file is not replaced, as the kernel's
+// protected_regular would have it where it is on. A user's own folder is reached as ever.
 #pragma once
 
+#include "host/base/filestore.h"
+#include "host/posix/pathwalk.h"
+
 #include <string>
-#include <string_view>
-#include <sys/types.h>
+#include <sys/stat.h>
 
 namespace host {
 
-/// The outcome of an open under the link rule.
+/// The outcome of an open under the rules.
 struct RuleOpen {
-    int fd;       // the descriptor, or -1
-    int err;      // errno of a failed open; 0 when fd is valid or the link was refused
-    bool refused; // the name is a link of another user, or was swapped while it was opened
+    int fd = -1;                     // the descriptor, or -1
+    int err = 0;                     // errno of a failed open; 0 when fd is valid or refused
+    Refusal refused = Refusal::none; // why the rules refused it
+    struct stat st {};               // the opened file's status, when fd is valid
+    OwnedFd folder;                  // the folder that holds it (O_PATH), when fd is valid
+    std::string last;                // its name in that folder
 };
 
-/// True when name is a symbolic link that belongs to another user than the one running the
-/// program. No error.
-bool foreign_link(std::string_view name);
+/// Opens name with flags (O_RDONLY and what else the caller wants; O_NOFOLLOW is added) under
+/// the rules: the name is walked by walk_name, links followed, and its last component opened
+/// without following, walked again should it have become a link since it was looked at. No
+/// error is left pending.
+RuleOpen open_by_rule(const std::string &name, int flags);
 
-/// Opens name as open(2) does with flags and mode, but a link as the last component is
-/// followed only when it belongs to the user, and what is opened is checked to be the file
-/// that link names; O_TRUNC then applies only after that check. Leaves no error pending.
-RuleOpen open_by_link_rule(const std::string &name, int flags, mode_t mode);
+/// Where name leads for writing under the rules, and what is there: walked as open_by_rule
+/// walks it, and refused, in a folder others may write, when an existing file there has other
+/// names, and in a sticky folder when it belongs to another user. exists and st tell what is
+/// there (the last component, not followed).
+struct RuleTarget {
+    Walked place;        // the folder and the last component, or the failure or refusal
+    bool exists = false; // something bears the name
+    struct stat st {};   // its status when it exists
+};
+
+/// See RuleTarget; follow_last as walk_name takes it. No error is left pending.
+RuleTarget target_by_rule(const std::string &name, bool follow_last);
+
+/// Why the rules would refuse to read name (for_writing false) or to replace it (true); none
+/// when they would not, also when the name cannot be reached at all. No error.
+Refusal rule_refusal(const std::string &name, bool for_writing);
 
 } // namespace host

@@ -19,6 +19,8 @@ TEST(PathInfo, ALookIsRenewedOnceTheProgramCreatesOrRemovesAFile) {
     host::TEXTFILE f;
     host::ASSIGN(f, "page.htm");
     host::REWRITE(f);
+    EXPECT_FALSE(host::look_at("page.htm", st)); // written under another name until complete
+    host::FLUSH(f);
     EXPECT_TRUE(host::look_at("page.htm", st));
     host::CLOSE(f);
     host::ERASE(f);

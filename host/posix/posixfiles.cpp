@@ -4,6 +4,8 @@
 #include "host/base/doserrno.h"
 #include "host/posix/linkrule.h"
 #include "host/posix/pathinfo.h"
+#include "host/posix/pathwalk.h"
+#include "host/posix/replacement.h"
 #include "host/posix/writeall.h"
 
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace host {
 
@@ -33,79 +36,66 @@ void identify(FileHandle &h, const struct stat &st) {
     h.serial = st.st_ino;
 }
 
-// Opens name under the link rule without waiting; -1 on failure or refusal, which out then
-// tells.
-int open_by_rule(const std::string &name, int flags, FileOutcome &out) {
-    const RuleOpen r = open_by_link_rule(name, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    forget_look();
-    out.refused = r.refused;
-    if (r.fd < 0 && !r.refused)
-        out = failure(r.err, (flags & O_CREAT) != 0 ? IoOp::create : IoOp::open, name);
-    return r.fd;
+// Notes in h where the name led: the folder open as folder and the name there.
+void place(FileHandle &h, int folder, std::string last) {
+    struct stat st {};
+    if (!folder_status(folder, st)) return;
+    h.folder_volume = st.st_dev;
+    h.folder_serial = st.st_ino;
+    h.last = std::move(last);
 }
 
-// Takes a descriptor opened without waiting after looking at what it is: a directory (5),
+// The outcome of an open that the rules refused.
+FileOutcome refusal(Refusal why) {
+    FileOutcome out;
+    out.refused = why;
+    return out;
+}
+
+// Takes a descriptor opened without waiting after looking at what it is (st): a directory (5),
 // or a pipe or socket (152, what the system gives for a pipe without a reader), is closed
 // and refused; a terminal or other device gets blocking reads and writes back, which a
 // regular file never lacked.
-FileOutcome take_opened(int fd, FileHandle &h) {
-    struct stat st {};
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && S_ISDIR(st.st_mode)) {
+FileOutcome take_opened(int fd, const struct stat &st, FileHandle &h) {
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return {dos::access_denied, std::strerror(EISDIR)};
     }
-    if (known && is_pipe_or_socket(st)) {
+    if (is_pipe_or_socket(st)) {
         ::close(fd);
         return {dos::drive_not_ready, "Is a pipe or socket, not a file"};
     }
-    if (!known || !S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         if (const int flags = ::fcntl(fd, F_GETFL); flags != -1)
             ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
-    h = {fd};
-    if (known) identify(h, st);
+    h.number = fd;
+    identify(h, st);
     return {};
 }
+
+// Every open: closed in the child of an exec, never the controlling terminal, never waiting
+// (a pipe's open would wait for a partner that may never come).
+constexpr int open_flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
 class PosixFiles final : public FileStore {
   public:
     FileOutcome open_input(const std::string &name, FileHandle &h) override {
-        // Without O_NONBLOCK a pipe's open would wait for a writer that may never come.
-        FileOutcome out;
-        const int fd = open_by_rule(name, O_RDONLY, out);
-        return fd < 0 ? out : take_opened(fd, h);
+        RuleOpen r = open_by_rule(name, O_RDONLY | open_flags);
+        forget_look();
+        if (r.refused != Refusal::none) return refusal(r.refused);
+        if (r.fd < 0) return failure(r.err, IoOp::open, name);
+        h = {};
+        place(h, r.folder.get(), std::move(r.last));
+        return take_opened(r.fd, r.st, h);
     }
 
     FileOutcome open_output(const std::string &name, FileHandle &h) override {
-        // One look before the truncation: a file without any write permission is refused even
-        // to root; for anyone else the kernel refuses what may not be written.
-        struct stat st {};
-        const bool found = look_at(name, st);
-        if (found && no_write_bits(st)) return {dos::access_denied, std::strerror(EACCES)};
-        // O_NONBLOCK: a pipe without a reader fails at once (ENXIO) instead of waiting for one.
-        FileOutcome out;
-        const int fd = open_by_rule(name, O_WRONLY | O_CREAT | O_TRUNC, out);
-        if (fd < 0) return out;
-        // What the look found to be a regular file, or a file just made, needs no second look.
-        if (found && !S_ISREG(st.st_mode)) return take_opened(fd, h);
-        h = {fd};
-        return {};
+        return open_writing(name, false, h);
     }
 
     FileOutcome create_new(const std::string &name, FileHandle &h) override {
-        // With O_EXCL the open fails on any entry of the name and follows no link, so that
-        // nothing in place can be replaced or written through, however it came there.
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        const int err = errno;
-        forget_look();
-        if (fd >= 0) {
-            h = {fd};
-            return {};
-        }
-        if (err == EEXIST) return {dos::file_exists, std::strerror(EEXIST)};
-        return failure(err, IoOp::create, name);
+        return open_writing(name, true, h);
     }
 
     FileOutcome read(FileHandle &h, std::span<char> into, std::size_t &got) override {
@@ -125,21 +115,42 @@ class PosixFiles final : public FileStore {
         return err == 0 ? FileOutcome{} : failure(err, IoOp::write);
     }
 
+    FileOutcome commit(FileHandle &h) override {
+        if (h.replacement < 0) return {};
+        const int err = commit_replacement(std::exchange(h.replacement, -1));
+        forget_look();
+        if (err == EEXIST) return {dos::file_exists, std::strerror(EEXIST)};
+        return err == 0 ? FileOutcome{} : failure(err, IoOp::create);
+    }
+
     FileOutcome close(FileHandle &h) override {
+        if (h.replacement >= 0) {
+            drop_replacement(std::exchange(h.replacement, -1));
+            forget_look();
+        }
         return ::close(h.number) == 0 ? FileOutcome{} : failure(errno, IoOp::close);
     }
 
     FileOutcome erase(const std::string &name) override {
-        const int gone = ::unlink(name.c_str());
-        const int err = errno;
+        const Walked w = walk_name(AT_FDCWD, name, false);
+        const int gone = w.err != 0 ? -1 : ::unlinkat(w.folder.get(), w.last.c_str(), 0);
+        const int err = w.err != 0 ? w.err : errno;
         forget_look();
         return gone == 0 ? FileOutcome{} : failure(err, IoOp::erase, name);
     }
 
     bool is_open_as(FileHandle &h, std::string_view opened_as, std::string_view name) override {
         if (same_name(opened_as, name)) return true;
+        const Walked w = walk_on(walk_name(AT_FDCWD, name, false));
+        if (w.err != 0 || w.refused != Refusal::none) return false;
+        // A file being replaced has its name only once it is complete: until then its name
+        // and folder tell it.
+        struct stat folder {};
+        if (!h.last.empty() && h.last == w.last && folder_status(w.folder.get(), folder) &&
+            folder.st_dev == h.folder_volume && folder.st_ino == h.folder_serial)
+            return true;
         struct stat st {};
-        if (!look_at(name, st)) return false;
+        if (::fstatat(w.folder.get(), w.last.c_str(), &st, 0) != 0) return false;
         // The open file's identity is taken at the first question, since most files are
         // never asked.
         if (!h.identified) {
@@ -148,6 +159,43 @@ class PosixFiles final : public FileStore {
             identify(h, open);
         }
         return h.volume == st.st_dev && h.serial == st.st_ino;
+    }
+
+  private:
+    // Opens name for writing from empty: a regular file, or one not there yet, under a
+    // temporary name that replaces it whole at the commit (only where nothing bears the name
+    // with only_new); a device in place.
+    static FileOutcome open_writing(const std::string &name, bool only_new, FileHandle &h) {
+        RuleTarget t = target_by_rule(name, !only_new);
+        forget_look();
+        if (t.place.refused != Refusal::none) return refusal(t.place.refused);
+        if (t.place.err != 0) return failure(t.place.err, IoOp::create, name);
+        if (t.exists && only_new) return {dos::file_exists, std::strerror(EEXIST)};
+        if (t.exists && S_ISDIR(t.st.st_mode)) return {dos::access_denied, std::strerror(EISDIR)};
+        // A file without any write permission is refused even to root, as DOS's read-only
+        // attribute forbids its replacement.
+        if (t.exists && no_write_bits(t.st)) return {dos::access_denied, std::strerror(EACCES)};
+        h = {};
+        place(h, t.place.folder.get(), t.place.last);
+        if (t.exists && !S_ISREG(t.st.st_mode)) {
+            // A device (or a pipe, refused once open) is written where it is.
+            const int fd = ::openat(t.place.folder.get(), t.place.last.c_str(),
+                                    O_WRONLY | O_NOFOLLOW | open_flags);
+            if (fd < 0) return failure(errno, IoOp::create, name);
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) {
+                // Swapped for a regular file since the look: not written in place.
+                ::close(fd);
+                return failure(EAGAIN, IoOp::create, name);
+            }
+            return take_opened(fd, st, h);
+        }
+        const int keep = t.exists ? static_cast<int>(t.st.st_mode & 07777) : -1;
+        const Begun b = begin_replacement(t.place.folder.release(), t.place.last, keep, only_new);
+        if (b.fd < 0) return failure(b.err, IoOp::create, name);
+        h.number = b.fd;
+        h.replacement = b.slot;
+        return {};
     }
 };
 

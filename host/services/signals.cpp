@@ -1,6 +1,7 @@
 #include "host/services/signals.h"
 
 #include "host/base/termsignals.h"
+#include "host/posix/replacement.h"
 #include "host/posix/ttyconsole.h"
 #include "host/services/console.h"
 
@@ -27,6 +28,7 @@ void handle(int sig, void (*handler)(int)) {
 void fatal(int sig) {
     restore_terminal();
     pass_on_gathered();
+    drop_all_replacements(); // a page cut short by the signal replaces nothing
     handle(sig, SIG_DFL);
     std::raise(sig);
 }

@@ -29,7 +29,10 @@ void TEXTFILE::fail(const FileOutcome &r) const {
 bool TEXTFILE::drain() {
     const FileOutcome r = store_->write(handle_, {buf_.data(), pos_});
     pos_ = 0;
-    if (r.code != 0) fail(r);
+    if (r.code != 0) {
+        failed_ = true;
+        fail(r);
+    }
     return r.code == 0;
 }
 
@@ -71,7 +74,7 @@ void TEXTFILE::refuse(Mode want) const {
 // mode; nothing while an error is pending. On failure the error is left pending, or the
 // refusal of a link noted.
 void TEXTFILE::reopen(Mode mode, Open how) {
-    refused_ = false;
+    refused_ = Refusal::none;
     if (pending_io() != 0) return;
     unchecked::CLOSE(*this);
     if (pending_io() != 0) return;
@@ -80,18 +83,21 @@ void TEXTFILE::reopen(Mode mode, Open how) {
     const FileOutcome r = (store.*how)(name_, h);
     refused_ = r.refused;
     if (r.code != 0) return fail(r);
-    if (r.refused) return;
+    if (r.refused != Refusal::none) return;
     store_ = &store;
     handle_ = h;
     mode_ = mode;
     pos_ = end_ = 0;
     drained_ = false;
+    failed_ = false;
 }
 
 TEXTFILE::~TEXTFILE() {
     if (mode_ == Mode::closed) return;
-    // Best effort at the end of the program: what cannot be written is dropped quietly.
-    if (mode_ == Mode::output) store_->write(handle_, {buf_.data(), pos_});
+    // Best effort at the end of the program: what cannot be written is dropped quietly, and
+    // a file whose writing failed keeps its old contents.
+    if (mode_ == Mode::output && !failed_ && store_->write(handle_, {buf_.data(), pos_}).code == 0)
+        store_->commit(handle_);
     store_->close(handle_);
 }
 
@@ -103,7 +109,7 @@ const std::string &name_of(const TEXTFILE &f) {
     return f.name_;
 }
 
-bool refused_link(const TEXTFILE &f) {
+Refusal refusal(const TEXTFILE &f) {
     return f.refused_;
 }
 
@@ -193,13 +199,19 @@ void write_bytes(TEXTFILE &f, std::string_view bytes) {
 
 void FLUSH(TEXTFILE &f) {
     if (!f.ready(TEXTFILE::Mode::output)) return;
-    f.drain();
+    if (!f.drain() || f.failed_) return;
+    if (const FileOutcome r = f.store_->commit(f.handle_); r.code != 0) {
+        f.failed_ = true;
+        f.fail(r);
+    }
 }
 
 void CLOSE(TEXTFILE &f) {
     if (pending_io() != 0 || f.mode_ == TEXTFILE::Mode::closed) return;
     const bool output = f.mode_ == TEXTFILE::Mode::output;
-    if (output) f.drain();
+    if (output && f.drain() && !f.failed_) {
+        if (const FileOutcome r = f.store_->commit(f.handle_); r.code != 0) f.fail(r);
+    }
     FileStore &store = *f.store_;
     f.store_ = nullptr;
     f.mode_ = TEXTFILE::Mode::closed;

@@ -24,18 +24,21 @@ namespace unchecked {
 
 /// Opens f's file for reading from its first line, closing it first when open; never waits.
 /// Leaves 2, 3, 4, 5 (a directory) or 152 (a pipe or socket) pending on failure. A name that
-/// is a symbolic link of another user is not opened, and f is then refused_link.
+/// the store's rules refuse (a link of another user on the way, a file with other names in
+/// a shared folder) is not opened, and refusal(f) then says why.
 void RESET(TEXTFILE &f);
 
-/// Creates f's file, or truncates it, for writing, closing it first when open; never waits.
-/// Leaves 3, 4, 5 (a directory, or a file without write permission, even for root) or 152
-/// (a pipe or socket) pending. A name that is a symbolic link of another user is neither
-/// opened nor changed, and f is then refused_link.
+/// Opens f's file for writing from empty, closing it first when open; never waits. A regular
+/// file is written under a temporary name and replaces the old one whole at the first FLUSH
+/// or CLOSE, so that a failure or a kill before leaves the old file as it was. Leaves 3, 4,
+/// 5 (a directory, or a file without write permission, even for root) or 152 (a pipe or
+/// socket) pending. A name that the store's rules refuse (as RESET, and another user's file
+/// in a sticky folder) is neither opened nor changed, and refusal(f) then says why.
 void REWRITE(TEXTFILE &f);
 
-/// Creates f's file for writing, closing f first when open, only when its name is free: any
-/// entry of that name, a link too (dangling or not, never followed), is left untouched and
-/// leaves 80 (file exists) pending. Other failures as REWRITE: 3, 4 or 5.
+/// Opens f's file for writing as REWRITE does, only when its name is free: any entry of that
+/// name, a link too (dangling or not, never followed), is left untouched and leaves 80 (file
+/// exists) pending, also when one appears before the commit. Other failures as REWRITE.
 void create_new(TEXTFILE &f);
 
 /// Reads the next line into line: up to LF, a CR just before it dropped, cut at 255 bytes
@@ -62,10 +65,12 @@ template <Piece... A> void WRITELN(TEXTFILE &f, const A &...a) {
     WRITE(f, a..., crlf);
 }
 
-/// Passes buffered output to the file; leaves 103, 105 or a write error pending.
+/// Passes buffered output to the file, and makes a file being replaced the file of its name;
+/// leaves 103, 105, a write error or the error of the replacement pending.
 void FLUSH(TEXTFILE &f);
 
-/// Flushes and closes an open file; a closed one is left alone. Leaves a write error pending.
+/// Flushes and closes an open file; a closed one is left alone. A file being replaced whose
+/// writing failed is dropped, and its name keeps what it held. Leaves a write error pending.
 void CLOSE(TEXTFILE &f);
 
 /// Deletes the file bound to a closed f. Leaves 2, 3 or 5 (a directory) pending.
@@ -79,9 +84,9 @@ void ASSIGN(TEXTFILE &f, std::string_view name);
 /// The name f is bound to. No error.
 const std::string &name_of(const TEXTFILE &f);
 
-/// True when the last RESET or REWRITE of f found its name to be a symbolic link of another
-/// user, and opened nothing. No error.
-bool refused_link(const TEXTFILE &f);
+/// Why the last open of f was refused by the store's rules, which opened nothing; none when
+/// it was not. No error.
+Refusal refusal(const TEXTFILE &f);
 
 /// True while f is open, for reading or for writing. No error.
 bool is_open(const TEXTFILE &f);
@@ -96,8 +101,8 @@ bool is_open_as(const TEXTFILE &f, std::string_view name);
 void use_file_store(FileStore *store);
 
 /// A text file variable: a bound name and, while open, the file of a store and a buffer,
-/// reached only through the operations above. Destroying an open one flushes and closes it,
-/// any failure ignored.
+/// reached only through the operations above. Destroying an open one flushes, commits and
+/// closes it, any failure ignored.
 class TEXTFILE {
   public:
     TEXTFILE() = default;
@@ -119,7 +124,7 @@ class TEXTFILE {
     friend void unchecked::ERASE(TEXTFILE &f);
     friend void ASSIGN(TEXTFILE &f, std::string_view name);
     friend const std::string &name_of(const TEXTFILE &f);
-    friend bool refused_link(const TEXTFILE &f);
+    friend Refusal refusal(const TEXTFILE &f);
     friend bool is_open(const TEXTFILE &f);
     friend bool is_open_as(const TEXTFILE &f, std::string_view name);
 
@@ -132,11 +137,12 @@ class TEXTFILE {
     void refuse(Mode want) const;
     void reopen(Mode mode, Open how);
 
-    std::string name_;           // the bound name, whole
-    FileStore *store_ = nullptr; // the store the file is open in, while open
-    mutable FileHandle handle_;  // the open file; its store notes in it what it learns
-    Mode mode_ = Mode::closed;   // direction while open
-    bool refused_ = false;       // the last open met a link of another user
+    std::string name_;                // the bound name, whole
+    FileStore *store_ = nullptr;      // the store the file is open in, while open
+    mutable FileHandle handle_;       // the open file; its store notes in it what it learns
+    Mode mode_ = Mode::closed;        // direction while open
+    Refusal refused_ = Refusal::none; // why the store refused the last open
+    bool failed_ = false; // output: a write failed, so the file is not to replace its name
     // Only the bytes that pos_ and end_ mark are ever read, so the buffer is not cleared: a
     // text file costs no 64 KiB of zeros when it is made.
     std::array<char, 65536> buf_; // read-ahead (input) or unwritten bytes (output)

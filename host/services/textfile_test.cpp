@@ -260,10 +260,10 @@ TEST_F(TextFile, ALinkOfAnotherUserIsNeitherOpenedNorChanged) {
     host::TEXTFILE f;
     host::ASSIGN(f, "link.txt");
     host::unchecked::RESET(f);
-    EXPECT_TRUE(host::refused_link(f));
+    EXPECT_EQ(host::refusal(f), host::Refusal::foreign_link);
     EXPECT_FALSE(host::is_open(f));
     host::unchecked::REWRITE(f);
-    EXPECT_TRUE(host::refused_link(f));
+    EXPECT_EQ(host::refusal(f), host::Refusal::foreign_link);
     EXPECT_FALSE(host::is_open(f));
     EXPECT_EQ(host::IORESULT(), 0); // refused, not failed
     host::unchecked::WRITELN(f, "lost");
@@ -286,6 +286,7 @@ TEST_F(TextFile, EraseDeletesAClosedFileOnly) {
     host::TEXTFILE f;
     host::ASSIGN(f, "gone.txt");
     host::REWRITE(f);
+    host::FLUSH(f); // the new file takes its name
     host::ERASE(f); // open: left alone
     EXPECT_TRUE(exists("gone.txt"));
     host::CLOSE(f);

@@ -2,6 +2,7 @@
 
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
+#include "host/posix/replacement.h"
 #include "host/posix/standardstreams.h"
 #include "host/services/console.h"
 #include "host/services/signals.h"
@@ -52,6 +53,9 @@ int run_program(int argc, char **argv, void (*body)()) {
     ProgramEnd end = run(body);
     // After an I/O error the report has ended its line, and that first error stands.
     if (end.status == 0) end = run(end_of_run);
+    // A run that failed replaces no file with what it was writing: the files still open are
+    // closed at the very end, and only a run that ends well commits them.
+    if (end.status != 0) drop_all_replacements();
     flush_console(); // the report of a failure at the end
     IORESULT();      // nothing is left to report a console that failed again
     release_console();

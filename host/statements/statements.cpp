@@ -8,19 +8,34 @@ namespace host {
 
 namespace {
 
-// Another user's link is never followed: the run stops before anything is read from or
+// What another user planted is never used: the run stops before anything is read from or
 // written to what it names.
-[[noreturn]] void stop_at_foreign_link(std::string_view name, Site at) {
+[[noreturn]] void stop_at_refusal(std::string_view name, Refusal why, Site at) {
     end_line(at);
-    WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name),
-            " is a link of another user -- not used");
+    WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name), " ", refusal_text(why),
+            " -- not used");
     HALT(0);
 }
 
 } // namespace
 
-void refuse_foreign_link(std::string_view name, Site at) {
-    if (foreign_link(name)) stop_at_foreign_link(name, at);
+std::string_view refusal_text(Refusal why) {
+    switch (why) {
+    case Refusal::foreign_link:
+        return "is a link of another user";
+    case Refusal::hard_links:
+        return "has other names (hard links)";
+    case Refusal::foreign_file:
+        return "belongs to another user";
+    case Refusal::none:
+        break;
+    }
+    return {};
+}
+
+void refuse_by_rules(const std::string &name, bool for_writing, Site at) {
+    if (const Refusal why = rule_refusal(name, for_writing); why != Refusal::none)
+        stop_at_refusal(name, why, at);
 }
 
 void WRITELN(Site at) {
@@ -55,13 +70,13 @@ void CLREOL(Site at) {
 
 void RESET(TEXTFILE &f, Site at) {
     unchecked::RESET(f);
-    if (refused_link(f)) stop_at_foreign_link(name_of(f), at);
+    if (refusal(f) != Refusal::none) stop_at_refusal(name_of(f), refusal(f), at);
     IOCHECK(at);
 }
 
 void REWRITE(TEXTFILE &f, Site at) {
     unchecked::REWRITE(f);
-    if (refused_link(f)) stop_at_foreign_link(name_of(f), at);
+    if (refusal(f) != Refusal::none) stop_at_refusal(name_of(f), refusal(f), at);
     IOCHECK(at);
 }
 

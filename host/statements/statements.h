@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -92,18 +93,24 @@ template <Piece... A> void WRITELN(FileAt f, const A &...a) {
     IOCHECK(f.at);
 }
 
-/// Opens f's file for reading from its first line (see unchecked::RESET). A name that is a
-/// symbolic link of another user ends the run as refuse_foreign_link does.
+/// Opens f's file for reading from its first line (see unchecked::RESET). A name that the
+/// rules refuse ends the run as refuse_by_rules does.
 void RESET(TEXTFILE &f, Site at = here());
 
-/// Creates or truncates f's file for writing (see unchecked::REWRITE). A name that is a
-/// symbolic link of another user ends the run as refuse_foreign_link does, nothing changed.
+/// Opens f's file for writing from empty (see unchecked::REWRITE). A name that the rules
+/// refuse ends the run as refuse_by_rules does, nothing changed.
 void REWRITE(TEXTFILE &f, Site at = here());
 
-/// When name is a symbolic link that belongs to another user, ends the run (status 0) with
-/// the bell and "ERROR -- NAME is a link of another user -- not used" on a line of its own;
-/// a failure of that console output ends it with the error report.
-void refuse_foreign_link(std::string_view name, Site at = here());
+/// The words for a refusal, as the run's and --check's messages say them ("is a link of
+/// another user"); empty for none.
+std::string_view refusal_text(Refusal why);
+
+/// When the rules of a shared folder refuse name for reading (for_writing false) or to be
+/// replaced (a link of another user on the way, other names, another user's file in a sticky
+/// folder), ends the run (status 0) with the bell and "ERROR -- NAME " and refusal_text " --
+/// not used" on a line of its own; a failure of that console output ends it with the error
+/// report.
+void refuse_by_rules(const std::string &name, bool for_writing, Site at = here());
 
 /// Reads the next line of f into line (see unchecked::READLN).
 void READLN(TEXTFILE &f, STRING &line, Site at = here());

@@ -1,0 +1,137 @@
+#include "host/posix/pathwalk.h"
+
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+// The components of a name, in order; empty ones and "." stand for nothing and are dropped.
+std::deque<std::string> components(std::string_view name) {
+    std::deque<std::string> parts;
+    while (!name.empty()) {
+        const std::size_t slash = name.find('/');
+        const std::string_view part = name.substr(0, slash);
+        if (!part.empty() && part != ".") parts.emplace_back(part);
+        if (slash == std::string_view::npos) break;
+        name.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+// The target of the symbolic link open (O_PATH) as fd, read from the link itself; false with
+// errno on failure.
+bool read_link(int fd, std::string &target) {
+    std::string buf(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlinkat(fd, "", buf.data(), buf.size());
+        if (n < 0) return false;
+        if (static_cast<std::size_t>(n) < buf.size()) {
+            target.assign(buf, 0, static_cast<std::size_t>(n));
+            return true;
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+OwnedFd open_folder(int at, const char *name) {
+    return OwnedFd(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+Walked failed(int err) {
+    Walked w;
+    w.err = err;
+    return w;
+}
+
+} // namespace
+
+OwnedFd &OwnedFd::operator=(OwnedFd &&other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+OwnedFd::~OwnedFd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool trusted_owner(uid_t owner) {
+    return owner == ::geteuid() || owner == 0;
+}
+
+Walked walk_name(int at, std::string_view name, bool follow_last) {
+    if (name.empty()) return failed(ENOENT);
+    std::deque<std::string> rest = components(name);
+    // The current folder needs no descriptor of its own: the program never changes it.
+    OwnedFd folder = name.front() == '/' ? open_folder(AT_FDCWD, "/")
+                     : at == AT_FDCWD    ? OwnedFd(AT_FDCWD)
+                                         : OwnedFd(::fcntl(at, F_DUPFD_CLOEXEC, 0));
+    if (folder.get() == -1) return failed(errno);
+    int links = 0;
+    for (;;) {
+        if (rest.empty()) return {std::move(folder), ".", 0, Refusal::none}; // the folder itself
+        const std::string part = std::move(rest.front());
+        rest.pop_front();
+        const bool last = rest.empty();
+        if (last && !follow_last) return {std::move(folder), part, 0, Refusal::none};
+        // O_PATH with O_NOFOLLOW opens a link itself: its owner and target are then the link's
+        // for good, whatever is renamed over its name meanwhile.
+        OwnedFd next(::openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (next.get() < 0) {
+            // A last component that is not there yet is a file to be made.
+            if (last && errno == ENOENT) return {std::move(folder), part, 0, Refusal::none};
+            return failed(errno);
+        }
+        if (::fstat(next.get(), &st) != 0) return failed(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (!trusted_owner(st.st_uid)) {
+                Walked w;
+                w.refused = Refusal::foreign_link;
+                return w;
+            }
+            std::string target;
+            if (++links > max_links) return failed(ELOOP);
+            if (!read_link(next.get(), target)) return failed(errno);
+            std::deque<std::string> more = components(target);
+            rest.insert(rest.begin(), more.begin(), more.end());
+            if (target.starts_with('/')) {
+                folder = open_folder(AT_FDCWD, "/");
+                if (folder.get() < 0) return failed(errno);
+            }
+            continue;
+        }
+        if (last) return {std::move(folder), part, 0, Refusal::none};
+        if (!S_ISDIR(st.st_mode)) return failed(ENOTDIR);
+        folder = std::move(next);
+    }
+}
+
+Walked walk_on(Walked w) {
+    if (w.err != 0 || w.refused != Refusal::none) return w;
+    struct stat st {};
+    if (::fstatat(w.folder.get(), w.last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(st.st_mode))
+        return w;
+    return walk_name(w.folder.get(), w.last, true);
+}
+
+bool folder_status(int fd, struct stat &st) {
+    return ::fstatat(fd, "", &st, AT_EMPTY_PATH) == 0;
+}
+
+bool shared_folder(int fd, bool *sticky) {
+    struct stat st {};
+    const bool known = folder_status(fd, st);
+    if (sticky != nullptr) *sticky = known && (st.st_mode & S_ISVTX) != 0;
+    return known && (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+} // namespace host

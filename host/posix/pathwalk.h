@@ -1,0 +1,77 @@
+// Resolving a name one component at a time from descriptors the program holds, so that what
+// is checked is what is used: every symbolic link on the way, at any depth, is judged on the
+// descriptor of the link itself before it is followed, and the name is never looked up again
+// by the kernel, which would follow whatever link another user has put there meanwhile.
+#pragma once
+
+#include "host/base/filestore.h"
+
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <utility>
+
+namespace host {
+
+/// The most links a walk follows, as the kernel does.
+inline constexpr int max_links = 40;
+
+/// A descriptor owned alone: closed when it goes. AT_FDCWD, which names the current folder
+/// and needs no closing, may stand in its place.
+class OwnedFd {
+  public:
+    OwnedFd() = default;
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    OwnedFd(OwnedFd &&other) noexcept : fd_(other.release()) {}
+    OwnedFd &operator=(OwnedFd &&other) noexcept;
+    OwnedFd(const OwnedFd &) = delete;
+    OwnedFd &operator=(const OwnedFd &) = delete;
+    ~OwnedFd();
+
+    /// The descriptor, -1 when none.
+    int get() const { return fd_; }
+    /// Gives the descriptor up to the caller, who must close it.
+    int release() { return std::exchange(fd_, -1); }
+
+  private:
+    int fd_ = -1; // the descriptor, -1 when none
+};
+
+/// True when a symbolic link of this owner may be followed: it is the running user's own, or
+/// root's, whose links every user must trust anyway.
+bool trusted_owner(uid_t owner);
+
+/// Where a walk led: the folder that holds the name's last component, held open (O_PATH), and
+/// that component as it is named there, which was no symbolic link when it was looked at (or
+/// was not there at all).
+struct Walked {
+    OwnedFd folder;                  // the folder (AT_FDCWD for the current one), -1 after a
+                                     // failure or refusal
+    std::string last;                // the last component ("." for a name that ends in one)
+    int err = 0;                     // errno of a failed walk, 0 otherwise
+    Refusal refused = Refusal::none; // foreign_link when a link of another user was met
+};
+
+/// Walks name from the folder at (AT_FDCWD for the current folder; an absolute name starts at
+/// "/"): every folder part is entered, and every symbolic link met is followed only when
+/// trusted_owner allows, by reading the link through a descriptor of the link itself;
+/// follow_last says whether a link as the last component is followed too. More than
+/// max_links links give ELOOP. No error is left pending.
+Walked walk_name(int at, std::string_view name, bool follow_last);
+
+/// Where a walk that stopped before its last component (follow_last false) leads once that
+/// component is followed too, should it be a symbolic link: walked on from its folder as
+/// walk_name walks; w itself when it is none, or w failed. Asked only where an open without
+/// following met a link, so that a plain name costs no look of its own. No error.
+Walked walk_on(Walked w);
+
+/// The status of the folder open as fd (AT_FDCWD too) into st; false when it cannot be had.
+bool folder_status(int fd, struct stat &st);
+
+/// True when the folder open as fd may be written by users other than its owner (group or
+/// others have write permission); sticky tells whether it is a sticky folder. False when it
+/// cannot be examined.
+bool shared_folder(int fd, bool *sticky = nullptr);
+
+} // namespace host

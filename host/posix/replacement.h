@@ -1,0 +1,37 @@
+// Files replaced whole: written under a temporary name beside the name they replace and
+// renamed over it once complete, so that a full disk, a failure or a kill leaves the old file
+// as it was and no temporary file behind.
+#pragma once
+
+#include <string_view>
+#include <sys/types.h>
+
+namespace host {
+
+/// A replacement begun: its slot and the descriptor of its temporary file, open for writing.
+struct Begun {
+    int slot = -1; // the replacement's number, -1 on failure
+    int fd = -1;   // the temporary file, -1 on failure
+    int err = 0;   // errno of a failure
+};
+
+/// Creates a temporary file in the folder open as folder (AT_FDCWD for the current one; a
+/// descriptor the replacement takes over and closes when it ends), to replace last there: with the
+/// permission bits of keep_mode when it is not negative (those of the file it replaces), else as a
+/// new file, the umask applied. With no_replace it is to take the name only when nothing bears it.
+/// At most a few replacements are under way at once (EMFILE beyond). No error pending.
+Begun begin_replacement(int folder, std::string_view last, int keep_mode, bool no_replace);
+
+/// Renames the temporary file of slot over its name (with no_replace only when nothing bears
+/// it: EEXIST otherwise) and ends the replacement; 0 or the errno of the failure, after which
+/// the temporary file is removed. Nothing for a slot dropped already.
+int commit_replacement(int slot);
+
+/// Removes the temporary file of slot and ends the replacement; its name keeps what it held.
+void drop_replacement(int slot);
+
+/// Removes the temporary file of every replacement under way, as the program dies or fails:
+/// async-signal-safe. Their later commits do nothing.
+void drop_all_replacements() noexcept;
+
+} // namespace host
