@@ -16,6 +16,7 @@
 #include "htmlpage/htmend.h"
 #include "htmlpage/htmtop.h"
 #include "util/blanks.h"
+#include "util/htmltext.h"
 #include "util/urlescape.h"
 
 namespace album {
@@ -63,8 +64,12 @@ void page_body() {
         case LineKind::name:
             FOTON.assign(image_name(LINE));
             WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\"");
-            // The source names the file as it is spelt on disk; the caption stays as typed.
-            WRITELN(OFL, util::url_escape(dirlist::listed_spelling(FOTON)), "\"><BR>", LINE);
+            // The source names the file as it is spelt on disk. The name is shown as text: a
+            // file name is anybody's to choose, while the caption after it is the author's
+            // markup and stays as typed.
+            WRITELN(OFL, util::url_escape(dirlist::listed_spelling(FOTON)), "\"><BR>",
+                    util::html_text(FOTON),
+                    std::string_view(LINE).substr(static_cast<std::size_t>(FOTON.LENGTH())));
             break;
         case LineKind::continuation:
             WRITELN(OFL, LINE);

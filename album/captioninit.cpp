@@ -17,12 +17,15 @@ namespace album {
 
 namespace {
 
-// Why no caption line can name a file of this name, or nothing when one can: a line ends
+// Why no caption line should name a file of this name, or nothing when one can: a line ends
 // at a line feed, a name at its first blank, and a Ctrl-Z at a line's start ends the file.
 std::string_view unnamable(std::string_view name) {
     if (name.find(' ') != std::string_view::npos) return "holds a blank";
     if (name.find('\n') != std::string_view::npos) return "holds a line end";
     if (name.starts_with('\x1a')) return "starts with Ctrl-Z";
+    // Whoever may write in the folder chooses its names: one that a terminal would obey, or
+    // that turns the text around it, is not copied for the user to open in an editor.
+    if (host::holds_unprintable(name)) return "holds a control character or a text-reordering mark";
     return {};
 }
 

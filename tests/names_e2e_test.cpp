@@ -160,7 +160,9 @@ std::vector<NameRow> rows() {
                  EXPECT_THAT(page, HasSubstr(image_source("party%231.jpg", "party#1.jpg a & b")));
                  EXPECT_THAT(page, HasSubstr(image_source("x%2541.jpg", "x%41.jpg 100%")));
                  EXPECT_THAT(page, HasSubstr(image_source("q%3Fmark.jpg", "q?mark.jpg why?")));
-                 EXPECT_THAT(page, HasSubstr(image_source("a%26copy.jpg", "a&copy.jpg &copy;")));
+                 // The name is shown as text, the caption after it as written.
+                 EXPECT_THAT(page,
+                             HasSubstr(image_source("a%26copy.jpg", "a&amp;copy.jpg &copy;")));
                  EXPECT_THAT(
                      page, HasSubstr(image_source("Caf%C3%A9.jpg", "caf\xc3\xa9.jpg caf\xc3\xa9")));
                  EXPECT_THAT(page, HasSubstr("<TITLE>trip#1.htm</TITLE>"));

@@ -5,6 +5,7 @@
 #include "host/base/doserrno.h"
 #include "host/base/wildmatch.h"
 #include "host/posix/fexpand.h"
+#include "host/posix/pathwalk.h"
 
 #include <cerrno>
 #include <climits>
@@ -55,13 +56,28 @@ DIR *open_folder(const std::string &folder) {
     return d;
 }
 
+// The status of what a symbolic link in the folder leads to, every link on the way judged as
+// the opens judge them; false for a link of another user, which is no picture of the
+// user's, and for one that leads nowhere.
+bool followed_status(int dirfd, const char *name, struct stat &st) {
+    const Walked w = walk_name(dirfd, name, true);
+    return w.err == 0 && w.refused == Refusal::none &&
+           ::fstatat(w.folder.get(), w.last.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // The attribute byte of an entry from its name and the type the folder records; a link is
-// followed, and an entry of unknown type examined. None when the entry cannot be examined.
+// followed, and an entry of unknown type examined. None when the entry cannot be examined or
+// is to be passed over.
 std::optional<std::uint8_t> attributes(int dirfd, const dirent &e) {
     unsigned type = e.d_type;
-    if (type == DT_LNK || type == DT_UNKNOWN) {
+    if (type == DT_UNKNOWN) {
         struct stat st {};
-        if (::fstatat(dirfd, e.d_name, &st, 0) != 0) return std::nullopt;
+        if (::fstatat(dirfd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        type = IFTODT(st.st_mode);
+    }
+    if (type == DT_LNK) {
+        struct stat st {};
+        if (!followed_status(dirfd, e.d_name, st)) return std::nullopt;
         type = IFTODT(st.st_mode);
     }
     std::uint8_t a = e.d_name[0] == '.' ? HIDDEN : 0;

@@ -20,9 +20,10 @@ using FolderMatch =
 /// components, as wild_match takes them) to match, once for each pattern it matches, in the
 /// order of patterns; the entries come in the order the folder lists them, "." and ".."
 /// never. Each entry is judged by its name and the type the folder records: only a symbolic
-/// link (followed) or an entry of unknown type is examined, and one that cannot be (a
-/// dangling link) is passed over. Its attributes are HIDDEN for a name that starts with ".",
-/// and DIRECTORY, ARCHIVE (a regular file) or SYSFILE (anything else); never READONLY. An
+/// link (followed as the opens follow it, every link on the way judged) or an entry of
+/// unknown type is examined, and one that cannot be (a dangling link) or that leads through
+/// a link of another user is passed over. Its attributes are HIDDEN for a name that starts with
+/// ".", and DIRECTORY, ARCHIVE (a regular file) or SYSFILE (anything else); never READONLY. An
 /// entry with a bit that the mask attr lacks (READONLY and ARCHIVE always pass) is passed
 /// over. Returns 0; or the DOS code of a folder that cannot be opened, or 152 when reading
 /// it fails, after handing over what came before. No error left pending.

@@ -31,7 +31,7 @@ rows=(
     "IMG007.JPG|party#1.jpg|party#1.jpg|Party number 1 & friends"
     "IMG008.JPG|x%41.jpg|x%41.jpg|100% not an A"
     "IMG009.JPG|q?mark.jpg|q?mark.jpg|Why? A question mark"
-    "IMG010.JPG|a&copy.jpg|a&copy.jpg|&copy; stays as typed in the caption"
+    "IMG010.JPG|a&copy.jpg|a&copy.jpg|&copy; stays as typed in the caption, the name is shown as it is"
     "IMG001.JPG|Café-Grüße.jpg|café-grüße.jpg|Accents on page 2"
     "IMG002.JPG|Ñandú\"quoted\".jpg|Ñandú\"quoted\".jpg|Quotes and letters beyond a to z"
     "IMG003.JPG|back\\slash.jpg|back\\slash.jpg|A backslash"

@@ -131,6 +131,15 @@ def caption_entries(lines):
     return entries
 
 
+def as_shown(entry):
+    """An entry's lines as the page holds them: the file name that begins it as text (its
+    markup characters as entities), the rest as the caption file's author wrote it."""
+    name, blank, rest = entry[0].partition(b' ')
+    for char, entity in ((b'&', b'&amp;'), (b'<', b'&lt;'), (b'>', b'&gt;'), (b'"', b'&quot;')):
+        name = name.replace(char, entity)
+    return [name + blank + rest] + entry[1:]
+
+
 def named_image(album, entry):
     """The file that an entry names: its first line up to the first blank."""
     return os.path.join(album, entry[0].split(b' ', 1)[0])
@@ -228,7 +237,7 @@ def walk(driver, site, first_page, entries, title, utf8, charset):
             fail(f'the chain breaks at {name}: no such file')
             break
         driver.get(url)
-        rest = [[list(line) for line in entry] for entry in entries[items:]]
+        rest = [[list(line) for line in as_shown(entry)] for entry in entries[items:]]
         suffix = '' if number == 1 else f'  part {number}'
         found = driver.execute_script(READ_PAGE, rest, list(title), suffix, charset)
         if found['url'].startswith('chrome-error:') or found['status'] not in (0, 200):
