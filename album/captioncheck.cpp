@@ -208,28 +208,13 @@ std::string finding(const Note &note, const Marks &listed, const Marks &present,
     return {};
 }
 
-// What the rules of a shared folder refused the caption file for, as a complaint says it.
-std::string_view refusal_words(host::Refusal why) {
-    switch (why) {
-    case host::Refusal::foreign_link:
-        return "a link of another user";
-    case host::Refusal::hard_links:
-        return "a file with other names (hard links)";
-    case host::Refusal::foreign_file:
-    case host::Refusal::none:
-        break;
-    }
-    return "a file of another user";
-}
-
 } // namespace
 
 void check_captions(const std::string &root) {
     IFN = root + ".txt";
     host::ASSIGN(IFL, IFN);
     host::unchecked::RESET(IFL);
-    if (const host::Refusal why = host::refusal(IFL); why != host::Refusal::none)
-        stop_with(host::printable(IFN) + ": " + std::string(refusal_words(why)) + ", not used");
+    stop_if_refused(IFL);
     if (host::pending_io() != 0) stop_on_pending_error();
     list_images_or_stop();
     const std::vector<Note> notes = read_captions();

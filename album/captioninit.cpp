@@ -36,6 +36,7 @@ void init_captions(const std::string &root) {
     list_images_or_stop();
     host::ASSIGN(IFL, IFN);
     host::unchecked::create_new(IFL);
+    stop_if_refused(IFL);
     if (host::pending_io() == host::dos::file_exists) {
         host::IORESULT();
         complain(IFN, "exists already, and is left as it is");

@@ -3,6 +3,8 @@
 // ends the program with exit status 2.
 #pragma once
 
+#include "host/services/textfile.h"
+
 #include <string_view>
 
 namespace album {
@@ -19,6 +21,11 @@ void complain(std::string_view subject, std::string_view text);
 /// Complains of cause ("name: reason", as an I/O error gives it) and ends the program with
 /// status 2.
 [[noreturn]] void stop_with(std::string_view cause);
+
+/// When the rules of a shared folder refused the last open of f (a link of another user on
+/// the way, a file with other names), complains of it ("trip.txt: a link of another user, not
+/// used") and ends the program with status 2.
+void stop_if_refused(const host::TEXTFILE &f);
 
 /// Lists the current folder's images as a run does (list_images); when the folder cannot be
 /// listed, or holds MAXFN or more images, complains of it and ends the program with

@@ -1,15 +1,22 @@
-// A photo folder shared by two users (mode 2775, one group), where the other user plants
-// symbolic links in the owner's way: the owner's run must neither write through them nor
-// read through them, whatever they name, and its own links work as before. Each row runs
-// the real program as the owner in the shared folder.
+// A photo folder shared by two users (mode 2775, one group), or a sticky folder (1777),
+// where the other user plants links, files and names in the owner's way: the owner's run
+// must neither write through them nor read through them, whatever they name, and its own
+// links work as before. Each row runs the real program as the owner in the shared folder.
 #include "tests/fakes.h"
 #include "tests/matchers.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <grp.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -54,10 +61,12 @@ std::string refusal(const std::string &name) {
 struct SharedRow {
     const char *name = "";
     std::function<void()> setup = {};
+    std::vector<std::string> args = {"trip"}; // the program's arguments
     std::string wait_at = {};                 // a question or pause to wait for, or empty
     std::function<void()> while_waiting = {}; // what the intruder does meanwhile
     std::string keys = {};                    // typed then
     std::function<void(const std::string &shown)> after = {};
+    int status = 0; // the exit status
 };
 
 void PrintTo(const SharedRow &row, std::ostream *os) {
@@ -185,6 +194,152 @@ std::vector<SharedRow> rows() {
                  EXPECT_THAT(get_file("../home/album.htm"), EndsWith("</HTML>\r\n"));
                  EXPECT_TRUE(exists("trip2.htm"));
              }},
+        // Behind the owner's own link lies another user's: every link on the way is judged,
+        // not only the last component of the name.
+        {.name = "APageThroughTheOwnersLinkToAnotherUsersLinkIsNotWritten",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 owners_file("A.JPG", "");
+                 link_of(owner, "cover.jpg", "trip.htm");
+                 link_of(intruder, home_key, "cover.jpg");
+             },
+         .after =
+             [](const std::string &shown) { EXPECT_THAT(shown, EndsWith(refusal("trip.htm"))); }},
+        {.name = "ACaptionFileThroughTheOwnersLinkToAnotherUsersLinkIsNotRead",
+         .setup =
+             [] {
+                 link_of(owner, "notes.txt", "trip.txt");
+                 link_of(intruder, home_key, "notes.txt");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + refusal("trip.txt"));
+                 EXPECT_FALSE(exists("trip.htm"));
+             }},
+        {.name = "AReportThroughTheOwnersLinkToAnotherUsersLinkCreatesNothing",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 link_of(owner, "old.txt", "missing.txt");
+                 link_of(intruder, home_profile, "old.txt");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + refusal("missing.txt"));
+                 EXPECT_FALSE(exists(home_profile));
+             }},
+        // A folder part of the root is a link like any other.
+        {.name = "AFolderOfTheRootThatIsAnotherUsersLinkIsNotRead",
+         .setup = [] { link_of(intruder, "../home/private", "capt"); },
+         .args = {"capt/trip"},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + refusal("capt/trip.txt"));
+                 EXPECT_FALSE(exists("trip.htm"));
+             }},
+        {.name = "CheckDoesNotReadThroughAnotherUsersFolderLink",
+         .setup = [] { link_of(intruder, "../home/private", "capt"); },
+         .args = {"--check", "capt/trip"},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, "snapleaf: capt/trip.txt: a link of another user, not used\r\n");
+             },
+         .status = 2},
+        {.name = "InitDoesNotWriteThroughAnotherUsersFolderLink",
+         .setup = [] { link_of(intruder, "../home", "newalb"); },
+         .args = {"--init", "newalb/trip"},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown,
+                           "snapleaf: newalb/trip.txt: a link of another user, not used\r\n");
+                 EXPECT_FALSE(exists("../home/trip.txt"));
+             },
+         .status = 2},
+        // Another user's link that differs from the owner's picture only in case is no
+        // picture: the page shows the owner's.
+        {.name = "AnotherUsersCaseTwinLinkIsNoPicture",
+         .setup =
+             [] {
+                 owners_file("trip.txt", "Trip\r\n\r\nimg001.jpg the harbour\r\n");
+                 owners_file("IMG001.JPG", "");
+                 link_of(intruder, "../home/private/secret.jpg", "img001.jpg");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("1 JPG files\r\n"));
+                 EXPECT_THAT(shown, HasSubstr("Total of 0 unreconciled filenames\r\n"));
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("SRC=\"\r\nIMG001.JPG\"><BR>"));
+             }},
+        // A name anybody may give a file is shown as text, never as markup.
+        {.name = "AMarkupNameIsTextInThePage",
+         .setup =
+             [] {
+                 owners_file("trip.txt",
+                             "Trip\r\n\r\n<svg\tonload=alert(1)>.jpg a <b>bold</b> caption\r\n");
+                 put_file("<svg\tonload=alert(1)>.jpg", "");
+                 own("<svg\tonload=alert(1)>.jpg", intruder);
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("Total of 0 unreconciled filenames\r\n"));
+                 EXPECT_THAT(
+                     get_file("trip.htm"),
+                     HasSubstr(
+                         "\"><BR>&lt;svg\tonload=alert(1)&gt;.jpg a <b>bold</b> caption\r\n"));
+             }},
+        {.name = "InitLeavesAMarkupNameOut",
+         .setup =
+             [] {
+                 put_file("<svg\tonload=alert(1)>.jpg", "");
+                 own("<svg\tonload=alert(1)>.jpg", intruder);
+                 owners_file("A.JPG", "");
+             },
+         .args = {"--init", "trip"},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("snapleaf: <svg?onload=alert(1)>.jpg: left out"));
+                 EXPECT_EQ(get_file("trip.txt"), "trip\n\nA.JPG\n\n");
+             }},
+        // Names that a terminal would obey, or that turn the text around: "?" wherever the
+        // program shows them.
+        {.name = "ControlCharactersOfNamesReachNoTerminal",
+         .setup =
+             [] {
+                 owners_file("trip.txt", "Trip\r\n");
+                 for (const char *name : {"a\xc2\x9b"
+                                          "2J.jpg",
+                                          "b\x9b"
+                                          "2J.jpg",
+                                          "evil\xe2\x80\xaegpj.jpg"}) {
+                     put_file(name, "");
+                     own(name, intruder);
+                 }
+             },
+         .args = {"--check", "trip"},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("trip.txt: a?2J.jpg has no caption\r\n"));
+                 EXPECT_THAT(shown, HasSubstr("trip.txt: b?2J.jpg has no caption\r\n"));
+                 EXPECT_THAT(shown, HasSubstr("trip.txt: evil?gpj.jpg has no caption\r\n"));
+             },
+         .status = 1},
+        {.name = "ControlCharactersOfNamesReachNoReport",
+         .setup =
+             [] {
+                 owners_file("trip.txt", "Trip\r\n");
+                 put_file("a\xc2\x9b"
+                          "2J.jpg",
+                          "");
+                 put_file("evil\xe2\x80\xaegpj.jpg", "");
+             },
+         .wait_at = pause_prompt,
+         .keys = "\r",
+         .after =
+             [](const std::string &) {
+                 EXPECT_THAT(get_file("missing.txt"), HasSubstr("A?2J.JPG Not found\r\n"));
+                 EXPECT_THAT(get_file("missing.txt"), HasSubstr("EVIL?GPJ.JPG Not found\r\n"));
+             }},
     };
 }
 
@@ -197,7 +352,11 @@ class SharedFolderE2E : public ::testing::TestWithParam<SharedRow> {
         ASSERT_EQ(::chown("home", owner, owner), 0);
         put_file("home/.bashrc", bashrc);
         put_file("home/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
-        for (const char *f : {"home/.bashrc", "home/id_rsa"})
+        ASSERT_EQ(::mkdir("home/private", 0700), 0);
+        put_file("home/private/trip.txt", "Private\n\nsecret.jpg the owner's eyes only\n");
+        put_file("home/private/secret.jpg", "");
+        for (const char *f : {"home/.bashrc", "home/id_rsa", "home/private",
+                              "home/private/trip.txt", "home/private/secret.jpg"})
             own(f, owner);
         ASSERT_EQ(::mkdir("shared", 0775), 0);
         ASSERT_EQ(::chown("shared", owner, family), 0);
@@ -211,18 +370,224 @@ TEST_P(SharedFolderE2E, NothingPlantedIsFollowed) {
     const SharedRow &row = GetParam();
     if (row.setup) row.setup();
     if (HasFatalFailure()) return;
-    PtyRun run(".", {"trip"}, [] { become_user(owner, family); });
+    PtyRun run(".", row.args, [] { become_user(owner, family); });
     if (!row.wait_at.empty()) {
         ASSERT_TRUE(run.wait_for(row.wait_at)) << run.shown();
         if (row.while_waiting) row.while_waiting();
     }
     run.type(row.keys);
-    EXPECT_EQ(run.finish(), 0) << run.shown();
+    EXPECT_EQ(run.finish(), row.status) << run.shown();
     row.after(run.shown());
     EXPECT_EQ(get_file(home_key), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SharedFolderE2E, ::testing::ValuesIn(rows()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Another user swaps a link of theirs with the owner's own page link, over and over, while
+// the owner writes the album again and again: no run writes through the other user's link.
+TEST_F(SharedFolderE2E, ALinkSwappedWithTheOwnersOwnDuringManyRunsIsNeverWrittenThrough) {
+    owners_file("trip.txt", one_picture);
+    owners_file("A.JPG", "");
+    ASSERT_EQ(::mkdir("../home/web", 0755), 0);
+    own("../home/web", owner);
+    link_of(owner, "../home/web/trip2.htm", "trip2.htm");
+    link_of(intruder, home_key, "planted");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&stop] {
+        while (!stop)
+            ::renameat2(AT_FDCWD, "trip2.htm", AT_FDCWD, "planted", RENAME_EXCHANGE);
+    });
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        PtyRun run(".", {"trip"}, [] { become_user(owner, family); });
+        EXPECT_EQ(run.finish(), 0) << run.shown();
+        refused += run.shown().ends_with(refusal("trip2.htm"));
+        ::unlink("missing.txt");
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(get_file(home_key), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    EXPECT_THAT(get_file("../home/web/trip2.htm"), EndsWith("</HTML>\r\n"));
+}
+
+// A sticky folder (1777) that anybody may write and nobody may clear of another's files:
+// what another user made there before the owner's run is theirs, and stays so.
+class StickyFolderE2E : public ::testing::TestWithParam<SharedRow> {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(::chmod(".", 0755), 0);
+        ASSERT_EQ(::mkdir("home", 0700), 0);
+        ASSERT_EQ(::chown("home", owner, owner), 0);
+        put_file("home/.bashrc", bashrc);
+        put_file("home/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+        for (const char *f : {"home/.bashrc", "home/id_rsa"})
+            own(f, owner);
+        ASSERT_EQ(::mkdir("tmp", 0755), 0);
+        ASSERT_EQ(::chmod("tmp", 01777), 0);
+        ASSERT_EQ(::chdir("tmp"), 0);
+    }
+    ScratchDir dir;
+};
+
+// The intruder's own file in the sticky folder, mode 0666.
+void intruders_file(const char *name, const std::string &text) {
+    put_file(name, text);
+    own(name, intruder);
+    ASSERT_EQ(::chmod(name, 0666), 0);
+}
+
+// The kernel's own refusal to follow another user's link in a sticky folder, on for a row:
+// the program must say its own words before the kernel can refuse.
+class ProtectedSymlinks {
+  public:
+    ProtectedSymlinks() : before_(read()) { write("1"); }
+    ~ProtectedSymlinks() { write(before_); }
+    ProtectedSymlinks(const ProtectedSymlinks &) = delete;
+    ProtectedSymlinks &operator=(const ProtectedSymlinks &) = delete;
+
+  private:
+    static constexpr const char *setting = "/proc/sys/fs/protected_symlinks";
+    static std::string read() {
+        std::ifstream in(setting);
+        std::string v;
+        in >> v;
+        return v;
+    }
+    static void write(const std::string &v) {
+        if (v.empty()) return;
+        std::ofstream out(setting);
+        out << v;
+    }
+    std::string before_; // the setting as found, restored afterwards
+};
+
+std::vector<SharedRow> sticky_rows() {
+    return {
+        {.name = "PagesAnotherUserMadeBeforeAreNotWritten",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 owners_file("A.JPG", "");
+                 intruders_file("trip.htm", "theirs\n");
+                 intruders_file("trip2.htm", "theirs\n");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(
+                     shown,
+                     EndsWith("\aERROR -- trip.htm belongs to another user -- not used\r\n"));
+                 EXPECT_EQ(get_file("trip.htm"), "theirs\n");
+                 EXPECT_EQ(get_file("trip2.htm"), "theirs\n");
+             }},
+        {.name = "AReportAnotherUserMadeBeforeDrawsNoQuestion",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 intruders_file("missing.txt", "theirs\n");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_EQ(shown, banner + "\aERROR -- missing.txt belongs to another user -- "
+                                           "not used\r\n");
+                 EXPECT_EQ(get_file("missing.txt"), "theirs\n");
+             }},
+        {.name = "AnotherUsersLinkIsNamedAsSuchWhateverTheKernelWouldSay",
+         .setup =
+             [] {
+                 owners_file("trip.txt", one_picture);
+                 owners_file("A.JPG", "");
+                 link_of(intruder, "../home/.bashrc", "trip.htm");
+             },
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, EndsWith(refusal("trip.htm")));
+                 EXPECT_EQ(get_file("../home/.bashrc"), bashrc);
+             }},
+    };
+}
+
+TEST_P(StickyFolderE2E, NothingAnotherUserMadeIsUsed) {
+    const SharedRow &row = GetParam();
+    row.setup();
+    if (HasFatalFailure()) return;
+    const ProtectedSymlinks kernel_rule;
+    PtyRun run(".", row.args, [] { become_user(owner, family); });
+    EXPECT_EQ(run.finish(), row.status) << run.shown();
+    row.after(run.shown());
+    EXPECT_EQ(get_file("../home/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StickyFolderE2E, ::testing::ValuesIn(sticky_rows()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Where the kernel lets anybody make a second name of any file they can see
+// (fs.protected_hardlinks 0), the intruder names the owner's files in the shared folder.
+class HardLinks {
+  public:
+    HardLinks() : before_(read()) { write("0"); }
+    ~HardLinks() { write(before_); }
+    HardLinks(const HardLinks &) = delete;
+    HardLinks &operator=(const HardLinks &) = delete;
+
+    /// Makes name a second name of target, as the intruder; false when the system refuses.
+    static bool link_as_intruder(const char *target, const char *name) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgroups(1, &family) != 0 || ::setgid(family) != 0 || ::setuid(intruder) != 0)
+                ::_exit(2);
+            ::_exit(::link(target, name) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+  private:
+    static constexpr const char *setting = "/proc/sys/fs/protected_hardlinks";
+    static std::string read() {
+        std::ifstream in(setting);
+        std::string v;
+        in >> v;
+        return v;
+    }
+    static void write(const std::string &v) {
+        if (v.empty()) return;
+        std::ofstream out(setting);
+        out << v;
+    }
+    std::string before_; // the setting as found, restored afterwards
+};
+
+TEST_F(SharedFolderE2E, SecondNamesOfTheOwnersFilesAreNeitherWrittenNorRead) {
+    ASSERT_EQ(::chmod("../home", 0711), 0); // the intruder may reach a file by its name
+    ASSERT_EQ(::chmod(home_bashrc, 0644), 0);
+    ASSERT_EQ(::chmod(home_key, 0644), 0);
+    const HardLinks rule_off;
+    owners_file("A.JPG", "");
+    owners_file("trip.txt", one_picture);
+    if (!HardLinks::link_as_intruder(home_bashrc, "trip2.htm"))
+        GTEST_SKIP() << "the system keeps others from naming the owner's files";
+    {
+        PtyRun run(".", {"trip"}, [] { become_user(owner, family); });
+        EXPECT_EQ(run.finish(), 0) << run.shown();
+        EXPECT_THAT(run.shown(), EndsWith("\aERROR -- trip2.htm has other names (hard links) -- "
+                                          "not used\r\n"));
+    }
+    EXPECT_EQ(get_file(home_bashrc), bashrc);
+    for (const char *page : {"trip.txt", "trip.htm"})
+        ASSERT_EQ(::unlink(page), 0);
+    ASSERT_TRUE(HardLinks::link_as_intruder(home_key, "trip.txt"));
+    PtyRun run(".", {"trip"}, [] { become_user(owner, family); });
+    EXPECT_EQ(run.finish(), 0) << run.shown();
+    EXPECT_EQ(run.shown(),
+              banner + "\aERROR -- trip.txt has other names (hard links) -- not used\r\n");
+    EXPECT_FALSE(exists("trip.htm"));
+}
 
 } // namespace
