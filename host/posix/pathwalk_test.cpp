@@ -126,7 +126,9 @@ TEST_F(PathWalk, ALinkSwappedDuringManyOpensNeverLeadsToAnotherUsersTarget) {
         char buf[16];
         const ssize_t n = ::read(r.fd, buf, sizeof buf);
         ::close(r.fd);
-        ASSERT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "file");
+        const std::string got(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+        EXPECT_EQ(got, "file");
+        if (got != "file") break;
         ++own;
     }
     stop = true;
