@@ -12,17 +12,23 @@
 
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace testing_support;
 
@@ -339,6 +345,113 @@ TEST(ReadFailureE2E, AFailedReadOfTheCaptionFileEndsWithTheErrorReport) {
                               io_error_report(dos::read_fault, "trip.txt: Input/output error") +
                               "$"));
     EXPECT_FALSE(exists("trip.htm"));
+}
+
+} // namespace
+
+namespace {
+
+// Twelve pictures with long captions in the words given: three pages and the closing page.
+std::string long_album(const std::string &words) {
+    CaptionFile captions("Trip");
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = "P" + std::to_string(i) + ".JPG";
+        put_file(name, "");
+        captions.entry({name, words + std::string(200, 'c')});
+    }
+    return captions.text();
+}
+
+// The names in the folder that begin with a dot: temporary files left behind.
+std::vector<std::string> hidden_files() {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator("."))
+        if (e.path().filename().string().starts_with(".")) names.push_back(e.path().string());
+    return names;
+}
+
+// A published album that a rerun cannot replace (the disk fills, here a file-size limit that
+// a page's first buffer exceeds) stays as it was: a page is written whole under another name
+// and takes its own only once complete.
+TEST(ReplacementE2E, ARerunThatFailsMidPageLeavesThePublishedPagesWhole) {
+    ScratchDir dir;
+    put_file("trip.txt", long_album("first "));
+    {
+        PtyRun run(dir.path(), {"trip"});
+        ASSERT_EQ(run.finish(), 0) << run.shown();
+    }
+    const std::string page1 = get_file("trip.htm");
+    const std::string page2 = get_file("trip2.htm");
+    put_file("trip.txt", long_album("second "));
+    PtyRun run(dir.path(), {"trip"}, [] {
+        const rlimit small{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    EXPECT_EQ(run.finish(), dos::write_fault);
+    EXPECT_THAT(run.shown(),
+                ContainsRegex(io_error_report(dos::write_fault, "trip.htm: File too large") + "$"));
+    EXPECT_EQ(get_file("trip.htm"), page1);
+    EXPECT_EQ(get_file("trip2.htm"), page2);
+    EXPECT_THAT(hidden_files(), ElementsAre());
+}
+
+// A run ended by a signal while a page is half written (here while it waits for a terminal
+// that takes no more output) leaves no temporary file, and every page it made is whole.
+TEST(ReplacementE2E, ARunKilledMidPageLeavesNoTemporaryFile) {
+    ScratchDir dir;
+    CaptionFile captions("Trip");
+    captions.entries(1, 100000, [](int) { return Entry{"A.JPG", "x"}; });
+    put_file("trip.txt", captions.text());
+    put_file("A.JPG", "");
+    PtyRun run(dir.path(), {"trip"});
+    // Nothing is read from the terminal now: the progress line fills it, and the program
+    // waits with a page open.
+    ::sleep(1);
+    run.send_signal(SIGTERM);
+    EXPECT_EQ(run.finish(), 128 + SIGTERM);
+    EXPECT_THAT(hidden_files(), ElementsAre());
+    EXPECT_TRUE(exists("trip.htm"));
+    for (const auto &e : std::filesystem::directory_iterator("."))
+        if (e.path().extension() == ".htm") {
+            EXPECT_THAT(get_file(e.path().string()), EndsWith("</HTML>\r\n")) << e.path();
+        }
+}
+
+} // namespace
+
+namespace {
+
+// A run that fails elsewhere while a page is half written (here its log, gathered without a
+// terminal, cannot be written) replaces no page with what it had written of it.
+TEST(ReplacementE2E, ARunThatFailsWithAPageOpenLeavesThatPageAsItWas) {
+    ScratchDir dir;
+    CaptionFile captions("Trip");
+    captions.entries(1, 4000, [](int) { return Entry{"A.JPG", "x"}; });
+    put_file("trip.txt", captions.text());
+    put_file("A.JPG", "");
+    for (int n = 1; n <= 401; ++n)
+        put_file("trip" + (n == 1 ? std::string() : std::to_string(n)) + ".htm", "old page\n");
+    PtyRun run(dir.path(), {"trip"}, [] {
+        // No terminal: the log is gathered and passed on 4 KiB at a time.
+        std::signal(SIGHUP, SIG_IGN); // a session leader that lets go of its terminal gets one
+        ::ioctl(0, TIOCNOTTY);
+        std::signal(SIGHUP, SIG_DFL);
+        const int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, 1);
+    });
+    EXPECT_EQ(run.finish(), dos::write_fault);
+    int whole = 0;
+    int old = 0;
+    for (int n = 1; n <= 401; ++n) {
+        const std::string page =
+            get_file("trip" + (n == 1 ? std::string() : std::to_string(n)) + ".htm");
+        whole += page.ends_with("</HTML>\r\n");
+        old += page == "old page\n";
+        EXPECT_TRUE(page.ends_with("</HTML>\r\n") || page == "old page\n") << n;
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(old, 0);
+    EXPECT_THAT(hidden_files(), ElementsAre());
 }
 
 } // namespace

@@ -29,10 +29,7 @@ void TEXTFILE::fail(const FileOutcome &r) const {
 bool TEXTFILE::drain() {
     const FileOutcome r = store_->write(handle_, {buf_.data(), pos_});
     pos_ = 0;
-    if (r.code != 0) {
-        failed_ = true;
-        fail(r);
-    }
+    if (r.code != 0) fail(r);
     return r.code == 0;
 }
 
@@ -89,14 +86,13 @@ void TEXTFILE::reopen(Mode mode, Open how) {
     mode_ = mode;
     pos_ = end_ = 0;
     drained_ = false;
-    failed_ = false;
 }
 
 TEXTFILE::~TEXTFILE() {
     if (mode_ == Mode::closed) return;
-    // Best effort at the end of the program: what cannot be written is dropped quietly, and
-    // a file whose writing failed keeps its old contents.
-    if (mode_ == Mode::output && !failed_ && store_->write(handle_, {buf_.data(), pos_}).code == 0)
+    // Best effort at the end of the program: what cannot be written is dropped quietly. A run
+    // that failed has dropped every file it was replacing already.
+    if (mode_ == Mode::output && store_->write(handle_, {buf_.data(), pos_}).code == 0)
         store_->commit(handle_);
     store_->close(handle_);
 }
@@ -199,17 +195,14 @@ void write_bytes(TEXTFILE &f, std::string_view bytes) {
 
 void FLUSH(TEXTFILE &f) {
     if (!f.ready(TEXTFILE::Mode::output)) return;
-    if (!f.drain() || f.failed_) return;
-    if (const FileOutcome r = f.store_->commit(f.handle_); r.code != 0) {
-        f.failed_ = true;
-        f.fail(r);
-    }
+    if (!f.drain()) return;
+    if (const FileOutcome r = f.store_->commit(f.handle_); r.code != 0) f.fail(r);
 }
 
 void CLOSE(TEXTFILE &f) {
     if (pending_io() != 0 || f.mode_ == TEXTFILE::Mode::closed) return;
     const bool output = f.mode_ == TEXTFILE::Mode::output;
-    if (output && f.drain() && !f.failed_) {
+    if (output && f.drain()) {
         if (const FileOutcome r = f.store_->commit(f.handle_); r.code != 0) f.fail(r);
     }
     FileStore &store = *f.store_;

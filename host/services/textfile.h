@@ -69,8 +69,9 @@ template <Piece... A> void WRITELN(TEXTFILE &f, const A &...a) {
 /// leaves 103, 105, a write error or the error of the replacement pending.
 void FLUSH(TEXTFILE &f);
 
-/// Flushes and closes an open file; a closed one is left alone. A file being replaced whose
-/// writing failed is dropped, and its name keeps what it held. Leaves a write error pending.
+/// Flushes, commits (as FLUSH) and closes an open file; a closed one is left alone. Leaves a
+/// write error pending; a file whose last write failed is dropped, and its name keeps what it
+/// held.
 void CLOSE(TEXTFILE &f);
 
 /// Deletes the file bound to a closed f. Leaves 2, 3 or 5 (a directory) pending.
@@ -142,7 +143,6 @@ class TEXTFILE {
     mutable FileHandle handle_;       // the open file; its store notes in it what it learns
     Mode mode_ = Mode::closed;        // direction while open
     Refusal refused_ = Refusal::none; // why the store refused the last open
-    bool failed_ = false; // output: a write failed, so the file is not to replace its name
     // Only the bytes that pos_ and end_ mark are ever read, so the buffer is not cleared: a
     // text file costs no 64 KiB of zeros when it is made.
     std::array<char, 65536> buf_; // read-ahead (input) or unwritten bytes (output)
