@@ -187,12 +187,20 @@ std::vector<SharedRow> rows() {
                  owners_file("trip.txt", one_picture);
                  owners_file("A.JPG", "");
                  link_of(owner, "../home/album.htm", "trip.htm");
+                 put_file("../home/album.htm", std::string(20000, 'o')); // a longer old page
+                 own("../home/album.htm", owner);
              },
          .after =
              [](const std::string &shown) {
                  EXPECT_THAT(shown, EndsWith("trip.htm \r\n"));
-                 EXPECT_THAT(get_file("../home/album.htm"), EndsWith("</HTML>\r\n"));
+                 const std::string page = get_file("../home/album.htm");
+                 EXPECT_THAT(page, StartsWith("<HTML>\r\n"));
+                 EXPECT_THAT(page, EndsWith("</HTML>\r\n"));
+                 EXPECT_THAT(page, Not(HasSubstr("o" "o" "o")));
                  EXPECT_TRUE(exists("trip2.htm"));
+                 struct stat st {};
+                 EXPECT_EQ(::lstat("trip.htm", &st), 0); // the link itself still stands
+                 EXPECT_TRUE(S_ISLNK(st.st_mode));
              }},
         // Behind the owner's own link lies another user's: every link on the way is judged,
         // not only the last component of the name.
