@@ -15,6 +15,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <thread>
@@ -230,27 +232,140 @@ TEST_F(TerminalE2E, UnderNohupAHangUpLetsTheRunFinish) {
     EXPECT_THAT(get_file("missing.txt"), HasSubstr("GONE.JPG Not found"));
 }
 
+// A caption file that is a terminal nobody types at: a run reading it waits there, busy
+// with no question asked, for as long as the test wants.
+class EndlessCaptions {
+  public:
+    EndlessCaptions() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
+            ::symlink(::ptsname(master_), "trip.txt") != 0)
+            throw std::runtime_error("no terminal for the caption file");
+    }
+    ~EndlessCaptions() { ::close(master_); }
+    EndlessCaptions(const EndlessCaptions &) = delete;
+    EndlessCaptions &operator=(const EndlessCaptions &) = delete;
+
+  private:
+    int master_;
+};
+
+// What a run that waits in the caption file had shown.
+const std::string shown_before_the_captions = "File : trip.txt OPEN FOR INPUT\r\n0 JPG files\r\n"
+                                              "0 GIF files\r\n0 BMP files\r\n"
+                                              "No files found -- Try again\r\n";
+
+// A signal from outside, and whether it comes while a key is read.
+struct SignalRow {
+    const char *name;
+    int sig;
+    bool at_the_prompt = false;
+};
+
 // A run without a terminal gathers its console output; killed from outside (timeout, cron,
-// a closed ssh session) it must still leave in its log what it had shown. The caption file
-// here is a terminal nobody types at, so the run waits while reading it.
-TEST_F(TerminalE2E, AKilledRunLeavesWhatItHadShownInItsLog) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    ASSERT_EQ(::symlink(::ptsname(master), "trip.txt"), 0);
+// a closed ssh session, a job scheduler's USR1 or XCPU) it must still leave in its log what
+// it had shown.
+using KilledLogE2E = TableTest<SignalRow>;
+
+TEST_P(KilledLogE2E, TheLogKeepsWhatTheRunHadShown) {
+    const int sig = GetParam().sig;
+    const EndlessCaptions captions;
     PtyRun run(dir.path(), {"trip"}, without_terminal([] {
                    const int log = ::open("log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
                    ::dup2(log, 1);
                }));
     settle();
-    run.send_signal(SIGTERM);
-    EXPECT_EQ(run.finish(), 128 + SIGTERM);
-    EXPECT_EQ(get_file("log"), banner + "File : trip.txt OPEN FOR INPUT\r\n0 JPG files\r\n"
-                                        "0 GIF files\r\n0 BMP files\r\n"
-                                        "No files found -- Try again\r\n");
-    ::close(master);
+    run.send_signal(sig);
+    EXPECT_EQ(run.finish(), 128 + sig);
+    EXPECT_EQ(get_file("log"), banner + shown_before_the_captions);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledLogE2E,
+                         ::testing::Values(SignalRow{.name = "Term", .sig = SIGTERM},
+                                           SignalRow{.name = "Usr1", .sig = SIGUSR1},
+                                           SignalRow{.name = "Xcpu", .sig = SIGXCPU},
+                                           SignalRow{.name = "Alrm", .sig = SIGALRM}),
+                         row_name<SignalRow>);
+
+// On a terminal, a run ended by a signal leaves the terminal in the mode it found it in:
+// between questions the program never set its own, so even SIGKILL leaves it right, and at
+// a question the handler gives it back.
+using KilledOnATerminalE2E = TableTest<SignalRow>;
+
+TEST_P(KilledOnATerminalE2E, TheTerminalIsLeftAsItWasFound) {
+    const SignalRow &row = GetParam();
+    std::optional<EndlessCaptions> captions;
+    if (!row.at_the_prompt) captions.emplace();
+    PtyRun run(dir.path(), row.at_the_prompt ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"trip"});
+    if (row.at_the_prompt) {
+        ASSERT_TRUE(run.wait_for("Root for file name ="));
+        ASSERT_TRUE(wait_for_program_mode(run));
+    } else {
+        ASSERT_TRUE(run.wait_for(shown_before_the_captions));
+        settle();
+        EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    }
+    run.send_signal(row.sig);
+    EXPECT_EQ(run.finish(), 128 + row.sig);
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KilledOnATerminalE2E,
+    ::testing::Values(SignalRow{.name = "KillWhileBusy", .sig = SIGKILL},
+                      SignalRow{.name = "Usr1WhileBusy", .sig = SIGUSR1},
+                      SignalRow{.name = "Usr1AtThePrompt", .sig = SIGUSR1, .at_the_prompt = true},
+                      SignalRow{.name = "Usr2AtThePrompt", .sig = SIGUSR2, .at_the_prompt = true},
+                      SignalRow{.name = "AlrmAtThePrompt", .sig = SIGALRM, .at_the_prompt = true},
+                      SignalRow{.name = "VtalrmAtThePrompt", .sig = SIGVTALRM, .at_the_prompt = true},
+                      SignalRow{.name = "XcpuAtThePrompt", .sig = SIGXCPU, .at_the_prompt = true},
+                      SignalRow{.name = "TermAtThePrompt", .sig = SIGTERM, .at_the_prompt = true}),
+    row_name<SignalRow>);
+
+// The terminal is the program's from the question to its answer: keys typed then are taken
+// one at a time without echo, and once the answer is read the terminal is given back,
+// while the run goes on (here, waiting in its caption file).
+struct AnswerRow {
+    const char *name;
+    std::vector<std::string> args;
+    bool old_report; // an old missing.txt makes the guard ask
+    std::string question;
+    std::string answer;
+    std::string echo; // what the answer shows
+};
+
+using AnswerE2E = TableTest<AnswerRow>;
+
+TEST_P(AnswerE2E, TheTerminalIsGivenBackOnceTheAnswerIsRead) {
+    const AnswerRow &row = GetParam();
+    if (row.old_report) put_file("missing.txt", "old report\r\n");
+    const EndlessCaptions captions;
+    PtyRun run(dir.path(), row.args);
+    ASSERT_TRUE(run.wait_for(row.question));
+    ASSERT_TRUE(wait_for_program_mode(run));
+    run.type(row.answer);
+    ASSERT_TRUE(run.wait_for(shown_before_the_captions)) << run.shown();
+    settle();
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    EXPECT_THAT(run.shown(), HasSubstr(row.question + row.echo + "File : trip.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnswerE2E,
+    ::testing::Values(
+        AnswerRow{.name = "TheRoot",
+                  .args = {},
+                  .old_report = false,
+                  .question = "Root for file name =",
+                  .answer = "trip\r",
+                  .echo = "trip\r\n"},
+        AnswerRow{.name = "TheGuard",
+                  .args = {"trip"},
+                  .old_report = true,
+                  .question = guard,
+                  .answer = "y",
+                  .echo = ""}),
+    row_name<AnswerRow>);
 
 TEST_F(TerminalE2E, ADeathBySignalLeavesTheLineToTheShell) {
     PtyRun run(dir.path(), {});
