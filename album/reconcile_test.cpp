@@ -24,8 +24,8 @@ struct Tables {
 
 // What a reconciliation left.
 struct Outcome {
-    std::string shown;  // the console text
-    std::string report; // missing.txt
+    std::string shown;              // the console text
+    std::string report;             // missing.txt
     std::vector<std::string> reads; // what the console showed while a key was read
 };
 

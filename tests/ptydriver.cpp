@@ -330,13 +330,12 @@ namespace {
 
 // Starts the program in dir with no controlling terminal, standard input from in (closed
 // when in is -1), standard output and standard error to out.
-pid_t start_plain(const std::string &dir, const std::vector<std::string> &args, int in,
-                  int out, std::initializer_list<int> to_close) {
+pid_t start_plain(const std::string &dir, const std::vector<std::string> &args, int in, int out,
+                  std::initializer_list<int> to_close) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setsid(); // no controlling terminal, as under cron
-        if (in >= 0)
-            ::dup2(in, 0);
+        if (in >= 0) ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(out, 2);
         for (const int fd : to_close)
@@ -376,8 +375,8 @@ PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = start_plain(dir, args, closed ? -1 : in[0], out[1],
-                                  {in[0], in[1], out[0], out[1]});
+    const pid_t pid =
+        start_plain(dir, args, closed ? -1 : in[0], out[1], {in[0], in[1], out[0], out[1]});
     ::close(in[0]);
     ::close(out[1]);
     std::string_view rest(input);

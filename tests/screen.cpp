@@ -92,8 +92,8 @@ void Screen::show(std::string_view bytes) {
         if (b == '\x1b' && bytes.size() > 1 && bytes[1] == '[') {
             std::size_t i = 2;
             std::vector<int> numbers{0};
-            while (i < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[i])) ||
-                                        bytes[i] == ';')) {
+            while (i < bytes.size() &&
+                   (std::isdigit(static_cast<unsigned char>(bytes[i])) || bytes[i] == ';')) {
                 if (bytes[i] == ';')
                     numbers.push_back(0);
                 else

@@ -31,12 +31,12 @@ class Screen {
     void control(char final, const std::vector<int> &numbers);
     std::string &cell(int row, int col);
 
-    int cols_;                                // the screen's width
-    int row_ = 0;                             // the cursor's row from 0
-    int col_ = 0;                             // the cursor's column from 0
-    bool wrap_ = false;                       // a character went to the last column: wrap next
+    int cols_;                                    // the screen's width
+    int row_ = 0;                                 // the cursor's row from 0
+    int col_ = 0;                                 // the cursor's column from 0
+    bool wrap_ = false;                           // a character went to the last column: wrap next
     std::vector<std::vector<std::string>> cells_; // each cell's character and marks, "" blank
-    locale_t utf8_;                           // the locale the widths are measured in
+    locale_t utf8_;                               // the locale the widths are measured in
 };
 
 } // namespace testing_support
