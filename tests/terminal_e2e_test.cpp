@@ -549,28 +549,46 @@ INSTANTIATE_TEST_SUITE_P(Table, NohupE2E,
                          row_name<NohupRow>);
 
 // The prompt line shows the root that will be used. Backspace at the first column of a row
-// the terminal wrapped goes back to the end of the row above: the prompt is 20 columns, the
-// terminal 80, and 62 characters end 2 columns into the second row.
-TEST_F(TerminalE2E, BackspaceAcrossAWrappedRowLeavesTheScreenShowingTheRoot) {
+// the terminal wrapped goes back to the end of the row above: the prompt is 20 columns, and
+// the root typed ends 2 columns into the second row, on a terminal as wide as it says.
+struct WrapRow {
+    const char *name;
+    int width;
+    int typed;
+};
+
+using WrapE2E = TableTest<WrapRow>;
+
+TEST_P(WrapE2E, BackspaceAcrossAWrappedRowLeavesTheScreenShowingTheRoot) {
+    const WrapRow &row = GetParam();
     std::string root;
-    for (int i = 0; i < 62; ++i)
+    for (int i = 0; i < row.typed; ++i)
         root += static_cast<char>('a' + i % 26);
-    PtyRun run(dir.path(), {});
+    const std::size_t kept = root.size() - 6;
+    PtyRun run(dir.path(), {}, [width = row.width] {
+        const winsize size{25, static_cast<unsigned short>(width), 0, 0};
+        ::ioctl(0, TIOCSWINSZ, &size);
+    });
     ASSERT_TRUE(run.wait_for("Root for file name ="));
-    run.type(root.substr(0, 58));
-    run.type(root.substr(58));
+    run.type(root.substr(0, root.size() - 4));
+    run.type(root.substr(root.size() - 4));
     run.type(std::string(6, '\x7f') + "\r");
     EXPECT_EQ(run.finish(), 0);
-    Screen screen(80);
+    Screen screen(row.width);
     screen.show(run.shown());
     // The row it wrapped into holds nothing of the line: the run's next line is written there.
     const std::vector<std::string> rows = screen.rows();
     const auto prompt =
-        std::find(rows.begin(), rows.end(), "Root for file name =" + root.substr(0, 56));
+        std::find(rows.begin(), rows.end(), "Root for file name =" + root.substr(0, kept));
     ASSERT_NE(prompt, rows.end()) << run.shown();
     ASSERT_NE(prompt + 1, rows.end());
     EXPECT_EQ(prompt[1], "ERROR -- file does not exist");
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, WrapE2E,
+                         ::testing::Values(WrapRow{"EightyColumns", 80, 62},
+                                           WrapRow{"FiftyColumns", 50, 32}),
+                         row_name<WrapRow>);
 
 // Ctrl-Z at the root prompt and "fg": the prompt and what was typed are shown again on a
 // fresh line, and what is typed next is added to them.
