@@ -73,11 +73,13 @@ void INVENTORY() {
     case host::dos::no_more_files:
         WRITELN("No files found -- Try again");
         break;
-    default:
+    default: {
         WRITELN("Unrecognized DOS Error #", LASTDERR);
+        const host::KeyReading keys;
         WRITELN("Hit [Enter] to continue");
         host::READLN();
         break;
+    }
     }
     SORTFILE();
 }

@@ -27,6 +27,7 @@ struct InventoryCase {
     std::deque<FakeHit> script = {}; // answers for the three listings in turn
     std::string shown = {};
     std::vector<std::string> sorted = {};
+    std::vector<std::string> reads = {}; // what each pause showed while it read a key
 };
 
 void PrintTo(const InventoryCase &c, std::ostream *os) {
@@ -40,6 +41,7 @@ TEST_P(Inventory, CountsEachKindJudgesTheLastCodeAndSorts) {
     FakeDir dir(GetParam().script);
     album::INVENTORY();
     EXPECT_EQ(con.shown, GetParam().shown);
+    EXPECT_EQ(con.reads, GetParam().reads);
     std::vector<std::string> names;
     for (int i = 1; i <= dirlist::NUMFILS; ++i)
         names.push_back(dirlist::FNAMS[i].str());
@@ -74,14 +76,17 @@ INSTANTIATE_TEST_SUITE_P(
             .shown =
                 "Directory not found\r\nHit [cr] to end\r\n0 JPG files\r\n"
                 "Directory not found\r\nHit [cr] to end\r\n0 GIF files\r\n"
-                "Directory not found\r\nHit [cr] to end\r\n0 BMP files\r\nDirectory not found\r\n"},
+                "Directory not found\r\nHit [cr] to end\r\n0 BMP files\r\nDirectory not found\r\n",
+            .reads = {"Hit [cr] to end\r\n", "Hit [cr] to end\r\n", "Hit [cr] to end\r\n"}},
         InventoryCase{
             .name = "UnknownCodeAtTheLastStart",
             .script = {hit("X.JPG"), done, hit("X.GIF"), done, {unknown_code, ""}},
             .shown = "1 JPG files\r\n1 GIF files\r\nDosError = -7 hit Enter to continue\r\n\r\n"
                      "0 BMP files\r\n"
                      "Unrecognized DOS Error #-7\r\nHit [Enter] to continue\r\n\r\n",
-            .sorted = {"X.GIF", "X.JPG"}}),
+            .sorted = {"X.GIF", "X.JPG"},
+            .reads = {"DosError = -7 hit Enter to continue\r\n\r\n",
+                      "Hit [Enter] to continue\r\n\r\n"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct QuietCase {

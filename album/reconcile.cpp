@@ -61,6 +61,7 @@ void RECONCILE() {
     if (MCOUNT > 0) {
         // The user may read the report while the program waits.
         host::FLUSH(MFL);
+        const host::KeyReading keys;
         host::WRITE("Hit [Enter] to continue");
         host::READLN();
     }

@@ -24,8 +24,9 @@ struct Tables {
 
 // What a reconciliation left.
 struct Outcome {
-    std::string shown;  // the console text
-    std::string report; // missing.txt
+    std::string shown;              // the console text
+    std::string report;             // missing.txt
+    std::vector<std::string> reads; // what the console showed while a key was read
 };
 
 // Runs the reconciliation on the two tables, typed answering the pause.
@@ -41,7 +42,7 @@ Outcome reconcile_run(const Tables &t, const std::string &typed = "\r") {
     host::REWRITE(album::MFL);
     album::RECONCILE();
     host::CLOSE(album::MFL);
-    return {con.shown, get_file("missing.txt")};
+    return {con.shown, get_file("missing.txt"), con.reads};
 }
 
 class Reconcile : public ::testing::Test {
@@ -59,6 +60,7 @@ TEST_F(Reconcile, UnmatchedNamesOfBothSidesAreReportedBeforeThePause) {
                        "\r\n"
                        "Total of 3 unreconciled filenames\r\n"
                        "Hit [Enter] to continue\r\n");
+    EXPECT_THAT(o.reads, ElementsAre("Hit [Enter] to continue\r\n"));
     EXPECT_EQ(o.report, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
     EXPECT_EQ(album::MCOUNT, 3);
 }
@@ -68,6 +70,7 @@ TEST_F(Reconcile, EverythingMatchedNeedsNoPause) {
     EXPECT_EQ(o.shown, "2 Image files in directory\r\n   Total of 0 files not found\r\n"
                        "2 File names in caption file\r\n   Total of 0 files not found\r\n\r\n"
                        "Total of 0 unreconciled filenames\r\n");
+    EXPECT_THAT(o.reads, IsEmpty());
     EXPECT_EQ(album::MCOUNT, 0);
 }
 

@@ -31,7 +31,21 @@ void usage() {
     WRITELN("This version puts a maximum of 10 images in each HTML file");
     WRITELN("with a \"NEXT\" button on the HTML page.");
     WRITELN();
+}
+
+host::STRING ask_root() {
+    const host::KeyReading keys;
     host::WRITE("Root for file name =");
+    host::STRING typed;
+    host::READLN(typed);
+    return typed;
+}
+
+// True when the user keeps the old report: Enter, or N.
+bool keep_report() {
+    const host::KeyReading keys;
+    host::WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
+    return util::QUICKYN('N');
 }
 
 // The base of the page names: the root's last component, since the pages are written here
@@ -75,9 +89,7 @@ void STARTUP() {
     WRITELN("snapleaf -- ", build::banner_notice);
     if (host::PARAMCOUNT() == 0) {
         usage();
-        host::STRING typed;
-        host::READLN(typed);
-        IFN = typed;
+        IFN = ask_root();
     } else {
         IFN = host::PARAMSTR(1);
     }
@@ -94,12 +106,9 @@ void STARTUP() {
     refuse_pipe(MFN);
     refuse_pipe(IFN);
 
-    if (report_to_keep()) {
-        WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
-        if (util::QUICKYN('N')) {
-            WRITELN(bell, "Stopping -- do not want to overwrite file");
-            host::HALT(0);
-        }
+    if (report_to_keep() && keep_report()) {
+        WRITELN(bell, "Stopping -- do not want to overwrite file");
+        host::HALT(0);
     }
 
     host::ASSIGN(MFL, MFN);

@@ -17,13 +17,17 @@ using host::WRITELN;
 
 constexpr std::uint8_t long_name = host::READONLY | host::HIDDEN | host::SYSFILE | host::VOLUMEID;
 
-void wait_enter() {
+// Shows the prompt and waits for Enter.
+void wait_enter(std::string_view prompt) {
+    const host::KeyReading keys;
+    WRITE(prompt);
     host::READLN();
 }
 
 void unknown_code(int code) {
+    const host::KeyReading keys;
     WRITELN("DosError = ", code, " hit Enter to continue");
-    wait_enter();
+    host::READLN();
 }
 
 [[noreturn]] void full_table() {
@@ -31,16 +35,16 @@ void unknown_code(int code) {
     host::CLREOL();
     WRITELN(host::bell, "More than ", MAXFN, " files in directory");
     WRITELN("Please rearrange your disk storage and try again");
-    WRITE("Hit [Enter] to quit");
-    wait_enter();
+    wait_enter("Hit [Enter] to quit");
     host::HALT(0);
 }
 
 void classify(const host::SEARCHREC &r, bool first) {
     if (take_entry(r, first)) return;
     util::NONOBEEP();
+    const host::KeyReading keys;
     WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
-    wait_enter();
+    host::READLN();
 }
 
 } // namespace
@@ -72,13 +76,11 @@ void DIRGET(std::string_view path, std::uint16_t attr) {
         break;
     case host::dos::path_not_found:
         WRITELN("Directory not found");
-        WRITE("Hit [cr] to end");
-        wait_enter();
+        wait_enter("Hit [cr] to end");
         return;
     case host::dos::drive_not_ready:
         WRITELN("Drive not ready");
-        WRITE("Hit [cr] to end");
-        wait_enter();
+        wait_enter("Hit [cr] to end");
         host::HALT(0);
     default:
         unknown_code(LASTDERR);

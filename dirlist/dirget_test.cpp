@@ -60,11 +60,16 @@ TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
         std::string shown;
         int code;
         bool ends;
+        std::string asked; // what was shown while the key was read
     } cases[] = {
-        {"Directory not found\r\nHit [cr] to end\r\n", dos::path_not_found, false},
-        {"DosError = 99 hit Enter to continue\r\n\r\n", 99, false},
-        {"DosError = -5 hit Enter to continue\r\n\r\n", -5, false},
-        {"Drive not ready\r\nHit [cr] to end\r\n", dos::drive_not_ready, true},
+        {"Directory not found\r\nHit [cr] to end\r\n", dos::path_not_found, false,
+         "Hit [cr] to end\r\n"},
+        {"DosError = 99 hit Enter to continue\r\n\r\n", 99, false,
+         "DosError = 99 hit Enter to continue\r\n\r\n"},
+        {"DosError = -5 hit Enter to continue\r\n\r\n", -5, false,
+         "DosError = -5 hit Enter to continue\r\n\r\n"},
+        {"Drive not ready\r\nHit [cr] to end\r\n", dos::drive_not_ready, true,
+         "Hit [cr] to end\r\n"},
     };
     for (const auto &c : cases) {
         FakeConsole con("\r");
@@ -77,6 +82,7 @@ TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
         }
         EXPECT_EQ(ended, c.ends) << c.code;
         EXPECT_EQ(con.shown, c.shown) << c.code;
+        EXPECT_THAT(con.reads, ElementsAre(c.asked)) << c.code;
         EXPECT_EQ(con.typed, "") << "waited for Enter, code " << c.code;
         EXPECT_EQ(NUMFILS, 0) << c.code;
         if (!c.ends) {
@@ -133,6 +139,7 @@ TEST_F(Dirget, LabelsAndLongNameEntriesAreNoImagesAndASecondLabelWarns) {
     EXPECT_EQ(LONGNAMS, 2);
     EXPECT_EQ(VNAME, std::string_view("VOLUME-ONE"));
     EXPECT_EQ(console.shown, "WARNING: >1 VolumeID. Second Label found in path .\\\r\n\r\n");
+    EXPECT_THAT(console.reads, ElementsAre(console.shown));
     EXPECT_THAT(console.events,
                 ElementsAre("tone 300", "pause 100", "tone 100", "pause 200", "tone 0"));
 }
@@ -187,6 +194,7 @@ TEST_F(Dirget, The999thEntryIsStoredAndThe1000thEndsTheProgram) {
     EXPECT_EQ(console.shown, "\x1b[23;1H\x1b[K\aMore than 1000 files in directory\r\n"
                              "Please rearrange your disk storage and try again\r\n"
                              "Hit [Enter] to quit\r\n");
+    EXPECT_THAT(console.reads, ElementsAre("Hit [Enter] to quit\r\n"));
 }
 
 TEST_F(Dirget, TheOverflowScreenMovesNoCursorWithoutATerminal) {

@@ -29,7 +29,26 @@ void FakeConsole::after_a_pause(std::string_view bytes) {
     typed.append(bytes);
 }
 
+void FakeConsole::after_a_stop(std::string_view bytes) {
+    stops.push_back(taken + typed.size());
+    typed.append(bytes);
+}
+
+void FakeConsole::begin_keys() {
+    reading = true;
+    reading_from = shown.size();
+}
+
+void FakeConsole::end_keys() {
+    reading = false;
+    reads.push_back(shown.substr(reading_from));
+}
+
 int FakeConsole::read_byte(int timeout_ms) {
+    if (!stops.empty() && stops.front() == taken) {
+        stops.pop_front();
+        return host::resumed;
+    }
     while (!pauses.empty() && pauses.front() == taken) {
         pauses.pop_front();
         if (timeout_ms >= 0) return host::no_byte; // a read that waits for ever sees no pause

@@ -11,7 +11,7 @@
 namespace testing_support {
 
 /// A console that types the given bytes (any byte, NUL included) and records what the
-/// program shows and plays.
+/// program shows and plays, and what it showed during each key reading.
 class FakeConsole final : public host::ConsoleDevice {
   public:
     explicit FakeConsole(std::string keys = {}, bool on_terminal = true);
@@ -19,7 +19,13 @@ class FakeConsole final : public host::ConsoleDevice {
     /// Types the bytes after a pause in the typing: a read that waits for a while gets
     /// nothing first.
     void after_a_pause(std::string_view bytes);
+    /// Types the bytes after the program was stopped and continued: the read waiting then
+    /// learns of it (host::resumed) before it gets them.
+    void after_a_stop(std::string_view bytes);
     int read_byte(int timeout_ms) override;
+    void begin_keys() override;
+    void end_keys() override;
+    int columns() const override { return width; }
     int write_bytes(std::string_view bytes) override;
     std::string_view name() const override { return "the test console"; }
     bool is_terminal() const override { return terminal; }
@@ -34,10 +40,15 @@ class FakeConsole final : public host::ConsoleDevice {
     int write_error = 0;             // errno every write fails with, 0 none
     bool screen = true;              // false: output goes to a file, so the console gathers it
     int writes = 0;                  // device writes made
+    int width = 80;                  // the screen's columns
+    std::vector<std::string> reads;  // for each key reading that ended, what it showed
+    bool reading = false;            // a key reading is under way
 
   private:
     std::size_t taken = 0;          // bytes typed so far
     std::deque<std::size_t> pauses; // how many bytes are typed before each pause, in order
+    std::deque<std::size_t> stops;  // how many bytes are typed before each stop, in order
+    std::size_t reading_from = 0;   // where in shown the key reading under way began
 };
 
 /// One scripted answer of a directory search: a code, and an entry when the code is 0.

@@ -188,7 +188,8 @@ namespace {
 // The shell's side of a JobRun, in the session leader of the pseudo-terminal: starts the
 // program and then carries out orders and reports what becomes of the program.
 [[noreturn]] void play_shell(const std::string &dir, const std::vector<std::string> &args,
-                             bool background, int orders, int events) {
+                             bool background, const std::function<void()> &prepare, int orders,
+                             int events) {
     for (const int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT}) // as interactive shells do
         std::signal(sig, SIG_IGN);
     termios shell_mode{};
@@ -205,6 +206,7 @@ namespace {
         ::close(go[0]);
         for (const int sig : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT})
             std::signal(sig, SIG_DFL);
+        if (prepare) prepare();
         exec_program(dir, args);
     }
     ::setpgid(child, child);
@@ -240,7 +242,8 @@ namespace {
 
 } // namespace
 
-JobRun::JobRun(const std::string &dir, const std::vector<std::string> &args, bool background) {
+JobRun::JobRun(const std::string &dir, const std::vector<std::string> &args, bool background,
+               const std::function<void()> &prepare) {
     int to_shell[2];
     int from_shell[2];
     if (::pipe(to_shell) != 0 || ::pipe(from_shell) != 0) throw std::runtime_error("pipe failed");
@@ -252,7 +255,7 @@ JobRun::JobRun(const std::string &dir, const std::vector<std::string> &args, boo
             ::close(fd);
         if (::login_tty(slave()) != 0) ::_exit(125);
         ::setenv("TERM", "xterm", 1);
-        play_shell(dir, args, background, to_shell[0], from_shell[1]);
+        play_shell(dir, args, background, prepare, to_shell[0], from_shell[1]);
     }
     close_slave();
     for (const int fd : {to_shell[0], from_shell[1]})
@@ -323,24 +326,57 @@ void JobRun::send_signal(int sig) const {
     if (program > 0) ::kill(-program, sig);
 }
 
+namespace {
+
+// Starts the program in dir with no controlling terminal, standard input from in (closed
+// when in is -1), standard output and standard error to out.
+pid_t start_plain(const std::string &dir, const std::vector<std::string> &args, int in, int out,
+                  std::initializer_list<int> to_close) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid(); // no controlling terminal, as under cron
+        if (in >= 0) ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        for (const int fd : to_close)
+            ::close(fd);
+        if (in < 0) ::close(0);
+        ::setenv("TERM", "xterm", 1);
+        exec_program(dir, args);
+    }
+    return pid;
+}
+
+// Reads the program's output from out until it ends, for 20 seconds at most, then reaps it.
+PlainRun collect(pid_t pid, int out) {
+    PlainRun r{-1, {}};
+    char buf[4096];
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        pollfd p{out, POLLIN, 0};
+        if (::poll(&p, 1, ms_left(until)) <= 0) break;
+        const ssize_t got = ::read(out, buf, sizeof buf);
+        if (got <= 0) break;
+        r.out.append(buf, static_cast<std::size_t>(got));
+    }
+    ::close(out);
+    int status = 0;
+    if (ms_left(until) == 0) ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    r.status = decode_status(status);
+    return r;
+}
+
+} // namespace
+
 PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,
                    const std::string &input, bool closed) {
     std::signal(SIGPIPE, SIG_IGN); // the program may stop reading before the input ends
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setsid(); // no controlling terminal, as under cron
-        ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
-        ::dup2(out[1], 2);
-        for (const int fd : {in[0], in[1], out[0], out[1]})
-            ::close(fd);
-        if (closed) ::close(0);
-        ::setenv("TERM", "xterm", 1);
-        exec_program(dir, args);
-    }
+    const pid_t pid =
+        start_plain(dir, args, closed ? -1 : in[0], out[1], {in[0], in[1], out[0], out[1]});
     ::close(in[0]);
     ::close(out[1]);
     std::string_view rest(input);
@@ -350,22 +386,18 @@ PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,
         rest.remove_prefix(static_cast<std::size_t>(put));
     }
     ::close(in[1]);
-    PlainRun r{-1, {}};
-    char buf[4096];
-    const auto until = Clock::now() + std::chrono::seconds(20);
-    for (;;) {
-        pollfd p{out[0], POLLIN, 0};
-        if (::poll(&p, 1, ms_left(until)) <= 0) break;
-        const ssize_t got = ::read(out[0], buf, sizeof buf);
-        if (got <= 0) break;
-        r.out.append(buf, static_cast<std::size_t>(got));
-    }
-    ::close(out[0]);
-    int status = 0;
-    if (ms_left(until) == 0) ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    r.status = decode_status(status);
-    return r;
+    return collect(pid, out[0]);
+}
+
+PlainRun run_into_late_pipe(const std::string &dir, const std::vector<std::string> &args,
+                            int delay_ms) {
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    ::fcntl(out[1], F_SETFL, ::fcntl(out[1], F_GETFL) | O_NONBLOCK);
+    const pid_t pid = start_plain(dir, args, -1, out[1], {out[0], out[1]});
+    ::close(out[1]);
+    ::usleep(static_cast<useconds_t>(delay_ms) * 1000);
+    return collect(pid, out[0]);
 }
 
 void become_user(uid_t uid, gid_t gid) {

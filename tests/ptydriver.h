@@ -92,7 +92,9 @@ class PtyRun : public PtySide {
 /// orphaned, so a stop signal stops it, as under a real shell.
 class JobRun : public PtySide {
   public:
-    JobRun(const std::string &dir, const std::vector<std::string> &args, bool background);
+    /// prepare runs in the program's process just before it starts (SIGHUP ignored, as nohup).
+    JobRun(const std::string &dir, const std::vector<std::string> &args, bool background,
+           const std::function<void()> &prepare = {});
     ~JobRun();
     JobRun(const JobRun &) = delete;
     JobRun &operator=(const JobRun &) = delete;
@@ -132,6 +134,12 @@ struct PlainRun {
 /// holds input, or is closed when closed is true; output goes to a pipe.
 PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,
                    const std::string &input = {}, bool closed = false);
+
+/// Runs the program as run_plain does with standard input closed, its output going to a pipe
+/// that does not block (O_NONBLOCK set by the caller, as some shells and tools leave it) and
+/// whose reader starts only after delay_ms.
+PlainRun run_into_late_pipe(const std::string &dir, const std::vector<std::string> &args,
+                            int delay_ms);
 
 /// Makes the calling process the user uid with the one group gid, for whom permission bits
 /// count; the program that the process then runs is a copy that this user can reach.

@@ -7,14 +7,18 @@
 #include "tests/matchers.h"
 #include "tests/missingreport.h"
 #include "tests/ptydriver.h"
+#include "tests/screen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <thread>
@@ -230,27 +234,139 @@ TEST_F(TerminalE2E, UnderNohupAHangUpLetsTheRunFinish) {
     EXPECT_THAT(get_file("missing.txt"), HasSubstr("GONE.JPG Not found"));
 }
 
+// A caption file that is a terminal nobody types at: a run reading it waits there, busy
+// with no question asked, for as long as the test wants.
+class EndlessCaptions {
+  public:
+    EndlessCaptions() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
+            ::symlink(::ptsname(master_), "trip.txt") != 0)
+            throw std::runtime_error("no terminal for the caption file");
+    }
+    ~EndlessCaptions() { ::close(master_); }
+    EndlessCaptions(const EndlessCaptions &) = delete;
+    EndlessCaptions &operator=(const EndlessCaptions &) = delete;
+
+  private:
+    int master_;
+};
+
+// What a run that waits in the caption file had shown.
+const std::string shown_before_the_captions = "File : trip.txt OPEN FOR INPUT\r\n0 JPG files\r\n"
+                                              "0 GIF files\r\n0 BMP files\r\n"
+                                              "No files found -- Try again\r\n";
+
+// A signal from outside, and whether it comes while a key is read.
+struct SignalRow {
+    const char *name;
+    int sig;
+    bool at_the_prompt = false;
+};
+
 // A run without a terminal gathers its console output; killed from outside (timeout, cron,
-// a closed ssh session) it must still leave in its log what it had shown. The caption file
-// here is a terminal nobody types at, so the run waits while reading it.
-TEST_F(TerminalE2E, AKilledRunLeavesWhatItHadShownInItsLog) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    ASSERT_EQ(::symlink(::ptsname(master), "trip.txt"), 0);
+// a closed ssh session, a job scheduler's USR1 or XCPU) it must still leave in its log what
+// it had shown.
+using KilledLogE2E = TableTest<SignalRow>;
+
+TEST_P(KilledLogE2E, TheLogKeepsWhatTheRunHadShown) {
+    const int sig = GetParam().sig;
+    const EndlessCaptions captions;
     PtyRun run(dir.path(), {"trip"}, without_terminal([] {
                    const int log = ::open("log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
                    ::dup2(log, 1);
                }));
     settle();
-    run.send_signal(SIGTERM);
-    EXPECT_EQ(run.finish(), 128 + SIGTERM);
-    EXPECT_EQ(get_file("log"), banner + "File : trip.txt OPEN FOR INPUT\r\n0 JPG files\r\n"
-                                        "0 GIF files\r\n0 BMP files\r\n"
-                                        "No files found -- Try again\r\n");
-    ::close(master);
+    run.send_signal(sig);
+    EXPECT_EQ(run.finish(), 128 + sig);
+    EXPECT_EQ(get_file("log"), banner + shown_before_the_captions);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledLogE2E,
+                         ::testing::Values(SignalRow{.name = "Term", .sig = SIGTERM},
+                                           SignalRow{.name = "Usr1", .sig = SIGUSR1},
+                                           SignalRow{.name = "Xcpu", .sig = SIGXCPU},
+                                           SignalRow{.name = "Alrm", .sig = SIGALRM}),
+                         row_name<SignalRow>);
+
+// On a terminal, a run ended by a signal leaves the terminal in the mode it found it in:
+// between questions the program never set its own, so even SIGKILL leaves it right, and at
+// a question the handler gives it back.
+using KilledOnATerminalE2E = TableTest<SignalRow>;
+
+TEST_P(KilledOnATerminalE2E, TheTerminalIsLeftAsItWasFound) {
+    const SignalRow &row = GetParam();
+    std::optional<EndlessCaptions> captions;
+    if (!row.at_the_prompt) captions.emplace();
+    PtyRun run(dir.path(),
+               row.at_the_prompt ? std::vector<std::string>{} : std::vector<std::string>{"trip"});
+    if (row.at_the_prompt) {
+        ASSERT_TRUE(run.wait_for("Root for file name ="));
+        ASSERT_TRUE(wait_for_program_mode(run));
+    } else {
+        ASSERT_TRUE(run.wait_for(shown_before_the_captions));
+        settle();
+        EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    }
+    run.send_signal(row.sig);
+    EXPECT_EQ(run.finish(), 128 + row.sig);
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KilledOnATerminalE2E,
+    ::testing::Values(SignalRow{.name = "KillWhileBusy", .sig = SIGKILL},
+                      SignalRow{.name = "Usr1WhileBusy", .sig = SIGUSR1},
+                      SignalRow{.name = "Usr1AtThePrompt", .sig = SIGUSR1, .at_the_prompt = true},
+                      SignalRow{.name = "Usr2AtThePrompt", .sig = SIGUSR2, .at_the_prompt = true},
+                      SignalRow{.name = "AlrmAtThePrompt", .sig = SIGALRM, .at_the_prompt = true},
+                      SignalRow{
+                          .name = "VtalrmAtThePrompt", .sig = SIGVTALRM, .at_the_prompt = true},
+                      SignalRow{.name = "XcpuAtThePrompt", .sig = SIGXCPU, .at_the_prompt = true},
+                      SignalRow{.name = "TermAtThePrompt", .sig = SIGTERM, .at_the_prompt = true}),
+    row_name<SignalRow>);
+
+// The terminal is the program's from the question to its answer: keys typed then are taken
+// one at a time without echo, and once the answer is read the terminal is given back,
+// while the run goes on (here, waiting in its caption file).
+struct AnswerRow {
+    const char *name;
+    std::vector<std::string> args;
+    bool old_report; // an old missing.txt makes the guard ask
+    std::string question;
+    std::string answer;
+    std::string echo; // what the answer shows
+};
+
+using AnswerE2E = TableTest<AnswerRow>;
+
+TEST_P(AnswerE2E, TheTerminalIsGivenBackOnceTheAnswerIsRead) {
+    const AnswerRow &row = GetParam();
+    if (row.old_report) put_file("missing.txt", "old report\r\n");
+    const EndlessCaptions captions;
+    PtyRun run(dir.path(), row.args);
+    ASSERT_TRUE(run.wait_for(row.question));
+    ASSERT_TRUE(wait_for_program_mode(run));
+    run.type(row.answer);
+    ASSERT_TRUE(run.wait_for(shown_before_the_captions)) << run.shown();
+    settle();
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    EXPECT_THAT(run.shown(), HasSubstr(row.question + row.echo + "File : trip.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnswerE2E,
+                         ::testing::Values(AnswerRow{.name = "TheRoot",
+                                                     .args = {},
+                                                     .old_report = false,
+                                                     .question = "Root for file name =",
+                                                     .answer = "trip\r",
+                                                     .echo = "trip\r\n"},
+                                           AnswerRow{.name = "TheGuard",
+                                                     .args = {"trip"},
+                                                     .old_report = true,
+                                                     .question = guard,
+                                                     .answer = "y",
+                                                     .echo = ""}),
+                         row_name<AnswerRow>);
 
 TEST_F(TerminalE2E, ADeathBySignalLeavesTheLineToTheShell) {
     PtyRun run(dir.path(), {});
@@ -332,16 +448,29 @@ TEST_F(JobControlE2E, ContinuedInTheBackgroundLeavesTheTerminalAlone) {
 }
 
 // Ctrl-Z at the question stops the job with the terminal given back in the mode it was
-// found in, and the continue takes it again.
+// found in, and the continue takes it again; so does a second Ctrl-Z after "fg".
 TEST_F(JobControlE2E, CtrlZGivesTheTerminalBackWhileStopped) {
     JobRun run(dir.path(), {"trip"}, false);
     ASSERT_TRUE(run.wait_for(guard));
-    ASSERT_TRUE(wait_for_program_mode(run));
-    run.type("\x1a");
-    ASSERT_TRUE(run.wait_stopped());
-    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
-    ASSERT_TRUE(run.foreground());
+    for (int stop = 1; stop <= 2; ++stop) {
+        ASSERT_TRUE(wait_for_program_mode(run)) << "stop " << stop;
+        run.type("\x1a");
+        ASSERT_TRUE(run.wait_stopped()) << "stop " << stop;
+        EXPECT_TRUE(same_mode(run.mode(), run.mode_before())) << "stop " << stop;
+        ASSERT_TRUE(run.foreground());
+        ASSERT_TRUE(run.wait_for("\r\n" + guard)) << "shown again after stop " << stop;
+    }
     answer_the_guard(run);
+}
+
+// A terminal on the standard streams that is not the controlling one (the program runs in
+// a session of its own, as from a service or a container) has no job control, but it is a
+// terminal: one key answers the question.
+TEST_F(JobControlE2E, OneKeyAnswersOnATerminalThatIsNotTheControllingOne) {
+    PtyRun run(dir.path(), {"trip"}, without_terminal([] {}));
+    ASSERT_TRUE(run.wait_for(guard));
+    answer_the_guard(run);
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
 }
 
 // Ctrl-Z where no shell can continue the program (its process group is orphaned, as here
@@ -385,6 +514,99 @@ TEST_F(TerminalE2E, ABackgroundRunThatMustAskWaitsForTheForeground) {
     EXPECT_THAT(run.shown(), EndsWith(guard + stopping));
     EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
     EXPECT_EQ(get_file("missing.txt"), "old");
+}
+
+// Under nohup in the background ("nohup snapleaf trip &") nobody will bring the run to the
+// front to answer: its input has ended, so the pause goes on and the guard takes its
+// default, and the run ends without stopping and without touching the terminal.
+struct NohupRow {
+    const char *name;
+    bool old_report;
+};
+
+using NohupE2E = TableTest<NohupRow>;
+
+TEST_P(NohupE2E, InTheBackgroundTheRunTakesItsInputAsEnded) {
+    const bool old_report = GetParam().old_report;
+    if (old_report) put_file("missing.txt", "old");
+    put_file("trip.txt", "Trip\r\n\r\nGONE.JPG not here\r\n");
+    JobRun run(dir.path(), {"trip"}, true, [] { std::signal(SIGHUP, SIG_IGN); });
+    EXPECT_EQ(run.finish(), 0) << run.shown(); // -1 when it stopped instead
+    EXPECT_TRUE(same_mode(run.mode(), run.mode_before()));
+    if (old_report) {
+        EXPECT_THAT(run.shown(), EndsWith(guard + stopping));
+        EXPECT_EQ(get_file("missing.txt"), "old");
+    } else {
+        EXPECT_THAT(run.shown(), HasSubstr("Hit [Enter] to continue\r\n"));
+        EXPECT_TRUE(exists("trip2.htm"));
+        EXPECT_THAT(get_file("missing.txt"), HasSubstr("GONE.JPG Not found"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NohupE2E,
+                         ::testing::Values(NohupRow{"ThePauseGoesOn", false},
+                                           NohupRow{"TheGuardTakesItsDefault", true}),
+                         row_name<NohupRow>);
+
+// The prompt line shows the root that will be used. Backspace at the first column of a row
+// the terminal wrapped goes back to the end of the row above: the prompt is 20 columns, and
+// the root typed ends 2 columns into the second row, on a terminal as wide as it says.
+struct WrapRow {
+    const char *name;
+    int width;
+    int typed;
+};
+
+using WrapE2E = TableTest<WrapRow>;
+
+TEST_P(WrapE2E, BackspaceAcrossAWrappedRowLeavesTheScreenShowingTheRoot) {
+    const WrapRow &row = GetParam();
+    std::string root;
+    for (int i = 0; i < row.typed; ++i)
+        root += static_cast<char>('a' + i % 26);
+    const std::size_t kept = root.size() - 6;
+    PtyRun run(dir.path(), {}, [width = row.width] {
+        const winsize size{25, static_cast<unsigned short>(width), 0, 0};
+        ::ioctl(0, TIOCSWINSZ, &size);
+    });
+    ASSERT_TRUE(run.wait_for("Root for file name ="));
+    run.type(root.substr(0, root.size() - 4));
+    run.type(root.substr(root.size() - 4));
+    run.type(std::string(6, '\x7f') + "\r");
+    EXPECT_EQ(run.finish(), 0);
+    Screen screen(row.width);
+    screen.show(run.shown());
+    // The row it wrapped into holds nothing of the line: the run's next line is written there.
+    const std::vector<std::string> rows = screen.rows();
+    const auto prompt =
+        std::find(rows.begin(), rows.end(), "Root for file name =" + root.substr(0, kept));
+    ASSERT_NE(prompt, rows.end()) << run.shown();
+    ASSERT_NE(prompt + 1, rows.end());
+    EXPECT_EQ(prompt[1], "ERROR -- file does not exist");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrapE2E,
+                         ::testing::Values(WrapRow{"EightyColumns", 80, 62},
+                                           WrapRow{"FiftyColumns", 50, 32}),
+                         row_name<WrapRow>);
+
+// Ctrl-Z at the root prompt and "fg": the prompt and what was typed are shown again on a
+// fresh line, and what is typed next is added to them.
+TEST_F(TerminalE2E, AfterAStopAtThePromptThePromptAndTheTypedTextAreShownAgain) {
+    put_file("trip.txt", "Trip\r\n");
+    JobRun run(dir.path(), {}, false);
+    ASSERT_TRUE(run.wait_for("Root for file name ="));
+    ASSERT_TRUE(wait_for_program_mode(run));
+    run.type("tr");
+    ASSERT_TRUE(run.wait_for("tr"));
+    run.type("\x1a");
+    ASSERT_TRUE(run.wait_stopped());
+    ASSERT_TRUE(run.foreground());
+    ASSERT_TRUE(run.wait_for("\r\nRoot for file name =tr")) << run.shown();
+    run.type("ip\r");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_THAT(run.shown(), HasSubstr("\r\nRoot for file name =trip\r\nFile : trip.txt"));
+    EXPECT_TRUE(exists("trip.htm"));
 }
 
 // A terminal that is dumb, or not named, gets no cursor sequences: the overflow screen is
@@ -459,5 +681,19 @@ INSTANTIATE_TEST_SUITE_P(Table, FullOutputE2E,
                          ::testing::Values(FullRow{"FoundAtTheEnd", true},
                                            FullRow{"FoundBeforeThePause", false}),
                          row_name<FullRow>);
+
+// A caller may hand the program a standard output that does not block, and read it late:
+// --check's listing, larger than a pipe holds, must arrive whole all the same.
+TEST_F(TerminalE2E, AListingIntoANonBlockingPipeReadLateArrivesWhole) {
+    put_file("trip.txt", "Trip\r\n");
+    for (int i = 1; i < 1000; ++i)
+        put_file("P" + std::to_string(i) + "_" + std::string(100, 'x') + ".jpg", "");
+    const PlainRun direct = run_plain(dir.path(), {"--check", "trip"}, "", true);
+    ASSERT_GT(direct.out.size(), 65536u);
+    const PlainRun late = run_into_late_pipe(dir.path(), {"--check", "trip"}, 500);
+    EXPECT_EQ(late.status, direct.status);
+    EXPECT_EQ(late.out.size(), direct.out.size());
+    EXPECT_TRUE(late.out == direct.out);
+}
 
 } // namespace

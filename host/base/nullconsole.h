@@ -9,6 +9,9 @@ namespace host {
 class NullConsole final : public ConsoleDevice {
   public:
     int read_byte(int) override { return end_of_input; }
+    void begin_keys() override {}
+    void end_keys() override {}
+    int columns() const override { return 80; }
     int write_bytes(std::string_view) override { return 0; }
     std::string_view name() const override { return "no console"; }
     bool is_terminal() const override { return false; }

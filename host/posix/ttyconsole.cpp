@@ -1,5 +1,6 @@
 #include "host/posix/ttyconsole.h"
 
+#include "host/base/termsignals.h"
 #include "host/posix/writeall.h"
 
 #include <cerrno>
@@ -27,9 +28,10 @@ namespace {
 volatile std::sig_atomic_t mode_fd = -1;    // terminal whose mode was read at the start, -1 none
 struct termios saved_mode {};               // that terminal's mode as the program found it
 struct termios our_mode {};                 // the mode the program reads keys in
-volatile std::sig_atomic_t mode_wanted = 0; // a key has been needed: our mode belongs on it
+volatile std::sig_atomic_t mode_wanted = 0; // a key reading is under way: our mode belongs on it
 volatile std::sig_atomic_t mode_set = 0;    // our mode is on the terminal now
 volatile std::sig_atomic_t speaker_fd = -1; // descriptor that accepts speaker tones, -1 none
+volatile std::sig_atomic_t continues = 0;   // times the program was continued after a stop
 
 // Sets the speaker of the console on fd to the interval timer's divisor, 0 for silence;
 // false where fd has no speaker. Only a Linux console has one to reach: elsewhere the
@@ -73,6 +75,50 @@ bool set_in_foreground(int fd, const struct termios &mode) noexcept {
     return set;
 }
 
+// Gives the terminal its mode back where the program's is on it. Async-signal-safe.
+void give_back_mode() noexcept {
+    // What is typed ahead is the shell's. In the background the terminal is already the
+    // foreground job's, in the mode that job wants.
+    if (mode_fd >= 0 && mode_set != 0) {
+        set_in_foreground(mode_fd, saved_mode);
+        mode_set = 0;
+    }
+}
+
+// Puts the program's mode on the terminal where a key reading wants it. Async-signal-safe.
+void take_mode() noexcept {
+    const int fd = mode_fd;
+    if (fd < 0 || mode_wanted == 0) return;
+    // Continued in the background, the shell has put its own mode in place.
+    mode_set = set_in_foreground(fd, our_mode) ? 1 : 0;
+}
+
+// Holds off the signals whose handlers change the mode, while the program changes it itself.
+class ModeSignalsHeld {
+  public:
+    ModeSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int sig : terminating_signals)
+            sigaddset(&held, sig);
+        for (const int sig : {SIGTSTP, SIGCONT})
+            sigaddset(&held, sig);
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~ModeSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    ModeSignalsHeld(const ModeSignalsHeld &) = delete;
+    ModeSignalsHeld &operator=(const ModeSignalsHeld &) = delete;
+
+  private:
+    sigset_t before_{};
+};
+
+// True when the hang-up signal is ignored, as nohup leaves it.
+bool hangup_ignored() {
+    struct sigaction now {};
+    return ::sigaction(SIGHUP, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
 class TtyConsole final : public ConsoleDevice {
   public:
     TtyConsole() {
@@ -82,10 +128,9 @@ class TtyConsole final : public ConsoleDevice {
         }
         screen_ = ::isatty(out_fd_) == 1;
         terminal_ = screen_ && !dumb_term();
-        // In the foreground the mode is set at once, so that keys typed ahead are neither
-        // echoed nor edited by the terminal. In the background it is set only once a key is
-        // needed and the program is in front: a run that asks nothing never touches the
-        // terminal, and a change from behind would stop it (SIGTTOU).
+        // The mode is read here and set only while a key is read (begin_keys): a run that
+        // asks nothing never touches the terminal, and one killed between its questions,
+        // even by a signal nobody can catch, leaves the terminal as it was.
         if (::isatty(in_fd_) == 1 && ::tcgetattr(in_fd_, &saved_mode) == 0) {
             our_mode = saved_mode;
             // Key at a time without echo; Ctrl-C still interrupts. Enter arrives as 13 and
@@ -97,11 +142,8 @@ class TtyConsole final : public ConsoleDevice {
             our_mode.c_cc[VMIN] = 1;
             our_mode.c_cc[VTIME] = 0;
             mode_fd = in_fd_;
-            if (in_foreground(in_fd_)) {
-                mode_wanted = 1;
-                reapply_terminal();
-            }
         }
+        hangup_ignored_ = hangup_ignored();
         // Until the program's mode is set, the terminal ends each line the shell's way: a
         // line feed that it shows as a carriage return and a line feed.
         struct termios out_mode {};
@@ -116,9 +158,9 @@ class TtyConsole final : public ConsoleDevice {
     TtyConsole(const TtyConsole &) = delete;
     TtyConsole &operator=(const TtyConsole &) = delete;
     ~TtyConsole() override {
+        mode_wanted = 0;
         restore_terminal();
         mode_fd = -1;
-        mode_wanted = 0;
         speaker_fd = -1;
         if (own_fd_ >= 0) ::close(own_fd_);
     }
@@ -126,16 +168,26 @@ class TtyConsole final : public ConsoleDevice {
     int read_byte(int timeout_ms) override {
         for (;;) {
             if (ended_) return end_of_input;
-            if (mode_fd >= 0) {
-                mode_wanted = 1;
-                if (mode_set == 0) reapply_terminal();
+            if (seen_continues_ != continues) {
+                seen_continues_ = continues;
+                if (mode_set != 0) return resumed;
+            }
+            if (mode_fd >= 0 && !in_foreground(in_fd_)) {
+                // Under nohup a job in the background is meant to outlive its terminal: no
+                // one will bring it to the front to answer, so its input has ended.
+                if (hangup_ignored_) return end_of_input;
                 // A job in the background that needs a key waits as any does: the read stops
                 // it (SIGTTIN) until it is brought to the foreground, where the continue sets
-                // the mode. Where it cannot be stopped the read fails, as at the end of input.
-                if (mode_set == 0 && !in_foreground(in_fd_)) {
-                    if (const int b = read_one(); b != no_byte) return b;
-                    continue;
-                }
+                // the mode and interrupts the read. Where it cannot be stopped the read
+                // fails, as at the end of input.
+                if (const int b = read_one(); b != no_byte) return b;
+                continue;
+            }
+            // A stop that could not be carried out (an orphaned process group) gave the
+            // terminal back: take it again.
+            if (mode_wanted != 0 && mode_set == 0) {
+                const ModeSignalsHeld held;
+                take_mode();
             }
             pollfd p{in_fd_, POLLIN, 0};
             const int ready = ::poll(&p, 1, timeout_ms);
@@ -143,6 +195,25 @@ class TtyConsole final : public ConsoleDevice {
             if (ready == 0) return no_byte;
             if (const int b = read_one(); b != no_byte) return b;
         }
+    }
+
+    void begin_keys() override {
+        const ModeSignalsHeld held;
+        seen_continues_ = continues;
+        mode_wanted = 1;
+        take_mode();
+    }
+
+    void end_keys() override {
+        const ModeSignalsHeld held;
+        mode_wanted = 0;
+        give_back_mode();
+    }
+
+    int columns() const override {
+        winsize size{};
+        if (::ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+        return 80;
     }
 
     int write_bytes(std::string_view bytes) override {
@@ -201,15 +272,17 @@ class TtyConsole final : public ConsoleDevice {
         return end_of_input;
     }
 
-    int in_fd_ = 0;             // where keys come from
-    int out_fd_ = 1;            // where the screen text goes
-    int own_fd_ = -1;           // the opened /dev/tty, -1 when the standard streams serve
-    bool screen_ = false;       // output goes to a terminal, where a person reads it at once
-    bool terminal_ = false;     // output understands cursor sequences
-    bool ended_ = false;        // input has ended for good
-    bool gone_ = false;         // the terminal has hung up: output is dropped
-    bool lf_ends_line_ = false; // in the mode found, the terminal makes a line feed a line end
-    bool ours_ = false;         // the output is the terminal whose mode the program sets
+    int in_fd_ = 0;               // where keys come from
+    int out_fd_ = 1;              // where the screen text goes
+    int own_fd_ = -1;             // the opened /dev/tty, -1 when the standard streams serve
+    bool screen_ = false;         // output goes to a terminal, where a person reads it at once
+    bool terminal_ = false;       // output understands cursor sequences
+    bool ended_ = false;          // input has ended for good
+    bool gone_ = false;           // the terminal has hung up: output is dropped
+    bool lf_ends_line_ = false;   // in the mode found, the terminal makes a line feed a line end
+    bool ours_ = false;           // the output is the terminal whose mode the program sets
+    bool hangup_ignored_ = false; // the hang-up signal is ignored (nohup)
+    std::sig_atomic_t seen_continues_ = 0; // continues when the key reading last looked
 };
 
 } // namespace
@@ -221,21 +294,14 @@ std::unique_ptr<ConsoleDevice> open_terminal() {
 void restore_terminal() noexcept {
     const int saved_errno = errno;
     if (speaker_fd >= 0) set_speaker(speaker_fd, 0);
-    // What is typed ahead is the shell's. In the background the terminal is already the
-    // foreground job's, in the mode that job wants.
-    if (mode_fd >= 0 && mode_set != 0) {
-        set_in_foreground(mode_fd, saved_mode);
-        mode_set = 0;
-    }
+    give_back_mode();
     errno = saved_errno;
 }
 
 void reapply_terminal() noexcept {
-    const int fd = mode_fd;
-    if (fd < 0 || mode_wanted == 0) return;
     const int saved_errno = errno;
-    // Continued in the background, the shell has put its own mode in place.
-    mode_set = set_in_foreground(fd, our_mode) ? 1 : 0;
+    continues = continues + 1;
+    take_mode();
     errno = saved_errno;
 }
 

@@ -9,6 +9,7 @@
 #include "host/posix/pathinfo.h"
 #include "host/posix/ttyconsole.h"
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <csignal>
@@ -26,6 +27,8 @@ constexpr int esc_wait_ms = 40;        // a lone Esc is told from a sequence by 
 constexpr int line_max = 254;          // the longest line, in bytes, that line input takes
 constexpr std::size_t ahead_room = 16; // room for the longest key sequence read ahead
 constexpr std::size_t gather_limit = 4096; // gathered output is passed on at this size
+constexpr std::size_t row_limit = 512;     // the most of a row kept to be shown again
+constexpr int unbounded = 1 << 20;         // the width of a screen that cannot move the cursor
 
 std::unique_ptr<ConsoleDevice> terminal;          // the terminal, opened at the first console use
 ConsoleDevice *current = nullptr;                 // the device in use; terminal or a test double
@@ -36,6 +39,8 @@ bool after_cr = false;      // the last key was a CR: a LF or NUL next belongs t
 bool utf8 = false;          // typed text is UTF-8, so line input edits whole characters
 bool charset_known = false; // utf8 has been taken from the locale or set
 int column = 0;             // the cursor's column from 0, as far as the output moves it
+std::string row;            // what was written since the last line start, bells left out
+int key_readings = 0;       // key readings alive, inner ones included
 // Output not yet passed on to a device that is no terminal. A fatal signal's handler passes it
 // on too, so the length is stored only once the bytes it counts are in place, and a flush
 // holds those signals off while it writes.
@@ -46,12 +51,15 @@ volatile std::sig_atomic_t gathered_len = 0; // bytes valid in gathered, 0..gath
 // each starts with the Control Sequence Introducer, ESC [.
 constexpr std::string_view csi = "\x1b[";
 constexpr char cursor_position = 'H'; // CSI row ; column H moves the cursor (CUP), from 1
+constexpr char cursor_up = 'A';       // CSI n A moves the cursor n rows up (CUU)
+constexpr char cursor_column = 'G';   // CSI n G moves the cursor to column n of its row (CHA)
 constexpr std::string_view erase_line = "\x1b[K"; // erases from the cursor to the line end (EL)
 
 struct Key {
-    int ch;   // character, 0 for an extended key
-    int scan; // scan code of an extended key
-    bool end; // the input has ended
+    int ch;               // character, 0 for an extended key
+    int scan;             // scan code of an extended key
+    bool end;             // the input has ended
+    bool resumed = false; // no key: the program was stopped and continued while it waited
 };
 
 // Output that waits for the device would show after the text typed next: pass it on first.
@@ -101,6 +109,7 @@ Key next_key() {
     for (;;) {
         if (ahead_len == 0) {
             const int b = read_flushed(dev, -1);
+            if (b == resumed) return {0, 0, false, true};
             if (b < 0) return {key::enter, 0, true};
             read_ahead[ahead_len++] = static_cast<unsigned char>(b);
         }
@@ -128,6 +137,16 @@ Key next_key() {
     }
 }
 
+// Keeps row up to date with bytes written: the row a prompt stands on, to be shown again.
+void note_row(std::string_view bytes) {
+    if (const auto end = bytes.find_last_of("\r\n"); end != std::string_view::npos) {
+        row.clear();
+        bytes.remove_prefix(end + 1);
+    }
+    for (const char ch : bytes)
+        if (ch != bell && row.size() < row_limit) row.push_back(ch);
+}
+
 // Where the cursor stands after bytes are shown from column col: only as precise as the
 // line-start rules need (no wrapping; GOTOXY and CLREOL set it after their sequences).
 int advance(int col, std::string_view bytes) {
@@ -153,27 +172,130 @@ int width(const LastChar &c) {
     return w < 0 ? 1 : w;
 }
 
-// Backspace: removes the last character of typed and from the screen. One of no width (a
+// A place on the screen, counted from the row where line input began: col from 0, and col
+// equal to the screen's width just after its last column, where the terminal has not yet
+// wrapped and does so before the next character.
+struct Spot {
+    int row;
+    int col;
+    bool operator==(const Spot &) const = default;
+};
+
+// Where a character of w columns is drawn when the cursor is at at: on the next row where
+// it does not fit on this one, as terminals wrap. A character of no width joins the one
+// before it.
+Spot placed(Spot at, int w, int cols) {
+    if (w > 0 && at.col + w > cols) return {at.row + 1, 0};
+    return at;
+}
+
+// The line being typed and where it stands on the screen.
+struct LineEdit {
+    std::string typed;  // the line so far
+    std::string prompt; // the row written before the line, shown again after a stop
+    int cols = 80;      // the screen's width; unbounded where the cursor cannot be moved
+    Spot start{};       // where the typed text begins
+    Spot cursor{};      // where the cursor stands now
+};
+
+// The bytes of the character that text starts with: a whole UTF-8 sequence, else one byte.
+std::size_t first_length(std::string_view text) {
+    if (!utf8) return 1;
+    const int whole = utf8_whole(text);
+    return whole > 0 ? static_cast<std::size_t>(whole) : 1;
+}
+
+// Where text shown from start ends.
+Spot end_of(std::string_view text, Spot start, int cols) {
+    Spot at = start;
+    while (!text.empty()) {
+        const std::size_t n = first_length(text);
+        const int w = width(last_character(text.substr(0, n), utf8));
+        at = placed(at, w, cols);
+        at.col += w;
+        text.remove_prefix(n);
+    }
+    return at;
+}
+
+// The sequence that moves the cursor from a place to a place on its row or a row above.
+std::string move_to(Spot from, Spot to) {
+    std::string moves;
+    if (from.row > to.row) moves = text_of(csi, from.row - to.row, cursor_up);
+    return moves + text_of(csi, to.col + 1, cursor_column);
+}
+
+// True when the cursor stands right after w columns drawn at at, on the same row: moving
+// back over them is then w backspaces, as on any terminal.
+bool right_after(const LineEdit &e, Spot at, int w) {
+    return e.cursor == Spot{at.row, at.col + w} && at.col + w < e.cols;
+}
+
+// Writes screen bytes that leave the cursor in column col of its row.
+void write_to(std::string_view bytes, int col) {
+    unchecked::console_write(bytes);
+    column = col;
+}
+
+// Sets up the line input that starts where the cursor stands.
+LineEdit begin_line() {
+    LineEdit e;
+    e.prompt = row;
+    ConsoleDevice &dev = console();
+    e.cols = dev.is_terminal() ? std::max(dev.columns(), 2) : unbounded;
+    e.start = column > 0 && column % e.cols == 0 ? Spot{0, e.cols} : Spot{0, column % e.cols};
+    e.cursor = e.start;
+    return e;
+}
+
+// After a stop and a continue the screen may hold anything, the shell's lines last: the
+// prompt and the typed text are drawn again on a fresh line, and the next key adds to them.
+void show_again(LineEdit &e) {
+    unchecked::console_write(crlf);
+    unchecked::console_write(e.prompt);
+    const std::string typed = e.typed;
+    e = begin_line();
+    e.typed = typed;
+    unchecked::console_write(e.typed);
+    e.cursor = end_of(e.typed, e.start, e.cols);
+}
+
+// Backspace: removes the last character of the line and from the screen. Where it stood at
+// the end of a row the terminal wrapped, the cursor goes back up to it. One of no width (a
 // combining accent) was drawn into the character before it, which is drawn again with the
 // marks that still belong to it.
-void erase_last(std::string &typed) {
-    const LastChar c = last_character(typed, utf8);
-    typed.resize(typed.size() - static_cast<std::size_t>(c.bytes));
+void erase_last(LineEdit &e) {
+    const LastChar c = last_character(e.typed, utf8);
+    e.typed.resize(e.typed.size() - static_cast<std::size_t>(c.bytes));
     if (const int w = width(c); w > 0) {
-        for (int i = w; i > 0; --i)
-            unchecked::console_write("\b \b");
+        const Spot at = placed(end_of(e.typed, e.start, e.cols), w, e.cols);
+        std::string out;
+        if (right_after(e, at, w)) {
+            for (int i = w; i > 0; --i)
+                out += "\b \b";
+        } else {
+            out = move_to(e.cursor, at) + std::string(static_cast<std::size_t>(w), ' ') +
+                  text_of(csi, at.col + 1, cursor_column);
+        }
+        write_to(out, at.col);
+        e.cursor = at;
         return;
     }
-    std::size_t start = typed.size();
+    std::size_t start = e.typed.size();
     int columns = 0;
     while (start > 0 && columns == 0) {
-        const LastChar before = last_character(std::string_view(typed).substr(0, start), utf8);
+        const LastChar before = last_character(std::string_view(e.typed).substr(0, start), utf8);
         start -= static_cast<std::size_t>(before.bytes);
         columns = width(before);
     }
-    std::string redraw(static_cast<std::size_t>(columns), '\b');
-    redraw.append(typed, start);
-    unchecked::console_write(redraw);
+    const Spot at = placed(end_of(std::string_view(e.typed).substr(0, start), e.start, e.cols),
+                           columns, e.cols);
+    std::string redraw = right_after(e, at, columns)
+                             ? std::string(static_cast<std::size_t>(columns), '\b')
+                             : move_to(e.cursor, at);
+    redraw.append(e.typed, start);
+    e.cursor = {at.row, at.col + columns};
+    write_to(redraw, std::min(e.cursor.col, e.cols - 1));
 }
 
 } // namespace
@@ -192,12 +314,23 @@ void use_console(ConsoleDevice *dev) {
     pending_scan = -1;
     after_cr = false;
     column = 0;
+    row.clear();
     gathered_len = 0;
 }
 
 void release_console() {
     if (current == terminal.get()) use_console(nullptr);
     terminal.reset();
+}
+
+KeyReading::KeyReading() : device_(key_readings == 0 ? &console() : nullptr) {
+    ++key_readings;
+    if (device_ != nullptr) device_->begin_keys();
+}
+
+KeyReading::~KeyReading() {
+    --key_readings;
+    if (device_ != nullptr) device_->end_keys();
 }
 
 void use_utf8(bool on) {
@@ -210,6 +343,7 @@ namespace unchecked {
 void console_write(std::string_view bytes) {
     if (pending_io() != 0 || bytes.empty()) return;
     column = advance(column, bytes);
+    note_row(bytes);
     ConsoleDevice &dev = console();
     if (!dev.visible_at_once())
         gather(dev, bytes);
@@ -229,15 +363,19 @@ void READLN(STRING &line) {
         std::setlocale(LC_CTYPE, "");
         use_utf8(std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0);
     }
-    std::string typed;
     flush_console();
     if (pending_io() != 0) {
         line = STRING();
         return;
     }
+    LineEdit e = begin_line();
     int refused = 0; // continuation bytes still to come of a character refused for room
     for (;;) {
         const Key k = next_key();
+        if (k.resumed) {
+            show_again(e);
+            continue;
+        }
         if (k.end || k.ch == key::enter || k.ch == '\n') break;
         if (k.ch == 0 && k.scan != 0) continue; // cursor and function keys do not edit here
         const auto b = static_cast<unsigned char>(k.ch);
@@ -247,7 +385,7 @@ void READLN(STRING &line) {
         }
         refused = 0;
         if (b == key::backspace) {
-            if (!typed.empty()) erase_last(typed);
+            if (!e.typed.empty()) erase_last(e);
             continue;
         }
         // A control byte would show as nothing, or move the cursor, and the screen would no
@@ -258,16 +396,17 @@ void READLN(STRING &line) {
         }
         // A character whose bytes do not all fit is refused whole, with one bell.
         const int need = utf8 ? utf8_length(b) : 1;
-        if (static_cast<int>(typed.size()) + need <= line_max) {
-            typed.push_back(static_cast<char>(b));
-            console_write(std::string_view(&typed.back(), 1));
+        if (static_cast<int>(e.typed.size()) + need <= line_max) {
+            e.typed.push_back(static_cast<char>(b));
+            console_write(std::string_view(&e.typed.back(), 1));
+            e.cursor = end_of(e.typed, e.start, e.cols);
         } else {
             refused = need - 1;
             console_write(std::string_view(&bell, 1));
         }
     }
     console_write(crlf);
-    line = STRING(typed);
+    line = STRING(e.typed);
 }
 
 void READLN() {
@@ -279,13 +418,16 @@ void GOTOXY(int x, int y) {
     if (x < 1 || y < 1 || !console().is_terminal()) return;
     console_write(text_of(csi, y, ';', x, cursor_position));
     column = x - 1;
+    row.clear(); // another row, whose text is not known
 }
 
 void CLREOL() {
     if (!console().is_terminal()) return;
     const int at = column; // the sequence does not move the cursor
+    const std::string kept = row;
     console_write(erase_line);
     column = at;
+    row = kept;
 }
 
 } // namespace unchecked
@@ -315,7 +457,13 @@ unsigned char READKEY() {
         pending_scan = -1;
         return static_cast<unsigned char>(scan);
     }
-    const Key k = next_key();
+    Key k = next_key();
+    while (k.resumed) {
+        const std::string question = row;
+        unchecked::console_write(crlf);
+        unchecked::console_write(question);
+        k = next_key();
+    }
     if (k.ch == 0) pending_scan = k.scan;
     // A lone line feed is Enter too: the shell's terminal mode makes one of an Enter typed
     // before the program took the terminal, and input that is no terminal ends its lines so.

@@ -22,6 +22,21 @@ void use_console(ConsoleDevice *dev);
 /// Gives the terminal back as it was found and silences the speaker.
 void release_console();
 
+/// A key reading: while one lives, the terminal takes keys one at a time without echo or
+/// editing of its own. Made just before the prompt of a read is written, it gives the
+/// terminal back when it goes, so that the terminal is the program's only while it waits for
+/// an answer; one made inside another changes nothing. No error.
+class KeyReading {
+  public:
+    KeyReading();
+    ~KeyReading();
+    KeyReading(const KeyReading &) = delete;
+    KeyReading &operator=(const KeyReading &) = delete;
+
+  private:
+    ConsoleDevice *device_; // the device whose keys are read, null for an inner reading
+};
+
 /// Sets whether typed text is UTF-8: line input then edits and limits whole characters
 /// instead of bytes. Unless set, the first line input takes it from the locale's character
 /// set. No error.
@@ -36,8 +51,9 @@ void pass_on_gathered() noexcept;
 
 /// Reads one key without echo: its character, or 0 for a cursor or function key, whose
 /// scan code the next call returns; Enter (13) at the end of input. A LF or NUL right
-/// after a CR is part of that Enter; a lone LF is Enter. Passes on gathered output first and
-/// leaves its error pending, for the next statement's error test.
+/// after a CR is part of that Enter; a lone LF is Enter. Stopped and continued meanwhile, it
+/// shows the question (the line written so far) again on a fresh line. Passes on gathered
+/// output first and leaves its error pending, for the next statement's error test.
 unsigned char READKEY();
 
 /// Starts a tone of hz hertz where the speaker can be reached; 0 silences it. Passes on
@@ -75,8 +91,11 @@ template <Piece... A> void WRITELN(const A &...a) {
 void end_line();
 
 /// Reads one line with echo and Backspace, at most 254 bytes, and moves to the next row;
-/// Enter is CR, LF, or CR followed by LF or NUL. At the end of input the line is what was
-/// typed so far, usually empty. May leave the error of passing on earlier output pending.
+/// Enter is CR, LF, or CR followed by LF or NUL. Backspace takes back the character across
+/// a row the terminal wrapped; stopped and continued meanwhile, it shows the prompt (the line
+/// written so far) and the typed text again on a fresh line. At the end of input the line is
+/// what was typed so far, usually empty. May leave the error of passing on earlier output
+/// pending.
 void READLN(STRING &line);
 
 /// Waits for one line and discards it. May leave an error pending, as READLN.

@@ -5,6 +5,7 @@
 #include "host/base/keys.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
+#include "tests/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +283,105 @@ TEST(Console, AGatheredWriteThatFailsLeavesItsErrorAtTheFlush) {
     EXPECT_EQ(host::IORESULT(), host::dos::write_fault);
     EXPECT_EQ(line.LENGTH(), 0);
     EXPECT_EQ(con.typed, "typed\r");
+}
+
+// The screen must show what the line holds after every Backspace: across a row the terminal
+// wrapped, at its last column, and over stacked combining marks.
+struct ScreenCase {
+    const char *name;
+    std::string typed;
+    std::string line; // what the line holds
+    int width = 80;
+};
+
+TEST(Console, BackspaceLeavesTheScreenShowingTheLine) {
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+    const std::string prompt = "Root for file name ="; // 20 columns
+    std::string letters;
+    for (int i = 0; i < 70; ++i)
+        letters += static_cast<char>('a' + i % 26);
+    const auto first = [&letters](std::size_t n) { return letters.substr(0, n); };
+    const std::string bs = "\x7f";
+    const std::string e_marks = "e\xcc\x81\xcc\xa3"; // e, acute above, dot below
+    const ScreenCase cases[] = {
+        {.name = "back over the wrap",
+         .typed = first(62) + std::string(6, '\x7f'),
+         .line = first(56)},
+        {.name = "at the last column", .typed = first(60) + bs, .line = first(59)},
+        {.name = "back to the last column and on",
+         .typed = first(62) + bs + bs + bs + "xy",
+         .line = first(59) + "xy"},
+        {.name = "back over two rows",
+         .typed = first(25) + std::string(17, '\x7f'),
+         .line = first(8),
+         .width = 30},
+        {.name = "one of two marks", .typed = e_marks + bs, .line = "e\xcc\x81"},
+        {.name = "both marks", .typed = e_marks + bs + bs, .line = "e"},
+        {.name = "marks and letter", .typed = "a" + e_marks + bs + bs + bs, .line = "a"},
+        {.name = "a mark at the last column",
+         .typed = first(59) + e_marks + bs,
+         .line = first(59) + "e\xcc\x81"},
+        {.name = "a wide character wrapped early",
+         .typed = first(59) + "\xe6\x97\xa5" + bs,
+         .line = first(59)},
+        {.name = "a wide character before the wrap",
+         .typed = first(58) + "\xe6\x97\xa5" + "x" + bs + bs,
+         .line = first(58)},
+    };
+    host::use_utf8(true);
+    for (const ScreenCase &c : cases) {
+        FakeConsole con(c.typed + "\r");
+        con.width = c.width;
+        host::WRITE(prompt);
+        host::STRING line;
+        host::READLN(line);
+        EXPECT_EQ(std::string(line), c.line) << c.name;
+        testing_support::Screen shown(c.width);
+        shown.show(con.shown);
+        testing_support::Screen plain(c.width);
+        plain.show(prompt + c.line + "\r\n");
+        EXPECT_EQ(shown.rows(), plain.rows()) << c.name;
+    }
+    host::use_utf8(false);
+    std::setlocale(LC_CTYPE, before.c_str());
+}
+
+// Stopped and continued while it waits, a read shows its prompt again on a fresh line, the
+// line input with what was typed, and the next keys add to it.
+TEST(Console, AfterAStopTheReadShowsItsPromptAgain) {
+    {
+        FakeConsole con("tr");
+        con.after_a_stop("ip\r");
+        host::WRITELN("banner");
+        host::WRITE("Root =");
+        host::STRING line;
+        host::READLN(line);
+        EXPECT_EQ(std::string(line), "trip");
+        EXPECT_EQ(con.shown, "banner\r\nRoot =tr\r\nRoot =trip\r\n");
+    }
+    FakeConsole con;
+    con.after_a_stop("y");
+    host::WRITE(host::bell, "Overwrite? ");
+    EXPECT_EQ(host::READKEY(), 'y');
+    EXPECT_EQ(con.shown, "\aOverwrite? \r\nOverwrite? ");
+}
+
+// A key reading holds the terminal once, however deep it is made; reads outside one leave
+// the terminal alone.
+TEST(Console, AKeyReadingHoldsTheTerminalOnceFromThePromptToTheAnswer) {
+    FakeConsole con("y\r");
+    host::WRITE("before ");
+    {
+        const host::KeyReading outer;
+        host::WRITE("Overwrite? ");
+        {
+            const host::KeyReading inner;
+            EXPECT_EQ(host::READKEY(), 'y');
+        }
+        EXPECT_TRUE(con.reading);
+    }
+    EXPECT_FALSE(con.reading);
+    host::READLN();
+    EXPECT_EQ(con.reads, std::vector<std::string>{"Overwrite? "});
 }

@@ -13,12 +13,12 @@ namespace host {
 namespace {
 
 // Installs handler for sig: the signal is held while its handler runs, and system calls it
-// interrupts go on. sigaction may be called from a handler.
-void handle(int sig, void (*handler)(int)) {
+// interrupts go on unless restart is false. sigaction may be called from a handler.
+void handle(int sig, void (*handler)(int), bool restart = true) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = restart ? SA_RESTART : 0;
     ::sigaction(sig, &sa, nullptr);
 }
 
@@ -53,7 +53,8 @@ void stop(int sig) {
 }
 
 // Continued after a stop, its own or one from outside (SIGSTOP), where the program had no
-// chance to give the terminal back: the shell has since put its own mode in place.
+// chance to give the terminal back: the shell has since put its own mode in place. Installed
+// so that it interrupts a key read, which can then show its prompt again.
 void continued(int) {
     reapply_terminal();
 }
@@ -69,10 +70,8 @@ void install_signals() {
     // terminal.
     for (const int sig : terminating_signals)
         if (!ignored(sig)) handle(sig, fatal);
-    for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
-        handle(sig, fatal);
     handle(SIGTSTP, stop);
-    handle(SIGCONT, continued);
+    handle(SIGCONT, continued, false);
     // A closed pipe and a write beyond the file-size limit are ordinary write errors.
     handle(SIGPIPE, SIG_IGN);
     handle(SIGXFSZ, SIG_IGN);
