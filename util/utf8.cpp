@@ -14,12 +14,10 @@ bool is_utf8(std::string_view s) {
 }
 
 std::string_view utf8_prefix(std::string_view s, std::size_t max) {
-    if (s.size() <= max) return s;
-    std::size_t cut = max;
-    if (is_utf8(s))
-        while (cut > 0 && host::utf8_continuation(static_cast<unsigned char>(s[cut])))
-            --cut;
-    return s.substr(0, cut);
+    // Page names keep the names of earlier runs: only a root that is UTF-8 throughout is cut
+    // by characters; any other is cut at max, as it always was.
+    if (s.size() <= max || !is_utf8(s)) return s.substr(0, max);
+    return s.substr(0, host::utf8_cut(s, max));
 }
 
 } // namespace util

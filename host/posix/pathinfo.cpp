@@ -11,17 +11,6 @@ namespace host {
 
 namespace {
 
-// The last look: a page's guard and the creation of that page ask about one name in a row,
-// and the answer cannot have changed by anything the program did in between.
-struct Look {
-    bool valid = false; // a look is kept
-    std::string name;   // the name looked at
-    bool found = false; // its status could be had
-    int error = 0;      // else the errno of the failed look
-    struct stat status {};
-};
-Look last; // the kept look; forgotten by every file operation that may change names
-
 bool absolute(std::string_view name) {
     return !name.empty() && name.front() == '/';
 }
@@ -33,18 +22,7 @@ bool climbs(std::string_view resolved) {
 } // namespace
 
 bool look_at(std::string_view name, struct stat &st) {
-    if (!last.valid || last.name != name) {
-        last.name.assign(name);
-        last.found = ::stat(last.name.c_str(), &last.status) == 0;
-        last.error = last.found ? 0 : errno;
-        last.valid = true;
-    }
-    st = last.status;
-    return last.found;
-}
-
-void forget_look() {
-    last.valid = false;
+    return ::stat(std::string(name).c_str(), &st) == 0;
 }
 
 bool no_write_bits(const struct stat &st) {
@@ -54,7 +32,7 @@ bool no_write_bits(const struct stat &st) {
 bool absent(std::string_view name) {
     struct stat st {};
     if (look_at(name, st)) return S_ISDIR(st.st_mode);
-    return last.error == ENOENT || last.error == ENOTDIR;
+    return errno == ENOENT || errno == ENOTDIR;
 }
 
 bool empty_file(std::string_view name) {

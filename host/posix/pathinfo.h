@@ -6,14 +6,9 @@
 
 namespace host {
 
-/// Reads the status of name, links followed, into st; false when it cannot be had (no such
-/// file, a dangling link). A second look at the same name with no file opened, created or
-/// removed by the program in between is answered from the first. No error.
+/// Reads the status of name, links followed, into st; false, with errno telling why, when it
+/// cannot be had (no such file, a dangling link). No error.
 bool look_at(std::string_view name, struct stat &st);
-
-/// Forgets the last look; every file operation that may change what a name stands for
-/// calls it.
-void forget_look();
 
 /// True when there is no file by that name to read or replace: nothing is there (no such
 /// name, a folder part that is no folder, a dangling link) or a folder is. Any other failure to

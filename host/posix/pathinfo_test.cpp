@@ -10,28 +10,6 @@ using namespace testing_support;
 
 namespace {
 
-// A look is kept only while the program changes nothing: what it creates or removes is
-// seen at the next look.
-TEST(PathInfo, ALookIsRenewedOnceTheProgramCreatesOrRemovesAFile) {
-    ScratchDir dir;
-    struct stat st {};
-    EXPECT_FALSE(host::look_at("page.htm", st));
-    host::TEXTFILE f;
-    host::ASSIGN(f, "page.htm");
-    host::REWRITE(f);
-    EXPECT_FALSE(host::look_at("page.htm", st)); // written under another name until complete
-    host::FLUSH(f);
-    EXPECT_TRUE(host::look_at("page.htm", st));
-    host::CLOSE(f);
-    host::ERASE(f);
-    EXPECT_FALSE(host::look_at("page.htm", st));
-    put_file("page.htm", "x");
-    host::RESET(f);
-    EXPECT_TRUE(host::look_at("page.htm", st));
-    host::CLOSE(f);
-    EXPECT_EQ(host::IORESULT(), 0);
-}
-
 TEST(PathInfo, NamesAreTheSameOnceResolvedOnTheText) {
     ScratchDir dir;
     const std::string &here = dir.path();

@@ -82,7 +82,6 @@ class PosixFiles final : public FileStore {
   public:
     FileOutcome open_input(const std::string &name, FileHandle &h) override {
         RuleOpen r = open_by_rule(name, O_RDONLY | open_flags);
-        forget_look();
         if (r.refused != Refusal::none) return refusal(r.refused);
         if (r.fd < 0) return failure(r.err, IoOp::open, name);
         h = {};
@@ -118,7 +117,6 @@ class PosixFiles final : public FileStore {
     FileOutcome commit(FileHandle &h) override {
         if (h.replacement < 0) return {};
         const int err = commit_replacement(std::exchange(h.replacement, -1));
-        forget_look();
         if (err == EEXIST) return {dos::file_exists, std::strerror(EEXIST)};
         return err == 0 ? FileOutcome{} : failure(err, IoOp::create);
     }
@@ -126,7 +124,6 @@ class PosixFiles final : public FileStore {
     FileOutcome close(FileHandle &h) override {
         if (h.replacement >= 0) {
             drop_replacement(std::exchange(h.replacement, -1));
-            forget_look();
         }
         return ::close(h.number) == 0 ? FileOutcome{} : failure(errno, IoOp::close);
     }
@@ -135,7 +132,6 @@ class PosixFiles final : public FileStore {
         const Walked w = walk_name(AT_FDCWD, name, false);
         const int gone = w.err != 0 ? -1 : ::unlinkat(w.folder.get(), w.last.c_str(), 0);
         const int err = w.err != 0 ? w.err : errno;
-        forget_look();
         return gone == 0 ? FileOutcome{} : failure(err, IoOp::erase, name);
     }
 
@@ -167,7 +163,6 @@ class PosixFiles final : public FileStore {
     // with only_new); a device in place.
     static FileOutcome open_writing(const std::string &name, bool only_new, FileHandle &h) {
         RuleTarget t = target_by_rule(name, !only_new);
-        forget_look();
         if (t.place.refused != Refusal::none) return refusal(t.place.refused);
         if (t.place.err != 0) return failure(t.place.err, IoOp::create, name);
         if (t.exists && only_new) return {dos::file_exists, std::strerror(EEXIST)};

@@ -7,10 +7,10 @@ namespace host {
 
 /// The file system as the store of text files. Opens for reading or writing never wait: a
 /// folder is refused with 5, a pipe or socket with 152, and a terminal or other device gets
-/// blocking reads and writes back. A name that is a symbolic link of another user is not
-/// followed (see open_by_link_rule). open_output refuses with 5 a file without any write
-/// permission, even to root; create_new follows no link and replaces nothing. Error numbers
-/// as dos_code gives them; every open and erase forgets the last look (see look_at).
+/// blocking reads and writes back. Names are reached under the rules of a shared folder (see
+/// open_by_rule and target_by_rule), and what they refuse is opened not at all. open_output
+/// refuses with 5 a file without any write permission, even to root; create_new follows no
+/// link as the last component and replaces nothing. Error numbers as dos_code gives them.
 FileStore &file_system_files();
 
 } // namespace host

@@ -6,7 +6,6 @@
 #include "host/base/keys.h"
 #include "host/base/termsignals.h"
 #include "host/base/utf8char.h"
-#include "host/posix/pathinfo.h"
 #include "host/posix/ttyconsole.h"
 
 #include <algorithm>
@@ -63,11 +62,8 @@ struct Key {
 };
 
 // Output that waits for the device would show after the text typed next: pass it on first.
-// Whatever the program learned about files may change while it waits for the user: it is
-// forgotten, so that no answer is given on an earlier look.
 int read_flushed(ConsoleDevice &dev, int timeout_ms) {
     flush_console();
-    forget_look();
     return dev.read_byte(timeout_ms);
 }
 
