@@ -247,7 +247,9 @@ std::vector<Row> rows() {
          .args = {"nodir/trip"},
          .after =
              [](const std::string &shown) {
-                 EXPECT_EQ(shown, banner + "\aERROR -- file does not exist\r\n");
+                 EXPECT_EQ(shown, banner +
+                                      "\aERROR -- file does not exist\r\n"
+                                      "snapleaf: nodir/trip.txt: No such file or directory\r\n");
                  EXPECT_TRUE(exists("missing.txt"));
              }},
         {.name = "OddNamesAreListedAndReported",
