@@ -258,6 +258,20 @@ INSTANTIATE_TEST_SUITE_P(
         StopRow{.name = "CaptionFileMissing",
                 .setup = [] { images({"IMG_0001.JPG"}); },
                 .err = [] { return "snapleaf: trip.txt: No such file or directory\n"; }},
+        // A control byte of the root could move the cursor or split the line: it shows as "?".
+        StopRow{.name = "ControlBytesOfTheRootShownAsQuestionMarks",
+                .setup = [] { images({"IMG_0001.JPG"}); },
+                .args = {"--check", "tr\x1b[2Ji\x7fp"},
+                .err = [] { return "snapleaf: tr?[2Ji?p.txt: No such file or directory\n"; }},
+        StopRow{.name = "ControlBytesOfALinkOfAnotherUserShownAsQuestionMarks",
+                .setup =
+                    [] {
+                        put_file("secret", "T\n");
+                        ::symlink("secret", "tr\nip.txt");
+                        ::lchown("tr\nip.txt", 1501, 1501);
+                    },
+                .args = {"--check", "tr\nip"},
+                .err = [] { return "snapleaf: tr?ip.txt: a link of another user, not used\n"; }},
         StopRow{.name = "CaptionFileUnreadable",
                 .setup =
                     [] {
