@@ -304,6 +304,18 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                 .err = [] { return "snapleaf: " + here() + ": Permission denied\n"; },
                 .prepare = become_nobody},
+        // A read of the folder that fails part-way is no listing: nothing is judged on it.
+        StopRow{.name = "FolderReadFailsPartWay",
+                .setup =
+                    [] {
+                        const std::string marked = std::string("album.") + eio_marker;
+                        ::mkdir(marked.c_str(), 0755);
+                        ::chdir(marked.c_str());
+                        put_file("trip.txt", "T\n\nIMG_0001.JPG a\n");
+                        images({"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"});
+                    },
+                .err = [] { return "snapleaf: " + here() + ": Input/output error\n"; },
+                .prepare = fail_folder_reads},
         StopRow{.name = "AThousandImagesAreMoreThanARunTakes",
                 .setup =
                     [] {
