@@ -50,8 +50,10 @@ template <typename F> F next(const char *name) {
 
 } // namespace
 
+// The system's header names each parameter in its reserved manner.
 extern "C" {
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 dirent *readdir(DIR *d) {
     static const auto real = next<dirent *(*)(DIR *)>("readdir");
     if (fails(d)) {
@@ -61,6 +63,7 @@ dirent *readdir(DIR *d) {
     return real(d);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 dirent64 *readdir64(DIR *d) {
     static const auto real = next<dirent64 *(*)(DIR *)>("readdir64");
     if (fails(d)) {
@@ -70,6 +73,7 @@ dirent64 *readdir64(DIR *d) {
     return real(d);
 }
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 int closedir(DIR *d) {
     static const auto real = next<int (*)(DIR *)>("closedir");
     forget(d);

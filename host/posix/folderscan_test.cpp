@@ -220,14 +220,13 @@ std::string deep_folder(std::size_t length, std::size_t slash = 0) {
 // Each boundary of the name length that the system takes whole, and a separator where a
 // piece would be one byte too long.
 TEST_F(FolderScan, FolderNamesAtTheSystemsLimitAndBeyondAreEachReadWhole) {
+    constexpr std::size_t most = PATH_MAX; // bytes of a name with its NUL
     const struct {
         std::size_t length, slash;
     } cases[] = {
-        {PATH_MAX - 1, 0},        {PATH_MAX, 0},
-        {PATH_MAX + 1, 0},        {PATH_MAX + 1, PATH_MAX - 1},
-        {PATH_MAX + 2, PATH_MAX}, {PATH_MAX + 200, PATH_MAX},
-        {2 * PATH_MAX, PATH_MAX}, {2 * PATH_MAX + 1, 2 * PATH_MAX - 1},
-        {3 * PATH_MAX + 7, 0},
+        {most - 1, 0},     {most, 0},          {most + 1, 0},    {most + 1, most - 1},
+        {most + 2, most},  {most + 200, most}, {2 * most, most}, {2 * most + 1, 2 * most - 1},
+        {3 * most + 7, 0},
     };
     for (const auto &c : cases) {
         ScratchDir inner;
