@@ -9,6 +9,7 @@
 #include "album/namematch.h"
 #include "album/optionstops.h"
 #include "album/runstate.h"
+#include "album/unlisted.h"
 #include "dirlist/sortfile.h"
 #include "dirlist/tables.h"
 #include "host/base/halt.h"
@@ -178,6 +179,8 @@ std::string shape_hint(std::string_view typed, int nearest) {
                ", but only a blank ends a name";
     if (listed_kind(typed)) return {};
     if (nearest != 0 && FNAMS[nearest] != near_form(typed)) return {};
+    if (const std::string_view ending = unlisted_ending(typed); !ending.empty())
+        return "; hint: " + std::string(ending) + " files are not listed, only .jpg, .gif and .bmp";
     return "; hint: only .jpg, .gif and .bmp files are listed";
 }
 

@@ -2,6 +2,7 @@
 
 #include "album/optionstops.h"
 #include "album/runstate.h"
+#include "album/unlisted.h"
 #include "dirlist/sortfile.h"
 #include "dirlist/tables.h"
 #include "host/base/doscodes.h"
@@ -75,6 +76,10 @@ void init_captions(const std::string &root) {
         said += ": no *.jpg, *.gif or *.bmp file in this folder\n";
     else
         said += "; add a caption after each name\n";
+    if (const Unlisted other = unlisted_pictures(); other.count > 0)
+        said += host::printable(IFN) + ": " + host::decimal(other.count).str() +
+                (other.count == 1 ? " picture" : " pictures") + " not listed: " + other.endings +
+                "; only .jpg, .gif and .bmp files are\n";
     print_or_stop(said);
     host::HALT(0);
 }

@@ -3,8 +3,10 @@
 #include "album/runstate.h"
 #include "buildsettings.h"
 #include "host/base/halt.h"
+#include "host/base/ioresult.h"
 #include "host/base/pathparts.h"
 #include "host/base/printable.h"
+#include "host/posix/absence.h"
 #include "host/posix/pathinfo.h"
 #include "host/services/console.h"
 #include "host/statements/program.h"
@@ -79,6 +81,17 @@ bool report_to_keep() {
     return util::FILEXIST(MFN) && !host::empty_file(MFN);
 }
 
+// The console keeps the design's words; standard error names what was looked for, or, for a
+// root given with the ending the program adds itself, the command that was meant.
+[[noreturn]] void stop_at_missing_captions(std::string_view root) {
+    host::WRITE(host::bell, "ERROR -- file does not exist");
+    if (root.ends_with(".txt") && root.size() > 4) {
+        host::end_program(0, host::error_line("give the root without .txt: snapleaf " +
+                                              host::printable(root.substr(0, root.size() - 4))));
+    }
+    host::end_program(0, host::error_line(host::printable(IFN) + ": " + host::why_absent(IFN)));
+}
+
 } // namespace
 
 void STARTUP() {
@@ -95,6 +108,7 @@ void STARTUP() {
     }
     util::DEBLANK(IFN);
     FNROOT = page_base(IFN);
+    const std::string root = IFN;
     IFN += ".txt";
     MFN = "missing.txt";
 
@@ -120,10 +134,7 @@ void STARTUP() {
     refuse_report_as_captions();
     MCOUNT = 0;
 
-    if (!util::FILEXIST(IFN)) {
-        WRITE(bell, "ERROR -- file does not exist");
-        host::HALT(0);
-    }
+    if (!util::FILEXIST(IFN)) stop_at_missing_captions(root);
     host::ASSIGN(IFL, IFN);
     host::RESET(IFL);
     WRITELN("File : ", host::printable(IFN), " OPEN FOR INPUT");

@@ -8,8 +8,9 @@ namespace album {
 /// caption file IFL. Ends the program (status 0) on a refused overwrite, a caption file
 /// that is the report itself (also through a link that resolves only once the report is
 /// created), a report or caption file that is a pipe or socket or a link of another user, or
-/// a missing caption file; an old report that is empty is replaced without the question. An
-/// I/O failure ends it with the error report.
+/// a missing caption file, which standard error then names with the system's reason (or, for a
+/// root that ends in ".txt", names the root meant); an old report that is empty is replaced
+/// without the question. An I/O failure ends it with the error report.
 void STARTUP();
 
 } // namespace album

@@ -232,6 +232,24 @@ std::vector<Row> rows() {
                                               ".txt OPEN FOR INPUT"));
                  EXPECT_TRUE(exists(std::string(12, 'r') + "2.htm"));
              }},
+        // Longer than a string of the design holds: the folder parts are read whole too.
+        {.name = "RootOfMoreThan255WithFolderPartsIsReadWhole",
+         .setup =
+             [] {
+                 ::mkdir("sub", 0755);
+                 ::mkdir(("sub/" + std::string(200, 's')).c_str(), 0755);
+                 put_file("sub/" + std::string(200, 's') + "/" + std::string(251, 'r') + ".txt",
+                          "Title\n\nIMG_0001.JPG Harbour\n");
+                 put_file("IMG_0001.JPG", "");
+             },
+         .args = {"sub/" + std::string(200, 's') + "/" + std::string(251, 'r')},
+         .after =
+             [](const std::string &shown) {
+                 EXPECT_THAT(shown, HasSubstr("File : sub/" + std::string(200, 's') + "/" +
+                                              std::string(251, 'r') + ".txt OPEN FOR INPUT"));
+                 EXPECT_THAT(get_file(std::string(12, 'r') + ".htm"), HasSubstr("Harbour"));
+                 EXPECT_FALSE(exists("missing.txt"));
+             }},
         {.name = "RootTooLongForTheSystemIsTheErrorOfItsOpen",
          .args = {std::string(252, 'r')},
          .status = dos::path_not_found,
@@ -247,7 +265,9 @@ std::vector<Row> rows() {
          .args = {"nodir/trip"},
          .after =
              [](const std::string &shown) {
-                 EXPECT_EQ(shown, banner + "\aERROR -- file does not exist\r\n");
+                 EXPECT_EQ(shown, banner +
+                                      "\aERROR -- file does not exist\r\n"
+                                      "snapleaf: nodir/trip.txt: No such file or directory\r\n");
                  EXPECT_TRUE(exists("missing.txt"));
              }},
         {.name = "OddNamesAreListedAndReported",

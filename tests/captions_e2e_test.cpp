@@ -148,17 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
                  .images = {"IMG_0001.JPG"},
                  .captions = "Trip\n\nimg_0001.jpeg Harbour\n",
                  .out = "trip.txt:3: img_0001.jpeg has no picture; nearest: IMG_0001.JPG; hint: "
-                        "only .jpg, .gif and .bmp files are listed\n"
+                        ".jpeg files are not listed, only .jpg, .gif and .bmp\n"
                         "trip.txt: IMG_0001.JPG has no caption; nearest: img_0001.jpeg\n" +
                         counts(1, 1, 1, 1)},
         CheckRow{.name = "AnEndingThatIsNotListedIsHintedEvenWhereTheFileLies",
                  .images = {"IMG_0001.png", "IMG_0002.HEIC", "IMG_0009.JPG"},
-                 .captions = "Trip\n\nIMG_0001.png a\n\nIMG_0002.HEIC b\n\nIMG_0009.JPG c\n",
-                 .out = "trip.txt:3: IMG_0001.png has no picture; hint: only .jpg, .gif and .bmp "
-                        "files are listed\n"
-                        "trip.txt:5: IMG_0002.HEIC has no picture; hint: only .jpg, .gif and "
-                        ".bmp files are listed\n" +
-                        counts(2, 3, 0, 1)},
+                 .captions = "Trip\n\nIMG_0001.png a\n\nIMG_0002.HEIC b\n\nIMG_0009.JPG c\n\n"
+                             "IMG_0003.raw d\n",
+                 .out = "trip.txt:3: IMG_0001.png has no picture; hint: .png files are not "
+                        "listed, only .jpg, .gif and .bmp\n"
+                        "trip.txt:5: IMG_0002.HEIC has no picture; hint: .heic files are not "
+                        "listed, only .jpg, .gif and .bmp\n"
+                        "trip.txt:9: IMG_0003.raw has no picture; hint: only .jpg, .gif and .bmp "
+                        "files are listed\n" +
+                        counts(3, 4, 0, 1)},
         CheckRow{.name = "ATabAfterTheNameIsHinted",
                  .images = {phone1},
                  .captions = "Trip\n\n" + phone1 + "\tHarbour at dawn\n",
@@ -255,6 +258,20 @@ INSTANTIATE_TEST_SUITE_P(
         StopRow{.name = "CaptionFileMissing",
                 .setup = [] { images({"IMG_0001.JPG"}); },
                 .err = [] { return "snapleaf: trip.txt: No such file or directory\n"; }},
+        // A control byte of the root could move the cursor or split the line: it shows as "?".
+        StopRow{.name = "ControlBytesOfTheRootShownAsQuestionMarks",
+                .setup = [] { images({"IMG_0001.JPG"}); },
+                .args = {"--check", "tr\x1b[2Ji\x7fp"},
+                .err = [] { return "snapleaf: tr?[2Ji?p.txt: No such file or directory\n"; }},
+        StopRow{.name = "ControlBytesOfALinkOfAnotherUserShownAsQuestionMarks",
+                .setup =
+                    [] {
+                        put_file("secret", "T\n");
+                        ::symlink("secret", "tr\nip.txt");
+                        ::lchown("tr\nip.txt", 1501, 1501);
+                    },
+                .args = {"--check", "tr\nip"},
+                .err = [] { return "snapleaf: tr?ip.txt: a link of another user, not used\n"; }},
         StopRow{.name = "CaptionFileUnreadable",
                 .setup =
                     [] {
@@ -287,6 +304,18 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                 .err = [] { return "snapleaf: " + here() + ": Permission denied\n"; },
                 .prepare = become_nobody},
+        // A read of the folder that fails part-way is no listing: nothing is judged on it.
+        StopRow{.name = "FolderReadFailsPartWay",
+                .setup =
+                    [] {
+                        const std::string marked = std::string("album.") + eio_marker;
+                        ::mkdir(marked.c_str(), 0755);
+                        ::chdir(marked.c_str());
+                        put_file("trip.txt", "T\n\nIMG_0001.JPG a\n");
+                        images({"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"});
+                    },
+                .err = [] { return "snapleaf: " + here() + ": Input/output error\n"; },
+                .prepare = fail_folder_reads},
         StopRow{.name = "AThousandImagesAreMoreThanARunTakes",
                 .setup =
                     [] {
@@ -343,7 +372,8 @@ TEST_F(Init, NamesEveryListedImageAsSpeltInNameOrderAndLeavesOutWhatNoLineCanNam
     std::sort(expected_folder.begin(), expected_folder.end());
     const Outcome o = run({"--init", "trip"});
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.out, "trip.txt: 5 pictures listed, 3 left out; add a caption after each name\n");
+    EXPECT_EQ(o.out, "trip.txt: 5 pictures listed, 3 left out; add a caption after each name\n"
+                     "trip.txt: 1 picture not listed: .png; only .jpg, .gif and .bmp files are\n");
     const std::string left_out = ": left out: no caption line can name a file whose name ";
     EXPECT_EQ(o.err, "snapleaf: ?Z.jpg" + left_out + "starts with Ctrl-Z; rename it\n" +
                          "snapleaf: Line?end.jpg" + left_out + "holds a line end; rename it\n" +
@@ -364,6 +394,27 @@ TEST_F(Init, AFolderWithoutImagesGetsATitleAlone) {
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out, "trip.txt: 0 pictures listed: no *.jpg, *.gif or *.bmp file in this folder\n");
     EXPECT_EQ(get_file("trip.txt"), "trip\n\n");
+}
+
+// Each file of a picture kind that is not listed counts, whatever the case of its ending
+// and hidden or not; folders and other endings do not. The endings come in a fixed order.
+TEST_F(Init, CountsThePicturesOfKindsItDoesNotListAndNamesTheirEndings) {
+    images({"a.PNG", "b.jpeg", "c.png", ".d.Tiff", "e.jpe", "f.webp.txt", "g.jpg", "h.svg"});
+    ASSERT_EQ(::mkdir("OLD.avif", 0755), 0);
+    ASSERT_EQ(::mkfifo("pipe.heic", 0644), 0);
+    const Outcome o = run({"--init", "trip"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "trip.txt: 1 picture listed; add a caption after each name\n"
+                     "trip.txt: 5 pictures not listed: .jpeg, .jpe, .png, .tiff; only .jpg, .gif "
+                     "and .bmp files are\n");
+}
+
+TEST_F(Init, AFolderOfUnlistedPicturesAloneSaysSo) {
+    images({"IMG_0001.HEIC"});
+    const Outcome o = run({"--init", "trip"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "trip.txt: 0 pictures listed: no *.jpg, *.gif or *.bmp file in this folder\n"
+                     "trip.txt: 1 picture not listed: .heic; only .jpg, .gif and .bmp files are\n");
 }
 
 // Whatever bears the name, a file or a link to nowhere, is left exactly as it is.

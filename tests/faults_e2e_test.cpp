@@ -347,6 +347,24 @@ TEST(ReadFailureE2E, AFailedReadOfTheCaptionFileEndsWithTheErrorReport) {
     EXPECT_FALSE(exists("trip.htm"));
 }
 
+// A read of the folder that fails part-way through is the drive's failure (152): the run
+// says so and writes no album of the names that came before.
+TEST(ReadFailureE2E, AFolderReadThatFailsPartWayIsADriveNotReady) {
+    ScratchDir dir;
+    const std::string marked = dir.path() + "/album." + eio_marker;
+    ASSERT_EQ(::mkdir(marked.c_str(), 0755), 0);
+    put_file(marked + "/trip.txt", captions);
+    for (const char *f : {"A.JPG", "B.JPG", "C.JPG"})
+        put_file(marked + "/" + f, "");
+    PtyRun run(marked, {"trip"}, fail_folder_reads);
+    ASSERT_TRUE(
+        run.wait_for("File : trip.txt OPEN FOR INPUT\r\nDrive not ready\r\nHit [cr] to end"))
+        << run.shown();
+    run.type("\r");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_FALSE(exists(marked + "/trip.htm"));
+}
+
 } // namespace
 
 namespace {

@@ -89,7 +89,8 @@ TEST(OptionEdgeE2E, ADoubleDashArgumentThatIsNoOptionIsARoot) {
     const PipedRun run = run_with_pipe(dir.path(), "--trip");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.printed, "");
-    EXPECT_EQ(run.shown, banner + "\aERROR -- file does not exist\r\n");
+    EXPECT_EQ(run.shown, banner + "\aERROR -- file does not exist\r\n"
+                                  "snapleaf: --trip.txt: No such file or directory\r\n");
     EXPECT_TRUE(exists("missing.txt"));
     EXPECT_EQ(get_file("missing.txt"), "");
 }

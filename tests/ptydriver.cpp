@@ -406,6 +406,14 @@ void become_user(uid_t uid, gid_t gid) {
         ::_exit(125);
 }
 
+void fail_folder_reads() {
+    ::setenv("LD_PRELOAD", SNAPLEAF_EIO_SHIM, 1);
+    // A sanitized program wants its runtime first of all libraries; the shim needs none.
+    const char *asan = ::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS",
+             (std::string(asan == nullptr ? "" : asan) + ":verify_asan_link_order=0").c_str(), 1);
+}
+
 void become_nobody() {
     constexpr gid_t no_group = 65534;
     constexpr uid_t nobody = 65534;

@@ -148,4 +148,12 @@ void become_user(uid_t uid, gid_t gid);
 /// Makes the calling process the unprivileged user nobody, as become_user does.
 void become_nobody();
 
+/// What a folder's name holds for its reads to fail part-way under fail_folder_reads.
+inline constexpr const char *eio_marker = "eio-at-third-read";
+
+/// In the child before the program starts: preloads a library into the program that makes
+/// the third read of every folder whose name holds eio_marker fail with EIO, as a disk
+/// that fails part-way through a folder does.
+void fail_folder_reads();
+
 } // namespace testing_support

@@ -196,7 +196,9 @@ std::vector<SharedRow> rows() {
                  const std::string page = get_file("../home/album.htm");
                  EXPECT_THAT(page, StartsWith("<HTML>\r\n"));
                  EXPECT_THAT(page, EndsWith("</HTML>\r\n"));
-                 EXPECT_THAT(page, Not(HasSubstr("o" "o" "o")));
+                 EXPECT_THAT(page, Not(HasSubstr("o"
+                                                 "o"
+                                                 "o")));
                  EXPECT_TRUE(exists("trip2.htm"));
                  struct stat st {};
                  EXPECT_EQ(::lstat("trip.htm", &st), 0); // the link itself still stands

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,13 +128,59 @@ TEST_F(StartupE2E, TheTerminalServesEvenWhenTheStandardStreamsAreRedirected) {
     EXPECT_TRUE(exists("album.htm"));
 }
 
-TEST_F(StartupE2E, MissingCaptionFileLeavesEmptyReportAndEndsTheLine) {
-    PtyRun run(dir.path(), {"nothere"});
+// The console keeps the design's line; standard error, once the terminal is the shell's
+// again, names the file looked for and why it is not there, or the root that was meant.
+struct MissingRow {
+    const char *name;
+    std::function<void()> setup; // what stands in the folder
+    std::string root;
+    std::string said; // the line on standard error, as the terminal shows it
+};
+
+class MissingCaptionsE2E : public ::testing::TestWithParam<MissingRow> {
+  protected:
+    ScratchDir dir;
+};
+
+TEST_P(MissingCaptionsE2E, LeavesEmptyReportEndsTheLineAndSaysWhatWasLookedFor) {
+    const MissingRow &row = GetParam();
+    if (row.setup) row.setup();
+    PtyRun run(dir.path(), {row.root});
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_EQ(run.shown(), banner + "\aERROR -- file does not exist\r\n");
+    EXPECT_EQ(run.shown(), banner + "\aERROR -- file does not exist\r\n" + row.said);
     EXPECT_TRUE(exists("missing.txt"));
     EXPECT_EQ(get_file("missing.txt"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MissingCaptionsE2E,
+    ::testing::Values(MissingRow{.name = "NoSuchFile",
+                                 .setup = {},
+                                 .root = "trp",
+                                 .said = "snapleaf: trp.txt: No such file or directory\r\n"},
+                      MissingRow{.name = "RootGivenWithItsEnding",
+                                 .setup = [] { put_file("trip.txt", "Trip\n"); },
+                                 .root = "trip.txt",
+                                 .said = "snapleaf: give the root without .txt: snapleaf trip\r\n"},
+                      MissingRow{
+                          .name = "RootWithFolderGivenWithItsEnding",
+                          .setup = {},
+                          .root = "pics/tr\x1bip.txt",
+                          .said = "snapleaf: give the root without .txt: snapleaf pics/tr?ip\r\n"},
+                      MissingRow{.name = "AFolder",
+                                 .setup = [] { ::mkdir("trip.txt", 0755); },
+                                 .root = "trip",
+                                 .said = "snapleaf: trip.txt: Is a directory\r\n"},
+                      MissingRow{.name = "AFolderPartThatIsAFile",
+                                 .setup = [] { put_file("pics", ""); },
+                                 .root = "pics/trip",
+                                 .said = "snapleaf: pics/trip.txt: Not a directory\r\n"},
+                      MissingRow{.name = "ControlBytesShownAsQuestionMarks",
+                                 .setup = {},
+                                 .root = "a\x01"
+                                         "b\x7f",
+                                 .said = "snapleaf: a?b?.txt: No such file or directory\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Captions protected against writing are read like any others.
 TEST_F(StartupE2E, ReadOnlyCaptionFileIsRead) {

@@ -194,4 +194,48 @@ TEST_F(FolderScan, AFolderWhoseNameIsLongerThanTheSystemTakesIsOpenedPieceByPiec
     EXPECT_EQ(scan(deep + "/x", {"*"}).code, host::dos::path_not_found);
 }
 
+// A chain of folders below the current one whose full name is length bytes, with a
+// separator at byte slash (from 0) when slash is not 0, made a folder at a time; the
+// current folder is the same again after.
+std::string deep_folder(std::size_t length, std::size_t slash = 0) {
+    const std::string top = host::current_folder();
+    std::string name = top;
+    while (name.size() < length) {
+        std::size_t part = std::min<std::size_t>(200, length - name.size() - 1);
+        if (slash > name.size() && slash <= name.size() + 1 + part)
+            part = slash - name.size() - 1; // the next separator falls on slash
+        else if (slash > name.size() + 1 + part && slash - (name.size() + 1 + part) == 1)
+            --part; // no empty part before slash
+        if (const std::size_t left = length - name.size() - 1 - part; left == 1)
+            --part; // nor an empty last part
+        const std::string piece(part, static_cast<char>('a' + name.size() % 26));
+        if (::mkdir(piece.c_str(), 0755) != 0 || ::chdir(piece.c_str()) != 0) return {};
+        name += "/" + piece;
+    }
+    put_file("a.jpg", "");
+    if (::chdir(top.c_str()) != 0) return {};
+    return name;
+}
+
+// Each boundary of the name length that the system takes whole, and a separator where a
+// piece would be one byte too long.
+TEST_F(FolderScan, FolderNamesAtTheSystemsLimitAndBeyondAreEachReadWhole) {
+    constexpr std::size_t most = PATH_MAX; // bytes of a name with its NUL
+    const struct {
+        std::size_t length, slash;
+    } cases[] = {
+        {most - 1, 0},     {most, 0},          {most + 1, 0},    {most + 1, most - 1},
+        {most + 2, most},  {most + 200, most}, {2 * most, most}, {2 * most + 1, 2 * most - 1},
+        {3 * most + 7, 0},
+    };
+    for (const auto &c : cases) {
+        ScratchDir inner;
+        const std::string deep = deep_folder(c.length, c.slash);
+        ASSERT_EQ(deep.size(), c.length) << deep;
+        ASSERT_TRUE(c.slash == 0 || deep[c.slash] == '/') << c.slash;
+        EXPECT_EQ(scan(deep, {"*.jpg"}), (Scan{0, {{"a.jpg", 0, host::ARCHIVE}}}))
+            << c.length << " bytes, a separator at " << c.slash;
+    }
+}
+
 } // namespace

@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CutInsideAFourByteCharacterEndsBeforeIt",
                  a253 + camera + "tail\nnext\n",
                  {a253, "next"}},
+        LineCase{"CutBeforeTheLastByteOfAFourByteCharacterEndsBeforeIt",
+                 std::string(252, 'a') + camera + "tail\nnext\n",
+                 {std::string(252, 'a'), "next"}},
         LineCase{"CutInsideBytesThatFormNoCharacterStays",
                  a254 + "\xe2\x80"
                         "x\n",

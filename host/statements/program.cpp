@@ -51,8 +51,11 @@ int run_program(int argc, char **argv, void (*body)()) {
     args = std::span<char *>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0);
     install_signals();
     ProgramEnd end = run(body);
-    // After an I/O error the report has ended its line, and that first error stands.
-    if (end.status == 0) end = run(end_of_run);
+    // After an I/O error the report has ended its line, and that first error stands; a stop
+    // with status 0 keeps its message unless the end of the run fails.
+    if (end.status == 0) {
+        if (ProgramEnd last = run(end_of_run); last.status != 0) end = std::move(last);
+    }
     // A run that failed replaces no file with what it was writing: the files still open are
     // closed at the very end, and only a run that ends well commits them.
     if (end.status != 0) drop_all_replacements();
