@@ -13,13 +13,17 @@ namespace {
 constexpr int max_walks = 8;
 
 // The refusal of the file of status st in the folder open as folder, for reading or writing.
+// The folder is looked at only for a file that the rules might refuse there.
 Refusal refusal_of(int folder, const struct stat &st, bool for_writing) {
     if (S_ISDIR(st.st_mode)) return Refusal::none;
+    const bool other_names = st.st_nlink > 1;
+    static const uid_t user = ::geteuid();
+    const bool theirs = for_writing && st.st_uid != user;
+    if (!other_names && !theirs) return Refusal::none;
     bool sticky = false;
     if (!shared_folder(folder, &sticky)) return Refusal::none;
-    if (st.st_nlink > 1) return Refusal::hard_links;
-    if (for_writing && sticky && st.st_uid != ::geteuid()) return Refusal::foreign_file;
-    return Refusal::none;
+    if (other_names) return Refusal::hard_links;
+    return sticky ? Refusal::foreign_file : Refusal::none;
 }
 
 RuleOpen refused_open(Refusal why) {
@@ -75,13 +79,19 @@ RuleOpen open_by_rule(const std::string &name, int flags) {
 RuleTarget target_by_rule(const std::string &name, bool follow_last) {
     RuleTarget t;
     t.place = walk_name(AT_FDCWD, name, false);
-    if (follow_last) t.place = walk_on(std::move(t.place));
-    if (t.place.err != 0 || t.place.refused != Refusal::none) return t;
-    if (::fstatat(t.place.folder.get(), t.place.last.c_str(), &t.st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno != ENOENT) t.place.err = errno;
-        return t;
+    if (follow_last) {
+        t.place = walk_on(std::move(t.place));
+    } else if (t.place.err == 0 && t.place.refused == Refusal::none) {
+        t.place.looked = true;
+        t.place.exists = ::fstatat(t.place.folder.get(), t.place.last.c_str(), &t.place.st,
+                                   AT_SYMLINK_NOFOLLOW) == 0;
+        if (!t.place.exists && errno != ENOENT) t.place.err = errno;
     }
-    t.exists = true;
+    if (t.place.err != 0 || t.place.refused != Refusal::none) return t;
+    t.place = walk_on(std::move(t.place)); // looked at already: only ensures it
+    t.exists = t.place.exists;
+    t.st = t.place.st;
+    if (!t.exists) return t;
     if (const Refusal why = refusal_of(t.place.folder.get(), t.st, true); why != Refusal::none) {
         t.place.folder = OwnedFd();
         t.place.refused = why;
@@ -92,11 +102,8 @@ RuleTarget target_by_rule(const std::string &name, bool follow_last) {
 Refusal rule_refusal(const std::string &name, bool for_writing) {
     if (for_writing) return target_by_rule(name, true).place.refused;
     const Walked w = walk_on(walk_name(AT_FDCWD, name, false));
-    if (w.refused != Refusal::none || w.err != 0) return w.refused;
-    struct stat st {};
-    if (::fstatat(w.folder.get(), w.last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return Refusal::none;
-    return refusal_of(w.folder.get(), st, false);
+    if (w.refused != Refusal::none || w.err != 0 || !w.exists) return w.refused;
+    return refusal_of(w.folder.get(), w.st, false);
 }
 
 } // namespace host

@@ -87,7 +87,8 @@ Walked walk_name(int at, std::string_view name, bool follow_last) {
         struct stat st {};
         if (next.get() < 0) {
             // A last component that is not there yet is a file to be made.
-            if (last && errno == ENOENT) return {std::move(folder), part, 0, Refusal::none};
+            if (last && errno == ENOENT)
+                return {std::move(folder), part, 0, Refusal::none, true, false, {}};
             return failed(errno);
         }
         if (::fstat(next.get(), &st) != 0) return failed(errno);
@@ -108,18 +109,18 @@ Walked walk_name(int at, std::string_view name, bool follow_last) {
             }
             continue;
         }
-        if (last) return {std::move(folder), part, 0, Refusal::none};
+        if (last) return {std::move(folder), part, 0, Refusal::none, true, true, st};
         if (!S_ISDIR(st.st_mode)) return failed(ENOTDIR);
         folder = std::move(next);
     }
 }
 
 Walked walk_on(Walked w) {
-    if (w.err != 0 || w.refused != Refusal::none) return w;
-    struct stat st {};
-    if (::fstatat(w.folder.get(), w.last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISLNK(st.st_mode))
-        return w;
+    if (w.err != 0 || w.refused != Refusal::none || w.looked) return w;
+    w.looked = true;
+    w.exists = ::fstatat(w.folder.get(), w.last.c_str(), &w.st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!w.exists && errno != ENOENT) w.err = errno;
+    if (!w.exists || !S_ISLNK(w.st.st_mode)) return w;
     return walk_name(w.folder.get(), w.last, true);
 }
 

@@ -51,6 +51,9 @@ struct Walked {
     std::string last;                // the last component ("." for a name that ends in one)
     int err = 0;                     // errno of a failed walk, 0 otherwise
     Refusal refused = Refusal::none; // foreign_link when a link of another user was met
+    bool looked = false;             // the last component has been looked at: exists and st
+    bool exists = false;             // something bore its name then
+    struct stat st {};               // its status then, not followed, when it existed
 };
 
 /// Walks name from the folder at (AT_FDCWD for the current folder; an absolute name starts at
@@ -62,8 +65,8 @@ Walked walk_name(int at, std::string_view name, bool follow_last);
 
 /// Where a walk that stopped before its last component (follow_last false) leads once that
 /// component is followed too, should it be a symbolic link: walked on from its folder as
-/// walk_name walks; w itself when it is none, or w failed. Asked only where an open without
-/// following met a link, so that a plain name costs no look of its own. No error.
+/// walk_name walks; w itself when it is none, or w failed. The last component is looked at
+/// (looked, exists, st) once, if it was not yet. No error.
 Walked walk_on(Walked w);
 
 /// The status of the folder open as fd (AT_FDCWD too) into st; false when it cannot be had.

@@ -36,13 +36,32 @@ void identify(FileHandle &h, const struct stat &st) {
     h.serial = st.st_ino;
 }
 
-// Notes in h where the name led: the folder open as folder and the name there.
+// Notes in h where the name led: the folder open as folder and the name there. The current
+// folder, where the pages and the report lie, is noted without a look (serial 0, which no
+// folder has).
 void place(FileHandle &h, int folder, std::string last) {
     struct stat st {};
-    if (!folder_status(folder, st)) return;
-    h.folder_volume = st.st_dev;
-    h.folder_serial = st.st_ino;
+    if (folder != AT_FDCWD && !folder_status(folder, st)) return;
+    h.folder_volume = folder == AT_FDCWD ? 0 : st.st_dev;
+    h.folder_serial = folder == AT_FDCWD ? 0 : st.st_ino;
     h.last = std::move(last);
+}
+
+// True when the folder open as folder is the one noted in h.
+bool same_folder(const FileHandle &h, int folder) {
+    if (folder == AT_FDCWD || h.folder_serial == 0) {
+        struct stat here {};
+        struct stat there {};
+        const bool h_here = h.folder_serial == 0;
+        const bool f_here = folder == AT_FDCWD;
+        if (h_here && f_here) return true;
+        if (!folder_status(AT_FDCWD, here) || !folder_status(folder, there)) return false;
+        return h_here ? here.st_dev == there.st_dev && here.st_ino == there.st_ino
+                      : here.st_dev == h.folder_volume && here.st_ino == h.folder_serial;
+    }
+    struct stat st {};
+    return folder_status(folder, st) && st.st_dev == h.folder_volume &&
+           st.st_ino == h.folder_serial;
 }
 
 // The outcome of an open that the rules refused.
@@ -141,12 +160,8 @@ class PosixFiles final : public FileStore {
         if (w.err != 0 || w.refused != Refusal::none) return false;
         // A file being replaced has its name only once it is complete: until then its name
         // and folder tell it.
-        struct stat folder {};
-        if (!h.last.empty() && h.last == w.last && folder_status(w.folder.get(), folder) &&
-            folder.st_dev == h.folder_volume && folder.st_ino == h.folder_serial)
-            return true;
-        struct stat st {};
-        if (::fstatat(w.folder.get(), w.last.c_str(), &st, 0) != 0) return false;
+        if (!h.last.empty() && h.last == w.last && same_folder(h, w.folder.get())) return true;
+        if (!w.exists) return false;
         // The open file's identity is taken at the first question, since most files are
         // never asked.
         if (!h.identified) {
@@ -154,7 +169,7 @@ class PosixFiles final : public FileStore {
             if (::fstat(h.number, &open) != 0) return false;
             identify(h, open);
         }
-        return h.volume == st.st_dev && h.serial == st.st_ino;
+        return h.volume == w.st.st_dev && h.serial == w.st.st_ino;
     }
 
   private:

@@ -29,8 +29,8 @@ std::array<Slot, 8> slots; // every replacement under way; a run has three at mo
 // The temporary name for last: hidden, beside it, unique by the process and a counter.
 void temporary_name(std::array<char, NAME_MAX + 1> &temp, std::string_view last, unsigned n) {
     const auto keep = static_cast<int>(std::min<std::size_t>(last.size(), NAME_MAX - 24));
-    std::snprintf(temp.data(), temp.size(), ".%.*s.%ld-%u.tmp", keep, last.data(),
-                  static_cast<long>(::getpid()), n);
+    static const long pid = ::getpid();
+    std::snprintf(temp.data(), temp.size(), ".%.*s.%ld-%u.tmp", keep, last.data(), pid, n);
 }
 
 void close_folder(int fd) {
