@@ -29,22 +29,26 @@ constexpr std::size_t gather_limit = 4096; // gathered output is passed on at th
 constexpr std::size_t row_limit = 512;     // the most of a row kept to be shown again
 constexpr int unbounded = 1 << 20;         // the width of a screen that cannot move the cursor
 
-std::unique_ptr<ConsoleDevice> terminal;          // the terminal, opened at the first console use
-ConsoleDevice *current = nullptr;                 // the device in use; terminal or a test double
-std::array<unsigned char, ahead_room> read_ahead; // bytes read but not yet decoded
-std::size_t ahead_len = 0;                        // bytes valid in read_ahead, 0..ahead_room
-int pending_scan = -1;                            // scan code the next READKEY returns, -1 none
-bool after_cr = false;      // the last key was a CR: a LF or NUL next belongs to that Enter
-bool utf8 = false;          // typed text is UTF-8, so line input edits whole characters
-bool charset_known = false; // utf8 has been taken from the locale or set
-int column = 0;             // the cursor's column from 0, as far as the output moves it
-std::string row;            // what was written since the last line start, bells left out
-int key_readings = 0;       // key readings alive, inner ones included
-// Output not yet passed on to a device that is no terminal. A fatal signal's handler passes it
-// on too, so the length is stored only once the bytes it counts are in place, and a flush
-// holds those signals off while it writes.
-std::array<char, gather_limit> gathered;
-volatile std::sig_atomic_t gathered_len = 0; // bytes valid in gathered, 0..gather_limit
+// All the console keeps between calls: its device, the keys read ahead, the cursor's place
+// and the output gathered for a device that is no terminal. A fatal signal's handler passes
+// the gathered output on too, so its length is stored only once the bytes it counts are in
+// place, and a flush holds those signals off while it writes.
+struct ConsoleState {
+    std::unique_ptr<ConsoleDevice> terminal;          // the terminal, opened at its first use
+    ConsoleDevice *current = nullptr;                 // the device in use; terminal or a double
+    std::array<unsigned char, ahead_room> read_ahead; // bytes read but not yet decoded
+    std::size_t ahead_len = 0;                        // bytes valid in read_ahead, 0..ahead_room
+    int pending_scan = -1;                            // scan code the next READKEY returns, -1 none
+    bool after_cr = false;      // the last key was a CR: a LF or NUL next belongs to that Enter
+    bool utf8 = false;          // typed text is UTF-8, so line input edits whole characters
+    bool charset_known = false; // utf8 has been taken from the locale or set
+    int column = 0;             // the cursor's column from 0, as far as the output moves it
+    std::string row;            // what was written since the last line start, bells left out
+    int key_readings = 0;       // key readings alive, inner ones included
+    std::array<char, gather_limit> gathered;     // output not yet passed on
+    volatile std::sig_atomic_t gathered_len = 0; // bytes valid in gathered, 0..gather_limit
+};
+ConsoleState state; // the console's state for the whole run
 
 // The control sequences the console sends (ECMA-48, which every terminal in use follows):
 // each starts with the Control Sequence Introducer, ESC [.
@@ -85,49 +89,53 @@ sigset_t handled_signals() {
 // Adds bytes to the gathered output, passing on what was gathered first when there is no
 // room; bytes that would fill it all go straight on.
 void gather(ConsoleDevice &dev, std::string_view bytes) {
-    const auto held = static_cast<std::size_t>(gathered_len);
-    if (bytes.size() > gathered.size() - held) {
+    const auto held = static_cast<std::size_t>(state.gathered_len);
+    if (bytes.size() > state.gathered.size() - held) {
         flush_console();
         if (pending_io() != 0) return;
     }
-    if (bytes.size() >= gathered.size()) {
+    if (bytes.size() >= state.gathered.size()) {
         if (const int err = dev.write_bytes(bytes); err != 0) console_failed(dev, err);
         return;
     }
-    const auto now = static_cast<std::size_t>(gathered_len);
-    std::copy(bytes.begin(), bytes.end(), gathered.begin() + static_cast<long>(now));
-    gathered_len = static_cast<std::sig_atomic_t>(now + bytes.size());
+    const auto now = static_cast<std::size_t>(state.gathered_len);
+    std::copy(bytes.begin(), bytes.end(), state.gathered.begin() + static_cast<long>(now));
+    state.gathered_len = static_cast<std::sig_atomic_t>(now + bytes.size());
 }
 
 // The next whole key from the device, its escape sequence consumed.
 Key next_key() {
     ConsoleDevice &dev = console();
     for (;;) {
-        if (ahead_len == 0) {
+        if (state.ahead_len == 0) {
             const int b = read_flushed(dev, -1);
             if (b == resumed) return {0, 0, false, true};
             if (b < 0) return {key::enter, 0, true};
-            read_ahead[ahead_len++] = static_cast<unsigned char>(b);
+            state.read_ahead[state.ahead_len++] = static_cast<unsigned char>(b);
         }
         // Serial lines, telnet and some paste paths send Enter as CR LF or CR NUL. The byte
         // right after a CR is taken as part of it however late it comes, so that it can
         // never answer the next question.
-        const bool pairs = after_cr && (read_ahead[0] == '\n' || read_ahead[0] == 0);
-        after_cr = false;
+        const bool pairs =
+            state.after_cr && (state.read_ahead[0] == '\n' || state.read_ahead[0] == 0);
+        state.after_cr = false;
         KeyCode k{1, no_key, 0};
         if (!pairs) {
-            k = decode_key({read_ahead.data(), ahead_len}, ahead_len == ahead_room);
+            k = decode_key({state.read_ahead.data(), state.ahead_len},
+                           state.ahead_len == ahead_room);
             while (k.used == 0) {
                 const int b = read_flushed(dev, esc_wait_ms);
-                if (b >= 0) read_ahead[ahead_len++] = static_cast<unsigned char>(b);
-                k = decode_key({read_ahead.data(), ahead_len}, b < 0 || ahead_len == ahead_room);
+                if (b >= 0) state.read_ahead[state.ahead_len++] = static_cast<unsigned char>(b);
+                k = decode_key({state.read_ahead.data(), state.ahead_len},
+                               b < 0 || state.ahead_len == ahead_room);
             }
         }
-        std::copy(read_ahead.begin() + k.used, read_ahead.begin() + static_cast<long>(ahead_len),
-                  read_ahead.begin());
-        ahead_len -= static_cast<std::size_t>(k.used);
+        std::copy(state.read_ahead.begin() + k.used,
+                  state.read_ahead.begin() + static_cast<long>(state.ahead_len),
+                  state.read_ahead.begin());
+        state.ahead_len -= static_cast<std::size_t>(k.used);
         if (k.ch != no_key) {
-            after_cr = k.ch == key::enter;
+            state.after_cr = k.ch == key::enter;
             return {k.ch, k.scan, false};
         }
     }
@@ -136,11 +144,11 @@ Key next_key() {
 // Keeps row up to date with bytes written: the row a prompt stands on, to be shown again.
 void note_row(std::string_view bytes) {
     if (const auto end = bytes.find_last_of("\r\n"); end != std::string_view::npos) {
-        row.clear();
+        state.row.clear();
         bytes.remove_prefix(end + 1);
     }
     for (const char ch : bytes)
-        if (ch != bell && row.size() < row_limit) row.push_back(ch);
+        if (ch != bell && state.row.size() < row_limit) state.row.push_back(ch);
 }
 
 // Where the cursor stands after bytes are shown from column col: only as precise as the
@@ -154,7 +162,7 @@ int advance(int col, std::string_view bytes) {
             col = col > 0 ? col - 1 : 0;
         } else if (b == '\t') {
             col = (col / 8 + 1) * 8;
-        } else if (b >= 32 && b != 127 && !(utf8 && utf8_continuation(b))) { // not DEL
+        } else if (b >= 32 && b != 127 && !(state.utf8 && utf8_continuation(b))) { // not DEL
             ++col;
         }
     }
@@ -163,7 +171,7 @@ int advance(int col, std::string_view bytes) {
 
 // The columns a character takes on the screen.
 int width(const LastChar &c) {
-    if (!utf8 || c.bytes == 1) return 1;
+    if (!state.utf8 || c.bytes == 1) return 1;
     const int w = ::wcwidth(static_cast<wchar_t>(c.code_point));
     return w < 0 ? 1 : w;
 }
@@ -196,7 +204,7 @@ struct LineEdit {
 
 // The bytes of the character that text starts with: a whole UTF-8 sequence, else one byte.
 std::size_t first_length(std::string_view text) {
-    if (!utf8) return 1;
+    if (!state.utf8) return 1;
     const int whole = utf8_whole(text);
     return whole > 0 ? static_cast<std::size_t>(whole) : 1;
 }
@@ -206,7 +214,7 @@ Spot end_of(std::string_view text, Spot start, int cols) {
     Spot at = start;
     while (!text.empty()) {
         const std::size_t n = first_length(text);
-        const int w = width(last_character(text.substr(0, n), utf8));
+        const int w = width(last_character(text.substr(0, n), state.utf8));
         at = placed(at, w, cols);
         at.col += w;
         text.remove_prefix(n);
@@ -230,16 +238,17 @@ bool right_after(const LineEdit &e, Spot at, int w) {
 // Writes screen bytes that leave the cursor in column col of its row.
 void write_to(std::string_view bytes, int col) {
     unchecked::console_write(bytes);
-    column = col;
+    state.column = col;
 }
 
 // Sets up the line input that starts where the cursor stands.
 LineEdit begin_line() {
     LineEdit e;
-    e.prompt = row;
+    e.prompt = state.row;
     ConsoleDevice &dev = console();
     e.cols = dev.is_terminal() ? std::max(dev.columns(), 2) : unbounded;
-    e.start = column > 0 && column % e.cols == 0 ? Spot{0, e.cols} : Spot{0, column % e.cols};
+    e.start = state.column > 0 && state.column % e.cols == 0 ? Spot{0, e.cols}
+                                                             : Spot{0, state.column % e.cols};
     e.cursor = e.start;
     return e;
 }
@@ -261,7 +270,7 @@ void show_again(LineEdit &e) {
 // combining accent) was drawn into the character before it, which is drawn again with the
 // marks that still belong to it.
 void erase_last(LineEdit &e) {
-    const LastChar c = last_character(e.typed, utf8);
+    const LastChar c = last_character(e.typed, state.utf8);
     e.typed.resize(e.typed.size() - static_cast<std::size_t>(c.bytes));
     if (const int w = width(c); w > 0) {
         const Spot at = placed(end_of(e.typed, e.start, e.cols), w, e.cols);
@@ -280,7 +289,8 @@ void erase_last(LineEdit &e) {
     std::size_t start = e.typed.size();
     int columns = 0;
     while (start > 0 && columns == 0) {
-        const LastChar before = last_character(std::string_view(e.typed).substr(0, start), utf8);
+        const LastChar before =
+            last_character(std::string_view(e.typed).substr(0, start), state.utf8);
         start -= static_cast<std::size_t>(before.bytes);
         columns = width(before);
     }
@@ -297,48 +307,48 @@ void erase_last(LineEdit &e) {
 } // namespace
 
 ConsoleDevice &console() {
-    if (current == nullptr) {
-        if (!terminal) terminal = open_terminal();
-        current = terminal.get();
+    if (state.current == nullptr) {
+        if (!state.terminal) state.terminal = open_terminal();
+        state.current = state.terminal.get();
     }
-    return *current;
+    return *state.current;
 }
 
 void use_console(ConsoleDevice *dev) {
-    current = dev;
-    ahead_len = 0;
-    pending_scan = -1;
-    after_cr = false;
-    column = 0;
-    row.clear();
-    gathered_len = 0;
+    state.current = dev;
+    state.ahead_len = 0;
+    state.pending_scan = -1;
+    state.after_cr = false;
+    state.column = 0;
+    state.row.clear();
+    state.gathered_len = 0;
 }
 
 void release_console() {
-    if (current == terminal.get()) use_console(nullptr);
-    terminal.reset();
+    if (state.current == state.terminal.get()) use_console(nullptr);
+    state.terminal.reset();
 }
 
-KeyReading::KeyReading() : device_(key_readings == 0 ? &console() : nullptr) {
-    ++key_readings;
+KeyReading::KeyReading() : device_(state.key_readings == 0 ? &console() : nullptr) {
+    ++state.key_readings;
     if (device_ != nullptr) device_->begin_keys();
 }
 
 KeyReading::~KeyReading() {
-    --key_readings;
+    --state.key_readings;
     if (device_ != nullptr) device_->end_keys();
 }
 
 void use_utf8(bool on) {
-    utf8 = on;
-    charset_known = true;
+    state.utf8 = on;
+    state.charset_known = true;
 }
 
 namespace unchecked {
 
 void console_write(std::string_view bytes) {
     if (pending_io() != 0 || bytes.empty()) return;
-    column = advance(column, bytes);
+    state.column = advance(state.column, bytes);
     note_row(bytes);
     ConsoleDevice &dev = console();
     if (!dev.visible_at_once())
@@ -348,14 +358,14 @@ void console_write(std::string_view bytes) {
 }
 
 void end_line() {
-    if (column != 0) console_write(crlf);
+    if (state.column != 0) console_write(crlf);
 }
 
 void READLN(STRING &line) {
     // Only the character set is taken from the locale: it decides what Backspace removes,
     // and nothing else of the locale may change what the program writes. Runs that never
     // read a line never load it.
-    if (!charset_known) {
+    if (!state.charset_known) {
         std::setlocale(LC_CTYPE, "");
         use_utf8(std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0);
     }
@@ -391,7 +401,7 @@ void READLN(STRING &line) {
             continue;
         }
         // A character whose bytes do not all fit is refused whole, with one bell.
-        const int need = utf8 ? utf8_length(b) : 1;
+        const int need = state.utf8 ? utf8_length(b) : 1;
         if (static_cast<int>(e.typed.size()) + need <= line_max) {
             e.typed.push_back(static_cast<char>(b));
             console_write(std::string_view(&e.typed.back(), 1));
@@ -413,54 +423,55 @@ void READLN() {
 void GOTOXY(int x, int y) {
     if (x < 1 || y < 1 || !console().is_terminal()) return;
     console_write(text_of(csi, y, ';', x, cursor_position));
-    column = x - 1;
-    row.clear(); // another row, whose text is not known
+    state.column = x - 1;
+    state.row.clear(); // another row, whose text is not known
 }
 
 void CLREOL() {
     if (!console().is_terminal()) return;
-    const int at = column; // the sequence does not move the cursor
-    const std::string kept = row;
+    const int at = state.column; // the sequence does not move the cursor
+    const std::string kept = state.row;
     console_write(erase_line);
-    column = at;
-    row = kept;
+    state.column = at;
+    state.row = kept;
 }
 
 } // namespace unchecked
 
 void flush_console() {
-    if (gathered_len == 0) return;
+    if (state.gathered_len == 0) return;
     ConsoleDevice &dev = console();
     const sigset_t held = handled_signals();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &held, &before);
-    const int err = dev.write_bytes({gathered.data(), static_cast<std::size_t>(gathered_len)});
-    gathered_len = 0;
+    const int err =
+        dev.write_bytes({state.gathered.data(), static_cast<std::size_t>(state.gathered_len)});
+    state.gathered_len = 0;
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (err != 0) console_failed(dev, err);
 }
 
 void pass_on_gathered() noexcept {
-    const auto held = static_cast<std::size_t>(gathered_len);
-    if (held == 0 || current == nullptr) return;
-    gathered_len = 0;
-    current->write_bytes({gathered.data(), held});
+    const auto held = static_cast<std::size_t>(state.gathered_len);
+    if (held == 0 || state.current == nullptr) return;
+    state.gathered_len = 0;
+    state.current->write_bytes({state.gathered.data(), held});
 }
 
 unsigned char READKEY() {
-    if (pending_scan >= 0) {
-        const int scan = pending_scan;
-        pending_scan = -1;
+    if (state.pending_scan >= 0) {
+        const int scan = state.pending_scan;
+        state.pending_scan = -1;
         return static_cast<unsigned char>(scan);
     }
     Key k = next_key();
     while (k.resumed) {
-        const std::string question = row;
+        const std::string question = state.row;
         unchecked::console_write(crlf);
         unchecked::console_write(question);
         k = next_key();
     }
-    if (k.ch == 0) pending_scan = k.scan;
+    if (k.ch == 0) state.pending_scan = k.scan;
     // A lone line feed is Enter too: the shell's terminal mode makes one of an Enter typed
     // before the program took the terminal, and input that is no terminal ends its lines so.
     if (k.ch == '\n') return key::enter;
