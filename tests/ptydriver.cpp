@@ -124,14 +124,34 @@ void PtySide::drain() {
     }
 }
 
-bool PtySide::wait_for(std::string_view text, int timeout_ms) {
+::testing::AssertionResult PtySide::wait_for(std::string_view text, int timeout_ms) {
     const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         if (const auto at = out.find(text, seen); at != std::string::npos) {
             seen = at + text.size();
-            return true;
+            return ::testing::AssertionSuccess();
         }
-        if (ms_left(until) == 0) return false;
+        if (ms_left(until) == 0) {
+            // What the screen held at the end, its control bytes made visible, says why.
+            constexpr std::size_t tail = 300;
+            std::string held = out.substr(out.size() > tail ? out.size() - tail : 0);
+            std::string shown;
+            for (const char c : held) {
+                if (c == '\r') {
+                    shown += "\\r";
+                } else if (c == '\n') {
+                    shown += "\\n";
+                } else if (static_cast<unsigned char>(c) < 32) {
+                    shown += '^';
+                    shown += static_cast<char>(c + 64);
+                } else {
+                    shown += c;
+                }
+            }
+            return ::testing::AssertionFailure()
+                   << "the screen did not show \"" << std::string(text) << "\" within "
+                   << timeout_ms << " ms; it ends with: \"" << shown << "\"";
+        }
         pump(std::min(ms_left(until), 50));
     }
 }

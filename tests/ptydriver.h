@@ -3,6 +3,8 @@
 
 #include "buildsettings.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,9 +29,9 @@ class PtySide {
 
     /// Types the bytes at the terminal.
     void type(std::string_view bytes);
-    /// Waits until the screen output holds text (searched after the last match); false after
-    /// timeout_ms without it.
-    bool wait_for(std::string_view text, int timeout_ms = 10000);
+    /// Waits until the screen output holds text (searched after the last match); a failure
+    /// after timeout_ms without it, which tells what the screen ended with.
+    ::testing::AssertionResult wait_for(std::string_view text, int timeout_ms = 10000);
     /// Everything the program wrote to the terminal so far.
     const std::string &shown() const { return out; }
     /// The terminal's mode as it is now.
