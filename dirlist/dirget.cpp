@@ -51,6 +51,8 @@ void classify(const host::SEARCHREC &r, bool first) {
 
 bool take_entry(const host::SEARCHREC &r, bool first) {
     const std::uint8_t a = r.ATTR;
+    // Linux keeps no volume labels and no long-name entries, so only the tests' search
+    // delivers them; the lister's rules for them stay, as the search interface allows them.
     if ((a & host::VOLUMEID) == 0) {
         STUFFDIR(r);
     } else if ((a & long_name) == long_name && (a & host::DIRECTORY) == 0) {

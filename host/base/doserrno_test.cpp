@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
 
 using host::IoOp;
 namespace dos = host::dos;
@@ -49,31 +53,33 @@ TEST(DosErrno, MapsErrnoPerOperation) {
             << "errno " << c.err << " op " << static_cast<int>(c.op);
 }
 
-// The other tests name the numbers, so that a changed one would fail none of them: here they
-// are pinned to DOS's, which the error report shows, the exit status is and the manual lists.
-TEST(DosErrno, TheNamedNumbersAreDossOwn) {
-    const struct {
-        int named;
-        int number;
-    } cases[] = {
-        {dos::found, 0},
-        {dos::file_not_found, 2},
-        {dos::path_not_found, 3},
-        {dos::too_many_open_files, 4},
-        {dos::access_denied, 5},
-        {dos::invalid_handle, 6},
-        {dos::out_of_memory, 8},
-        {dos::invalid_access, 12},
-        {dos::not_same_device, 17},
-        {dos::no_more_files, 18},
-        {dos::file_exists, 80},
-        {dos::read_fault, 100},
-        {dos::write_fault, 101},
-        {dos::not_open, 103},
-        {dos::not_open_for_input, 104},
-        {dos::not_open_for_output, 105},
-        {dos::drive_not_ready, 152},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.named, c.number);
+// Every error number the program can report is the one the manual's table explains, and the
+// table explains no number the program does not report: the names the code uses are checked
+// against the document the user reads, not against themselves.
+TEST(DosErrno, TheReportedNumbersAreTheManualsTable) {
+    std::ifstream manual(std::string(SNAPLEAF_SOURCE_DIR) + "/man/snapleaf.1");
+    ASSERT_TRUE(manual) << "man/snapleaf.1";
+    std::set<int> documented;
+    bool in_table = false;
+    // The table runs from its heading line to the next section; each entry is a .TP line
+    // followed by the number or numbers in bold.
+    const std::regex number("[0-9]+");
+    for (std::string line, before; std::getline(manual, line); before = line) {
+        if (line.starts_with("The numbers, what they mean and what to do")) in_table = true;
+        if (in_table && line.starts_with(".SH")) break;
+        if (!in_table || !before.starts_with(".TP") || !line.starts_with(".B")) continue;
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), number);
+             it != std::sregex_iterator(); ++it)
+            documented.insert(std::stoi(it->str()));
+    }
+    const std::set<int> reported{
+        dos::file_not_found,      dos::path_not_found,  dos::too_many_open_files,
+        dos::access_denied,       dos::invalid_handle,  dos::out_of_memory,
+        dos::invalid_access,      dos::not_same_device, dos::read_fault,
+        dos::write_fault,         dos::not_open,        dos::not_open_for_input,
+        dos::not_open_for_output, dos::drive_not_ready};
+    EXPECT_EQ(documented, reported);
+    // The search's own codes are none of them: they never end a run as an error.
+    for (const int search : {dos::found, dos::no_more_files, dos::file_exists})
+        EXPECT_FALSE(documented.contains(search)) << search;
 }
