@@ -5,14 +5,10 @@
 #include "album/optionstops.h"
 
 #include "buildsettings.h"
-#include "host/base/doscodes.h"
 #include "host/base/halt.h"
-#include "host/posix/standardstreams.h"
 #include "host/statements/program.h"
 #include "util/blanks.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -74,10 +70,7 @@ bool answer_option() {
         check_captions(option_root(first));
     else
         return false;
-    if (!host::write_stdout(text)) {
-        complain("standard output", std::strerror(errno));
-        host::HALT(host::dos::write_fault);
-    }
+    print_or_stop(text);
     return true;
 }
 

@@ -10,8 +10,8 @@ namespace album {
 /// (init_captions, check_captions), which ends the program; without a root name it
 /// complains on standard error and ends the program with status 2. Any other first
 /// argument (one starting with "--" too), or none, is left to the start-up as the root
-/// name, and false is returned. Ends through HALT with 101 (write error) when standard
-/// output cannot take the help or version text.
+/// name, and false is returned. Ends through HALT with status 2, as every option does, after
+/// a complaint on standard error when standard output cannot take the help or version text.
 bool answer_option();
 
 } // namespace album

@@ -95,13 +95,15 @@ TEST(OptionEdgeE2E, ADoubleDashArgumentThatIsNoOptionIsARoot) {
     EXPECT_EQ(get_file("missing.txt"), "");
 }
 
-TEST(OptionEdgeE2E, StandardOutputThatTakesNothingEndsWithAWriteError) {
+// Every option ends so, --init and --check alike: a complaint and status 2.
+TEST(OptionEdgeE2E, StandardOutputThatTakesNothingEndsWithStatus2) {
     ScratchDir dir;
     PtyRun run(dir.path(), {"--version"}, [] {
         const int full = ::open("/dev/full", O_WRONLY);
         ::dup2(full, STDOUT_FILENO);
     });
-    EXPECT_EQ(run.finish(), host::dos::write_fault);
+    EXPECT_EQ(run.finish(), 2);
+    EXPECT_THAT(run.shown(), HasSubstr("snapleaf: standard output: No space left on device"));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
