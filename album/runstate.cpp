@@ -5,7 +5,7 @@ namespace album {
 std::string IFN;
 host::TEXTFILE IFL;
 host::STR12 FNROOT;
-host::STRING MFN;
+std::string MFN;
 host::TEXTFILE MFL;
 std::int16_t MCOUNT = 0;
 host::STRING OFN;

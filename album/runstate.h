@@ -13,7 +13,7 @@ namespace album {
 extern std::string IFN;     ///< caption file name: the root name and ".txt", whole
 extern host::TEXTFILE IFL;  ///< the caption file, bound to IFN
 extern host::STR12 FNROOT;  ///< page-name base: the root's last component, <= 12 bytes
-extern host::STRING MFN;    ///< report file name, always "missing.txt"
+extern std::string MFN;     ///< report file name, always "missing.txt", whole
 extern host::TEXTFILE MFL;  ///< the report file, open for writing from start-up to the end
 extern std::int16_t MCOUNT; ///< unmatched names in both directions, 0..2000
 extern host::STRING OFN;    ///< name of the page being written, empty before the first

@@ -115,7 +115,7 @@ void STARTUP() {
     refuse_report_as_captions();
     // Before the question, so that neither file nor an old report is touched: another user's
     // link is never followed, and a pipe or socket is no file.
-    host::refuse_by_rules(MFN.str(), true);
+    host::refuse_by_rules(MFN, true);
     host::refuse_by_rules(IFN, false);
     refuse_pipe(MFN);
     refuse_pipe(IFN);
