@@ -14,6 +14,7 @@
 #include <functional>
 #include <grp.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -452,29 +453,41 @@ void intruders_file(const char *name, const std::string &text) {
     ASSERT_EQ(::chmod(name, 0666), 0);
 }
 
-// The kernel's own refusal to follow another user's link in a sticky folder, on for a row:
-// the program must say its own words before the kernel can refuse.
-class ProtectedSymlinks {
+// A setting of the kernel under /proc/sys, set for a test and put back as it was after. Where
+// the setting cannot be changed (a container's read-only /proc), it stays as it is. Tests run
+// side by side take turns, so that each puts back what it found and not another's value.
+class KernelSetting {
   public:
-    ProtectedSymlinks() : before_(read()) { write("1"); }
-    ~ProtectedSymlinks() { write(before_); }
-    ProtectedSymlinks(const ProtectedSymlinks &) = delete;
-    ProtectedSymlinks &operator=(const ProtectedSymlinks &) = delete;
+    KernelSetting(const char *setting, const std::string &value)
+        : lock_(::open("/tmp/snapleaf-tests-kernel-setting.lock", O_RDWR | O_CREAT | O_CLOEXEC,
+                       0600)),
+          setting_(setting) {
+        if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+        before_ = read(setting);
+        write(value);
+    }
+    ~KernelSetting() {
+        write(before_);
+        if (lock_ >= 0) ::close(lock_); // and with it the lock
+    }
+    KernelSetting(const KernelSetting &) = delete;
+    KernelSetting &operator=(const KernelSetting &) = delete;
 
   private:
-    static constexpr const char *setting = "/proc/sys/fs/protected_symlinks";
-    static std::string read() {
+    static std::string read(const char *setting) {
         std::ifstream in(setting);
         std::string v;
         in >> v;
         return v;
     }
-    static void write(const std::string &v) {
+    void write(const std::string &v) const {
         if (v.empty()) return;
-        std::ofstream out(setting);
+        std::ofstream out(setting_);
         out << v;
     }
-    std::string before_; // the setting as found, restored afterwards
+    int lock_;            // the lock the tests take turns by, held while this lives
+    const char *setting_; // the setting's file
+    std::string before_;  // its value as found
 };
 
 std::vector<SharedRow> sticky_rows() {
@@ -526,7 +539,9 @@ TEST_P(StickyFolderE2E, NothingAnotherUserMadeIsUsed) {
     const SharedRow &row = GetParam();
     row.setup();
     if (HasFatalFailure()) return;
-    const ProtectedSymlinks kernel_rule;
+    // The kernel's own refusal to follow another user's link in a sticky folder, on: the
+    // program must say its own words before the kernel can refuse.
+    const KernelSetting kernel_rule("/proc/sys/fs/protected_symlinks", "1");
     PtyRun run(".", row.args, [] { become_user(owner, family); });
     EXPECT_EQ(run.finish(), row.status) << run.shown();
     row.after(run.shown());
@@ -536,52 +551,29 @@ TEST_P(StickyFolderE2E, NothingAnotherUserMadeIsUsed) {
 INSTANTIATE_TEST_SUITE_P(Table, StickyFolderE2E, ::testing::ValuesIn(sticky_rows()),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Makes name a second name of target, as the intruder; false when the system refuses.
+bool link_as_intruder(const char *target, const char *name) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(1, &family) != 0 || ::setgid(family) != 0 || ::setuid(intruder) != 0)
+            ::_exit(2);
+        ::_exit(::link(target, name) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Where the kernel lets anybody make a second name of any file they can see
 // (fs.protected_hardlinks 0), the intruder names the owner's files in the shared folder.
-class HardLinks {
-  public:
-    HardLinks() : before_(read()) { write("0"); }
-    ~HardLinks() { write(before_); }
-    HardLinks(const HardLinks &) = delete;
-    HardLinks &operator=(const HardLinks &) = delete;
-
-    /// Makes name a second name of target, as the intruder; false when the system refuses.
-    static bool link_as_intruder(const char *target, const char *name) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgroups(1, &family) != 0 || ::setgid(family) != 0 || ::setuid(intruder) != 0)
-                ::_exit(2);
-            ::_exit(::link(target, name) == 0 ? 0 : 1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
-  private:
-    static constexpr const char *setting = "/proc/sys/fs/protected_hardlinks";
-    static std::string read() {
-        std::ifstream in(setting);
-        std::string v;
-        in >> v;
-        return v;
-    }
-    static void write(const std::string &v) {
-        if (v.empty()) return;
-        std::ofstream out(setting);
-        out << v;
-    }
-    std::string before_; // the setting as found, restored afterwards
-};
-
 TEST_F(SharedFolderE2E, SecondNamesOfTheOwnersFilesAreNeitherWrittenNorRead) {
     ASSERT_EQ(::chmod("../home", 0711), 0); // the intruder may reach a file by its name
     ASSERT_EQ(::chmod(home_bashrc, 0644), 0);
     ASSERT_EQ(::chmod(home_key, 0644), 0);
-    const HardLinks rule_off;
+    const KernelSetting rule_off("/proc/sys/fs/protected_hardlinks", "0");
     owners_file("A.JPG", "");
     owners_file("trip.txt", one_picture);
-    if (!HardLinks::link_as_intruder(home_bashrc, "trip2.htm"))
+    if (!link_as_intruder(home_bashrc, "trip2.htm"))
         GTEST_SKIP() << "the system keeps others from naming the owner's files";
     {
         PtyRun run(".", {"trip"}, [] { become_user(owner, family); });
@@ -592,7 +584,7 @@ TEST_F(SharedFolderE2E, SecondNamesOfTheOwnersFilesAreNeitherWrittenNorRead) {
     EXPECT_EQ(get_file(home_bashrc), bashrc);
     for (const char *page : {"trip.txt", "trip.htm"})
         ASSERT_EQ(::unlink(page), 0);
-    ASSERT_TRUE(HardLinks::link_as_intruder(home_key, "trip.txt"));
+    ASSERT_TRUE(link_as_intruder(home_key, "trip.txt"));
     PtyRun run(".", {"trip"}, [] { become_user(owner, family); });
     EXPECT_EQ(run.finish(), 0) << run.shown();
     EXPECT_EQ(run.shown(),
