@@ -1,9 +1,11 @@
 #include "host/posix/replacement.h"
 
+#include "host/posix/writeall.h"
+
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdio.h>
@@ -14,23 +16,39 @@ namespace host {
 
 namespace {
 
-// One replacement under way. A signal handler reads the table, so a slot's names are plain
-// characters and it counts as taken only once they are in place.
+// A name of a replacement: a file's name in its folder, possibly below a subfolder of it.
+constexpr std::size_t name_room = NAME_MAX + 384;
+using Name = std::array<char, name_room + 1>;
+
+// How a slot stands. A signal handler and the other threads read the table, so a slot is
+// claimed first, its names filled in, and only then marked live.
+enum SlotState : int { free_slot, claimed, live };
+
+// One replacement under way.
 struct Slot {
-    volatile std::sig_atomic_t taken = 0;  // the slot holds a replacement under way
-    int folder = -1;                       // the folder of both names, owned by the slot
-    std::array<char, NAME_MAX + 1> temp{}; // the temporary file's name, NUL-terminated
-    std::array<char, NAME_MAX + 1> last{}; // the name it replaces
-    bool no_replace = false;               // it takes the name only when nothing bears it
+    std::atomic<int> state{free_slot}; // free_slot, claimed or live; lock-free, so a signal
+                                       // handler may read it
+    int folder = -1;                   // the folder of both names, owned by the slot
+    Name temp{};                       // the temporary file's name, NUL-terminated
+    Name last{};                       // the name it replaces
+    bool no_replace = false;           // it takes the name only when nothing bears it
 };
 
-std::array<Slot, 8> slots; // every replacement under way; a run has three at most
+// Every replacement under way: a run has three at most, a web album one a worker.
+std::array<Slot, 64> slots;
+std::atomic<unsigned> counter{0}; // temporary names made so far
 
-// The temporary name for last: hidden, beside it, unique by the process and a counter.
-void temporary_name(std::array<char, NAME_MAX + 1> &temp, std::string_view last, unsigned n) {
-    const auto keep = static_cast<int>(std::min<std::size_t>(last.size(), NAME_MAX - 24));
+// The temporary name for last (a name, or a subfolder and a name): hidden, beside it, unique
+// to the process and the replacement.
+void temporary_name(Name &temp, std::string_view last) {
+    const std::size_t slash = last.rfind('/');
+    const std::string_view folder =
+        slash == std::string_view::npos ? "" : last.substr(0, slash + 1);
+    const std::string_view file = last.substr(folder.size());
+    const auto keep = static_cast<int>(std::min<std::size_t>(file.size(), NAME_MAX - 24));
     static const long pid = ::getpid();
-    std::snprintf(temp.data(), temp.size(), ".%.*s.%ld-%u.tmp", keep, last.data(), pid, n);
+    std::snprintf(temp.data(), temp.size(), "%.*s.%.*s.%ld-%u.tmp", static_cast<int>(folder.size()),
+                  folder.data(), keep, file.data(), pid, counter.fetch_add(1) + 1);
 }
 
 void close_folder(int fd) {
@@ -38,50 +56,57 @@ void close_folder(int fd) {
 }
 
 void end(Slot &s) {
-    s.taken = 0;
     close_folder(s.folder);
     s.folder = -1;
+    s.state.store(free_slot);
+}
+
+Slot *claim() {
+    for (Slot &s : slots) {
+        int expected = free_slot;
+        if (s.state.compare_exchange_strong(expected, claimed)) return &s;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 Begun begin_replacement(int folder, std::string_view last, int keep_mode, bool no_replace) {
-    Slot *free = nullptr;
-    for (Slot &s : slots)
-        if (s.taken == 0 && free == nullptr) free = &s;
-    if (free == nullptr || last.size() > NAME_MAX) {
+    Slot *slot = last.size() > name_room - 32 ? nullptr : claim();
+    if (slot == nullptr) {
         close_folder(folder);
-        return {-1, -1, free == nullptr ? EMFILE : ENAMETOOLONG};
+        return {-1, -1, last.size() > name_room - 32 ? ENAMETOOLONG : EMFILE};
     }
-    static unsigned counter = 0;
     for (int tries = 0; tries < 100; ++tries) {
-        temporary_name(free->temp, last, ++counter);
+        temporary_name(slot->temp, last);
         // The descriptor is closed in the child of an exec, and the open never waits.
         const int fd =
-            ::openat(folder, free->temp.data(),
+            ::openat(folder, slot->temp.data(),
                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
             const int err = errno;
             close_folder(folder);
+            slot->state.store(free_slot);
             return {-1, -1, err};
         }
         // A replaced file keeps its own permission bits, whatever the umask says.
         if (keep_mode >= 0) ::fchmod(fd, static_cast<mode_t>(keep_mode));
-        last.copy(free->last.data(), last.size());
-        free->last[last.size()] = '\0';
-        free->folder = folder;
-        free->no_replace = no_replace;
-        free->taken = 1;
-        return {static_cast<int>(free - slots.data()), fd, 0};
+        last.copy(slot->last.data(), last.size());
+        slot->last[last.size()] = '\0';
+        slot->folder = folder;
+        slot->no_replace = no_replace;
+        slot->state.store(live);
+        return {static_cast<int>(slot - slots.data()), fd, 0};
     }
     close_folder(folder);
+    slot->state.store(free_slot);
     return {-1, -1, EEXIST};
 }
 
 int commit_replacement(int slot) {
     Slot &s = slots[static_cast<std::size_t>(slot)];
-    if (s.taken == 0) return 0;
+    if (s.state.load() != live) return 0;
     int err = 0;
     if (s.no_replace) {
         // Fails on any entry of the name, a dangling link included. A file system that cannot
@@ -104,18 +129,41 @@ int commit_replacement(int slot) {
 
 void drop_replacement(int slot) {
     Slot &s = slots[static_cast<std::size_t>(slot)];
-    if (s.taken == 0) return;
+    if (s.state.load() != live) return;
     ::unlinkat(s.folder, s.temp.data(), 0);
     end(s);
 }
 
 void drop_all_replacements() noexcept {
-    for (Slot &s : slots)
-        if (s.taken != 0) {
-            s.taken = 0;
+    for (Slot &s : slots) {
+        int expected = live;
+        if (s.state.compare_exchange_strong(expected, claimed)) {
             ::unlinkat(s.folder, s.temp.data(), 0);
             close_folder(s.folder);
+            s.folder = -1;
+            // Left claimed: the program is ending, and no later commit may take the slot.
         }
+    }
+}
+
+int replace_whole(int folder, std::string_view last, std::string_view bytes,
+                  const timespec *mtime) {
+    const int own = folder == AT_FDCWD ? AT_FDCWD : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (own == -1) return errno;
+    const Begun b = begin_replacement(own, last, -1, false);
+    if (b.fd < 0) return b.err;
+    int err = write_all(b.fd, bytes);
+    if (err == 0 && mtime != nullptr) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *mtime};
+        if (::futimens(b.fd, times) != 0) err = errno;
+    }
+    // A full disk may show only when the file is closed (on a network file system).
+    if (::close(b.fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err != 0) {
+        drop_replacement(b.slot);
+        return err;
+    }
+    return commit_replacement(b.slot);
 }
 
 } // namespace host

@@ -3,6 +3,7 @@
 // as it was and no temporary file behind.
 #pragma once
 
+#include <ctime>
 #include <string_view>
 #include <sys/types.h>
 
@@ -16,7 +17,8 @@ struct Begun {
 };
 
 /// Creates a temporary file in the folder open as folder (AT_FDCWD for the current one; a
-/// descriptor the replacement takes over and closes when it ends), to replace last there: with the
+/// descriptor the replacement takes over and closes when it ends), to replace last there (a
+/// name, or a subfolder's name and a name in it): with the
 /// permission bits of keep_mode when it is not negative (those of the file it replaces), else as a
 /// new file, the umask applied. With no_replace it is to take the name only when nothing bears it.
 /// At most a few replacements are under way at once (EMFILE beyond). No error pending.
@@ -33,5 +35,11 @@ void drop_replacement(int slot);
 /// Removes the temporary file of every replacement under way, as the program dies or fails:
 /// async-signal-safe. Their later commits do nothing.
 void drop_all_replacements() noexcept;
+
+/// Writes bytes whole as last in the folder open as folder (which stays the caller's): a
+/// replacement, given the modification time *mtime when mtime is not null, committed once
+/// written and closed; on failure dropped, and last keeps what it held. Returns 0 or the
+/// errno of the failed step. Safe from several threads at once.
+int replace_whole(int folder, std::string_view last, std::string_view bytes, const timespec *mtime);
 
 } // namespace host

@@ -1,0 +1,82 @@
+#include "host/posix/replacement.h"
+
+#include "tests/fakes.h"
+#include "tests/matchers.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+// The names in the folder that begin with a dot: temporary files left behind.
+std::vector<std::string> hidden_files(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.path().filename().string().starts_with(".")) names.push_back(e.path().string());
+    return names;
+}
+
+TEST(Replacement, AWholeFileTakesItsNameWithItsTimeOrLeavesTheOldOneAlone) {
+    ScratchDir dir;
+    ASSERT_EQ(::mkdir("thumbs", 0755), 0);
+    put_file("thumbs/a.jpg", "old");
+    const timespec when{1'000'000'000, 5};
+    EXPECT_EQ(host::replace_whole(AT_FDCWD, "thumbs/a.jpg", "new", &when), 0);
+    EXPECT_EQ(get_file("thumbs/a.jpg"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat("thumbs/a.jpg", &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, when.tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, when.tv_nsec);
+    EXPECT_EQ(host::replace_whole(AT_FDCWD, "nofolder/a.jpg", "x", nullptr), ENOENT);
+    EXPECT_THAT(hidden_files("."), ElementsAre());
+}
+
+// The web album's workers write their copies side by side.
+TEST(Replacement, ManyThreadsReplaceFilesAtOnce) {
+    ScratchDir dir;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 8; ++t)
+        workers.emplace_back([t] {
+            for (int i = 0; i < 100; ++i) {
+                const std::string name = "f" + std::to_string(t) + "-" + std::to_string(i % 10);
+                if (host::replace_whole(AT_FDCWD, name, name, nullptr) != 0) std::abort();
+            }
+        });
+    for (std::thread &w : workers)
+        w.join();
+    for (int t = 0; t < 8; ++t)
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = "f" + std::to_string(t) + "-" + std::to_string(i);
+            EXPECT_EQ(get_file(name), name);
+        }
+    EXPECT_THAT(hidden_files("."), ElementsAre());
+}
+
+// A run ended by a signal removes what it had begun to write; its old files stay.
+TEST(Replacement, DroppingAllRemovesEveryTemporaryFile) {
+    ScratchDir dir;
+    put_file("page.htm", "old");
+    const host::Begun a = host::begin_replacement(AT_FDCWD, "page.htm", -1, false);
+    const host::Begun b = host::begin_replacement(AT_FDCWD, "other.htm", -1, false);
+    ASSERT_GE(a.fd, 0);
+    ASSERT_GE(b.fd, 0);
+    EXPECT_EQ(hidden_files(".").size(), 2U);
+    host::drop_all_replacements();
+    EXPECT_THAT(hidden_files("."), ElementsAre());
+    EXPECT_EQ(host::commit_replacement(a.slot), 0); // does nothing now
+    EXPECT_EQ(get_file("page.htm"), "old");
+    EXPECT_FALSE(exists("other.htm"));
+    ::close(a.fd);
+    ::close(b.fd);
+}
+
+} // namespace
