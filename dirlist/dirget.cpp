@@ -39,13 +39,35 @@ void unknown_code(int code) {
     host::HALT(0);
 }
 
-void classify(const host::SEARCHREC &r, bool first) {
-    if (take_entry(r, first)) return;
-    util::NONOBEEP();
-    const host::KeyReading keys;
-    WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
-    host::READLN();
-}
+// The lister's screens: what a listing shows the user where the search falters.
+class Screens final : public ListingReporter {
+  public:
+    void start_failed(int code) override {
+        switch (code) {
+        case host::dos::path_not_found:
+            WRITELN("Directory not found");
+            wait_enter("Hit [cr] to end");
+            return;
+        case host::dos::drive_not_ready:
+            WRITELN("Drive not ready");
+            wait_enter("Hit [cr] to end");
+            host::HALT(0);
+        default:
+            unknown_code(code);
+        }
+    }
+    bool next_failed(int code) override {
+        if (code != host::dos::path_not_found && code != host::dos::drive_not_ready)
+            unknown_code(code);
+        return true;
+    }
+    void second_label(const host::SEARCHREC &r) override {
+        util::NONOBEEP();
+        const host::KeyReading keys;
+        WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
+        host::READLN();
+    }
+};
 
 } // namespace
 
@@ -65,28 +87,20 @@ bool take_entry(const host::SEARCHREC &r, bool first) {
     return true;
 }
 
-void DIRGET(std::string_view path, std::uint16_t attr) {
+int list_pattern(std::string_view path, std::uint16_t attr, ListingReporter &reporter) {
     host::SEARCHREC r;
     host::FINDFIRST(path, attr, r);
     LASTDERR = host::DOSERROR;
     switch (LASTDERR) {
     case host::dos::found:
-        classify(r, true);
+        if (!take_entry(r, true)) reporter.second_label(r);
         break;
     case host::dos::file_not_found:
     case host::dos::no_more_files:
         break;
-    case host::dos::path_not_found:
-        WRITELN("Directory not found");
-        wait_enter("Hit [cr] to end");
-        return;
-    case host::dos::drive_not_ready:
-        WRITELN("Drive not ready");
-        wait_enter("Hit [cr] to end");
-        host::HALT(0);
     default:
-        unknown_code(LASTDERR);
-        return;
+        reporter.start_failed(LASTDERR);
+        return LASTDERR;
     }
     // A search that never reports its end would hold the run for ever.
     int bad_run = 0;
@@ -95,14 +109,19 @@ void DIRGET(std::string_view path, std::uint16_t attr) {
         LASTDERR = host::DOSERROR;
         if (LASTDERR == host::dos::found) {
             bad_run = 0;
-            classify(r, false);
+            if (!take_entry(r, false)) reporter.second_label(r);
             continue;
         }
         if (LASTDERR == host::dos::no_more_files) break;
-        if (LASTDERR != host::dos::path_not_found && LASTDERR != host::dos::drive_not_ready)
-            unknown_code(LASTDERR);
+        if (!reporter.next_failed(LASTDERR)) return LASTDERR;
         if (++bad_run >= max_bad_codes) LASTDERR = host::dos::no_more_files;
     }
+    return LASTDERR;
+}
+
+void DIRGET(std::string_view path, std::uint16_t attr) {
+    Screens screens;
+    list_pattern(path, attr, screens);
     if (NUMFILS >= MAXFN) full_table();
 }
 

@@ -20,6 +20,29 @@ inline constexpr int max_bad_codes = 16;
 /// with the error report.
 void DIRGET(std::string_view path, std::uint16_t attr);
 
+/// What a listing does where the search falters; the lister's screens and the quiet listing
+/// of --init and --check are the two reporters of the one listing loop.
+class ListingReporter {
+  public:
+    /// The search could not start: code is neither 0, 2 nor 18. The listing returns after.
+    virtual void start_failed(int code) = 0;
+    /// A later call of the search gave code, neither 0 nor 18; true when the listing goes on.
+    virtual bool next_failed(int code) = 0;
+    /// A second volume label arrived and was passed over.
+    virtual void second_label(const host::SEARCHREC &r) = 0;
+
+  protected:
+    ~ListingReporter() = default;
+};
+
+/// The listing loop: appends every entry that matches path under the mask attr to the
+/// tables, each taken as take_entry takes it, and tells reporter where the search falters.
+/// Stops at the end of the search, once the tables are full, after a failed start, after a
+/// later code that reporter does not go on from, and after max_bad_codes such codes in a
+/// row. Returns the code that ended it, also left in LASTDERR: 18 at its end; 0 at a full
+/// table; else the search's code. What reporter does may end the program.
+int list_pattern(std::string_view path, std::uint16_t attr, ListingReporter &reporter);
+
 /// Takes one delivered entry as a listing does: appends it, counts a long-name entry, or
 /// keeps the volume label (the first one of a call replaces the last). False for a second
 /// label of a listing, which is passed over: the caller may warn of it. No error.
