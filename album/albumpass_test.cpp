@@ -5,6 +5,7 @@
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/matchers.h"
+#include "tests/pagemarkup.h"
 
 #include <gtest/gtest.h>
 
@@ -97,9 +98,8 @@ TEST_F(AlbumPass, BlankLinesInARowEachCloseAnItemAndCountTowardThePage) {
 
 TEST_F(AlbumPass, ALastEntryWithoutBlankLineStaysOpen) {
     run("T\r\n\r\nA.JPG a\r\nmore");
-    EXPECT_EQ(get_file("trip.htm"), page_head("trip.htm", "T") +
-                                        "<UL>\r\n<LI><IMG Height=380 align=top SRC=\"\r\n"
-                                        "A.JPG\"><BR>A.JPG a\r\nmore\r\n</UL>\r\n" +
+    EXPECT_EQ(get_file("trip.htm"), page_head("trip.htm", "T") + "<UL>\r\n" +
+                                        item("A.JPG", "A.JPG a") + "more\r\n</UL>\r\n" +
                                         page_foot("trip2.htm"));
 }
 

@@ -7,6 +7,7 @@
 #include "dirlist/tables.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
+#include "tests/pagemarkup.h"
 #include "util/upper.h"
 
 #include <cctype>
@@ -62,7 +63,7 @@ std::string unescaped(const std::string &s) {
 std::vector<std::string> page_images(const std::string &root) {
     std::vector<std::string> names;
     std::string page = root + ".htm";
-    const std::regex src("<LI><IMG Height=380 align=top SRC=\"\r\n([^\r\n]*)\"><BR>");
+    const std::regex src(item_source_pattern);
     const std::regex next("<A HREF=\"([^\"]*)\">Next file</A>");
     for (int guard = 0; guard < 100000 && exists(page); ++guard) {
         const std::string text = get_file(page);

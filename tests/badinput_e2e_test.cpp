@@ -5,6 +5,7 @@
 #include "tests/fakes.h"
 #include "tests/matchers.h"
 #include "tests/missingreport.h"
+#include "tests/pagemarkup.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +132,8 @@ std::vector<Row> rows() {
          .keys = enter,
          .after =
              [](const std::string &) {
-                 EXPECT_THAT(get_file("trip.htm"),
-                             HasSubstr("A.JPG\"><BR>A.JPG a\r\nmore\r\n<BR><BR></LI>\r\n"));
+                 EXPECT_THAT(get_file("trip.htm"), HasSubstr(item("A.JPG", "A.JPG a") + "more\r\n" +
+                                                             std::string(item_end)));
                  EXPECT_THAT(get_file("missing.txt"),
                              HasSubstr("A.JPG Not found\r\nB.JPG Not found\r\n"));
              }},

@@ -8,6 +8,7 @@
 #include "tests/fakes.h"
 #include "tests/matchers.h"
 #include "tests/missingreport.h"
+#include "tests/pagemarkup.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ void PrintTo(const NameRow &row, std::ostream *os) {
 }
 
 std::string image_source(const std::string &written, const std::string &caption) {
-    return "<LI><IMG Height=380 align=top SRC=\"\r\n" + written + "\"><BR>" + caption + "\r\n";
+    return item(written, caption);
 }
 
 std::string next_link(const std::string &written) {

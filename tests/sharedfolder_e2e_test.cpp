@@ -4,6 +4,7 @@
 // links work as before. Each row runs the real program as the owner in the shared folder.
 #include "tests/fakes.h"
 #include "tests/matchers.h"
+#include "tests/pagemarkup.h"
 #include "tests/ptydriver.h"
 
 #include <gtest/gtest.h>
@@ -280,7 +281,8 @@ std::vector<SharedRow> rows() {
              [](const std::string &shown) {
                  EXPECT_THAT(shown, HasSubstr("1 JPG files\r\n"));
                  EXPECT_THAT(shown, HasSubstr("Total of 0 unreconciled filenames\r\n"));
-                 EXPECT_THAT(get_file("trip.htm"), HasSubstr("SRC=\"\r\nIMG001.JPG\"><BR>"));
+                 EXPECT_THAT(get_file("trip.htm"),
+                             HasSubstr(item("IMG001.JPG", "img001.jpg the harbour")));
              }},
         // A name anybody may give a file is shown as text, never as markup.
         {.name = "AMarkupNameIsTextInThePage",

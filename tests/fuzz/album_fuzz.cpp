@@ -15,6 +15,7 @@
 #include "host/services/console.h"
 #include "host/statements/statements.h"
 #include "tests/memoryfiles.h"
+#include "tests/pagemarkup.h"
 #include "util/closefl.h"
 #include "util/utf8.h"
 
@@ -25,7 +26,7 @@
 namespace {
 
 // The line that opens an image on a page; the writer ends it with CR LF.
-constexpr std::string_view image_line = "<LI><IMG Height=380 align=top SRC=\"";
+constexpr std::string_view image_line = testing_support::item_start;
 
 testing_support::MemoryFiles &files() {
     static testing_support::MemoryFiles in_memory;
