@@ -7,6 +7,7 @@
 #include "buildsettings.h"
 #include "host/base/doscodes.h"
 #include "host/base/halt.h"
+#include "host/posix/companion.h"
 #include "host/posix/standardstreams.h"
 #include "host/statements/program.h"
 #include "util/blanks.h"
@@ -58,6 +59,18 @@ std::string option_root(std::string_view option) {
     host::HALT(2);
 }
 
+// --web DIR ROOT: the web album is made by a program of its own, so that no other run loads
+// its image library.
+[[noreturn]] void start_web_album() {
+    if (host::PARAMSTR(2).empty() || host::PARAMSTR(3).empty()) {
+        complain("--web", "needs a folder and a root name: snapleaf --web DIR ROOT");
+        host::HALT(2);
+    }
+    host::exec_companion("snapleaf-web", {host::PARAMSTR(2), host::PARAMSTR(3)});
+    complain("--web", "snapleaf-web is not installed");
+    host::HALT(2);
+}
+
 } // namespace
 
 bool answer_option() {
@@ -72,6 +85,8 @@ bool answer_option() {
         init_captions(option_root(first));
     else if (first == "--check")
         check_captions(option_root(first));
+    else if (first == "--web")
+        start_web_album();
     else
         return false;
     if (!host::write_stdout(text)) {
