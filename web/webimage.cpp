@@ -41,10 +41,15 @@ std::string encoded(VipsImage *image) {
     return std::string(static_cast<const char *>(bytes), length);
 }
 
+// libvips' warnings (a damaged tile, a tag it passes over) would break into the lines of
+// standard error; what makes a picture unusable comes back as its failure.
+void no_warning(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
+
 } // namespace
 
 std::string start_image_library(const char *program) {
     if (vips_init(program) != 0) return failure();
+    g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING, no_warning, nullptr);
     // The workers run side by side, one per core: libvips' own threads would only compete.
     vips_concurrency_set(1);
     // Every picture is decoded once: a cache would only hold memory.
