@@ -36,10 +36,9 @@ void put_jpeg(const std::string &name, const CameraShot &shot) {
     start();
     VipsImage *out = nullptr;
     // A picture with something in it: a gradient, or noise that no encoder can shrink.
-    Image base = shot.noisy
-                     ? checked(out, vips_gaussnoise(&out, shot.width, shot.height, "mean", 128.0,
-                                                    "sigma", 60.0, nullptr))
-                     : checked(out, vips_xyz(&out, shot.width, shot.height, nullptr));
+    Image base = shot.noisy ? checked(out, vips_gaussnoise(&out, shot.width, shot.height, "mean",
+                                                           128.0, "sigma", 60.0, nullptr))
+                            : checked(out, vips_xyz(&out, shot.width, shot.height, nullptr));
     VipsImage *three = nullptr;
     VipsImage *in[3] = {base.get(), base.get(), base.get()};
     Image rgb = checked(three, vips_bandjoin(in, &three, 3, nullptr));
@@ -59,8 +58,8 @@ void put_jpeg(const std::string &name, const CameraShot &shot) {
 JpegLook look_at_jpeg(const std::string &name) {
     start();
     JpegLook look;
-    VipsImage *image = vips_image_new_from_file(name.c_str(), "access", VIPS_ACCESS_SEQUENTIAL,
-                                                nullptr);
+    VipsImage *image =
+        vips_image_new_from_file(name.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
     if (image == nullptr) {
         vips_error_clear();
         return look;

@@ -20,10 +20,10 @@ void put_jpeg(const std::string &name, const CameraShot &shot);
 
 /// What a JPEG file holds, as a viewer reads it.
 struct JpegLook {
-    bool read = false;       // it decodes as a JPEG
-    int width = 0;           // as stored
+    bool read = false; // it decodes as a JPEG
+    int width = 0;     // as stored
     int height = 0;
-    bool exif = false;       // it holds an EXIF block
+    bool exif = false;        // it holds an EXIF block
     bool progressive = false; // its scans are progressive
 };
 

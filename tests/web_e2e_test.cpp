@@ -86,16 +86,17 @@ bool same(const Stamp &a, const Stamp &b) {
 
 // The width and height a page gives the image src.
 std::pair<int, int> shown_size(const std::string &page, const std::string &src) {
-    const std::regex img("<img src=\"" + literal(src) + "\" width=\"([0-9]+)\" height=\"([0-9]+)\"");
+    const std::regex img("<img src=\"" + literal(src) +
+                         "\" width=\"([0-9]+)\" height=\"([0-9]+)\"");
     std::smatch m;
     if (!std::regex_search(page, m, img)) return {0, 0};
     return {std::stoi(m[1]), std::stoi(m[2])};
 }
 
 // A GIF of 2 by 3 pixels; its bytes are copied, never decoded.
-const std::string gif = std::string("GIF89a\x02\x00\x03\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
-                                    ",\x00\x00\x00\x00\x02\x00\x03\x00\x00\x02\x02\x84\x51\x00;",
-                                    37);
+constexpr char gif_bytes[] = "GIF89a\x02\x00\x03\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
+                             ",\x00\x00\x00\x00\x02\x00\x03\x00\x00\x02\x02\x84\x51\x00;";
+const std::string gif(gif_bytes, sizeof gif_bytes - 1);
 
 // The pictures of a camera beside a GIF: the copies are fitted, turned upright, stripped of
 // every tag, progressive, and the pages give each its true size.
@@ -106,12 +107,13 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     put_jpeg("turned.jpg", {.width = 400, .height = 300, .orientation = 6});
     put_jpeg("IMG_0001.jpg", {.width = 300, .height = 200});
     put_file("sky.gif", gif);
-    put_file("trip.txt", CaptionFile("Our trip")
-                             .entry({.name = "wide.jpg", .caption = "The bay <b>at dawn</b>"})
-                             .entry({.name = "TALL.JPG", .caption = "A tower", .more = {"seen from below"}})
-                             .entry({.name = "turned.jpg", .caption = "Held sideways"})
-                             .entry({.name = "sky.gif", .caption = "Sky"})
-                             .text());
+    put_file("trip.txt",
+             CaptionFile("Our trip")
+                 .entry({.name = "wide.jpg", .caption = "The bay <b>at dawn</b>"})
+                 .entry({.name = "TALL.JPG", .caption = "A tower", .more = {"seen from below"}})
+                 .entry({.name = "turned.jpg", .caption = "Held sideways"})
+                 .entry({.name = "sky.gif", .caption = "Sky"})
+                 .text());
     const Outcome r = web();
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, HasSubstr("trip.txt: IMG_0001.jpg has no caption\n"));
@@ -122,9 +124,8 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(files_in("web"),
               (std::vector<std::string>{".snapleaf-web", "Tall.JPG", "sky.gif", "thumbs",
-                                        "thumbs/Tall.JPG", "thumbs/turned.jpg",
-                                        "thumbs/wide.jpg", "trip.htm", "trip2.htm",
-                                        "turned.jpg", "wide.jpg"}));
+                                        "thumbs/Tall.JPG", "thumbs/turned.jpg", "thumbs/wide.jpg",
+                                        "trip.htm", "trip2.htm", "turned.jpg", "wide.jpg"}));
     const std::string page = get_file("web/trip.htm");
     const std::string contents = get_file("web/trip2.htm");
     const struct {
@@ -133,7 +134,11 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     } copies[] = {
         {.name = "wide.jpg", .width = 1520, .height = 760, .thumb_width = 640, .thumb_height = 320},
         {.name = "Tall.JPG", .width = 380, .height = 760, .thumb_width = 160, .thumb_height = 320},
-        {.name = "turned.jpg", .width = 300, .height = 400, .thumb_width = 240, .thumb_height = 320},
+        {.name = "turned.jpg",
+         .width = 300,
+         .height = 400,
+         .thumb_width = 240,
+         .thumb_height = 320},
     };
     for (const auto &c : copies) {
         const JpegLook copy = look_at_jpeg("web/" + c.name);
@@ -145,7 +150,8 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
         EXPECT_EQ(std::pair(thumb.width, thumb.height), std::pair(c.thumb_width, c.thumb_height))
             << c.name;
         EXPECT_FALSE(thumb.exif) << c.name;
-        EXPECT_EQ(shown_size(contents, "thumbs/" + c.name), std::pair(c.thumb_width, c.thumb_height))
+        EXPECT_EQ(shown_size(contents, "thumbs/" + c.name),
+                  std::pair(c.thumb_width, c.thumb_height))
             << c.name;
         const std::string bytes = get_file("web/" + c.name) + get_file("web/thumbs/" + c.name);
         EXPECT_THAT(bytes, Not(HasSubstr("SnapCam"))) << c.name;
@@ -219,9 +225,9 @@ TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
     EXPECT_TRUE(std::regex_search(r.err, std::regex("^snapleaf: half.jpg: [^\n]+\n"
                                                     "snapleaf: text.jpg: [^\n]+\n$")))
         << r.err;
-    EXPECT_EQ(files_in("web"), (std::vector<std::string>{".snapleaf-web", "good.jpg", "thumbs",
-                                                         "thumbs/good.jpg", "trip.htm",
-                                                         "trip2.htm"}));
+    EXPECT_EQ(files_in("web"),
+              (std::vector<std::string>{".snapleaf-web", "good.jpg", "thumbs", "thumbs/good.jpg",
+                                        "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("half.jpg")));
 }
 
@@ -250,7 +256,8 @@ TEST(WebAlbum, AFolderAndARootAreNeeded) {
          {std::vector<std::string>{"--web"}, {"--web", "web"}, {"--web", "", "trip"}}) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "snapleaf: --web: needs a folder and a root name: snapleaf --web DIR ROOT\n");
+        EXPECT_EQ(r.err,
+                  "snapleaf: --web: needs a folder and a root name: snapleaf --web DIR ROOT\n");
     }
     EXPECT_EQ(files_in("."), std::vector<std::string>{});
 }

@@ -15,8 +15,8 @@ inline constexpr std::string_view manifest_name = ".snapleaf-web";
 
 /// One file the program made.
 struct MadeFile {
-    std::string file;   ///< its name in the album's folder: a page, a copy or thumbs/NAME
-    std::string source; ///< what it came from: the picture, or the caption file for a page
+    std::string file;           ///< its name in the album's folder: a page, a copy or thumbs/NAME
+    std::string source;         ///< what it came from: the picture, or the caption file for a page
     host::FileStamp stamp = {}; ///< the picture's size and time when the copy was made
     int width = 0;              ///< the copy's size in pixels, 0 when not known
     int height = 0;

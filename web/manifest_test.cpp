@@ -6,8 +6,16 @@ namespace {
 
 TEST(Manifest, ReadsBackWhatItWroteWithAwkwardNames) {
     const std::vector<web::MadeFile> files = {
-        {.file = "IMG 001.JPG", .source = "IMG 001.JPG", .stamp = {4'500'000, 1'700'000'000'123'456'789}, .width = 1013, .height = 760},
-        {.file = "thumbs/tab\there%.jpg", .source = "tab\there%.jpg", .stamp = {12, 5}, .width = 427, .height = 320},
+        {.file = "IMG 001.JPG",
+         .source = "IMG 001.JPG",
+         .stamp = {4'500'000, 1'700'000'000'123'456'789},
+         .width = 1013,
+         .height = 760},
+        {.file = "thumbs/tab\there%.jpg",
+         .source = "tab\there%.jpg",
+         .stamp = {12, 5},
+         .width = 427,
+         .height = 320},
         {.file = "line\nend.gif", .source = "line\nend.gif"},
         {.file = "trip.htm", .source = "trip.txt"},
     };

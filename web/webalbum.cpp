@@ -32,10 +32,10 @@ constexpr std::string_view thumbs = "thumbs/";
 struct Made {
     enum class Outcome { made, kept, left_out, stopped, not_started };
     Outcome outcome = Outcome::not_started;
-    std::string reason;       // why it was left out, or why the album stops
-    std::string failed;       // the file of DIR that could not be written, when stopped
-    host::FileStamp source;   // the picture's size and time
-    long long written = 0;    // bytes of its copy and thumbnail
+    std::string reason;          // why it was left out, or why the album stops
+    std::string failed;          // the file of DIR that could not be written, when stopped
+    host::FileStamp source;      // the picture's size and time
+    long long written = 0;       // bytes of its copy and thumbnail
     std::vector<MadeFile> files; // what it left in DIR
 };
 
@@ -75,8 +75,8 @@ bool still_current(const host::OutputFolder &folder, const Earlier &earlier,
 }
 
 // Makes the copies of one picture; false when the album must stop.
-bool make_copies(const host::OutputFolder &folder, const Earlier &earlier,
-                 const std::string &name, Made &made) {
+bool make_copies(const host::OutputFolder &folder, const Earlier &earlier, const std::string &name,
+                 Made &made) {
     const host::SourceFile source = host::open_source(name);
     if (source.fd.get() < 0) {
         made.outcome = Made::Outcome::left_out;
@@ -157,16 +157,14 @@ void make_web_album(const std::string &dir, const std::string &typed_root) {
     const album::CheckOutcome check = album::check_findings(root);
     const AlbumCaptions captions = read_album_captions(check.pictures);
     std::string said;
-    if (captions.windows_1252)
-        said = root + ".txt: not UTF-8, read as Windows-1252\n";
+    if (captions.windows_1252) said = root + ".txt: not UTF-8, read as Windows-1252\n";
     album::print_or_stop(said + check.findings);
     int status = check.status;
 
     if (const std::string why = start_image_library("snapleaf-web"); !why.empty())
         album::stop_with("libvips: " + why);
     host::OutputFolder folder;
-    if (const int err = folder.open(dir); err != 0)
-        album::stop_with(dir + ": " + reason_of(err));
+    if (const int err = folder.open(dir); err != 0) album::stop_with(dir + ": " + reason_of(err));
     if (const int err = folder.make_folder("thumbs"); err != 0)
         album::stop_with(in_dir(dir, "thumbs") + ": " + reason_of(err));
 
@@ -188,7 +186,8 @@ void make_web_album(const std::string &dir, const std::string &typed_root) {
     std::size_t finished = 0;
     const std::string of = " of " + std::to_string(names.size());
     run_workers(
-        names.size(), [&](std::size_t k) { return make_copies(folder, earlier, names[k], made[k]); },
+        names.size(),
+        [&](std::size_t k) { return make_copies(folder, earlier, names[k], made[k]); },
         [&](std::size_t) { progress.show("web copies " + std::to_string(++finished) + of); },
         end_image_thread);
     progress.end();
@@ -223,16 +222,15 @@ void make_web_album(const std::string &dir, const std::string &typed_root) {
 
     // The pages are named as a run names them: from the root's last component, at most 12
     // bytes of whole characters.
-    Album pages{captions.title, std::string(util::utf8_prefix(host::last_component(root), 12)),
-                {}};
+    Album pages{captions.title, std::string(util::utf8_prefix(host::last_component(root), 12)), {}};
     for (const CaptionEntry &e : captions.entries) {
         const auto found = by_name.find(e.picture);
         if (found == by_name.end()) continue;
         const std::vector<MadeFile> &files = found->second->files;
         const MadeFile &copy = files.front();
         const MadeFile &thumb = files.back();
-        pages.pictures.push_back({e.picture, e.caption, copy.width, copy.height, thumb.file,
-                                  thumb.width, thumb.height});
+        pages.pictures.push_back(
+            {e.picture, e.caption, copy.width, copy.height, thumb.file, thumb.width, thumb.height});
     }
     const std::size_t count = page_count(pages);
     const std::string caption_file = root + ".txt";

@@ -65,8 +65,7 @@ std::string make_web_image(int fd, WebImage &out) {
     // Shrinking while decoding, turned upright by the orientation tag; a truncated file is
     // a fault, not a grey half picture.
     if (vips_thumbnail_source(source.get(), &raw, copy_width, "height", copy_height, "size",
-                              VIPS_SIZE_DOWN, "option_string", "fail_on=truncated",
-                              nullptr) != 0)
+                              VIPS_SIZE_DOWN, "option_string", "fail_on=truncated", nullptr) != 0)
         return failure();
     const Held<VipsImage> fitted(raw);
     VipsImage *in_srgb = nullptr;

@@ -137,8 +137,8 @@ std::string contents_page(const Album &album, std::size_t n) {
             const AlbumPicture &p = album.pictures[k];
             html += "<li><a href=\"" + util::url_escape(page_name(album.base, page_of(k))) + "#" +
                     id_of(k) + "\"><img src=\"" + util::url_escape(p.thumb) + "\"" +
-                    size_attributes(p.thumb_width, p.thumb_height) + " alt=\"" + alt_of(p) +
-                    "\"" + (k < 2 ? "" : " loading=\"lazy\"") + "></a></li>\n";
+                    size_attributes(p.thumb_width, p.thumb_height) + " alt=\"" + alt_of(p) + "\"" +
+                    (k < 2 ? "" : " loading=\"lazy\"") + "></a></li>\n";
         }
         html += "</ul>\n";
     }

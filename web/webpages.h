@@ -14,8 +14,8 @@ struct AlbumPicture {
     std::string caption; ///< the caption as written (the author's HTML), UTF-8, without the name
     int width = 0;       ///< the copy's size in pixels, 0 when not known
     int height = 0;
-    std::string thumb;    ///< the file the contents page shows for it: thumbs/NAME, or the copy
-    int thumb_width = 0;  ///< that file's size in pixels
+    std::string thumb;   ///< the file the contents page shows for it: thumbs/NAME, or the copy
+    int thumb_width = 0; ///< that file's size in pixels
     int thumb_height = 0;
 };
 

@@ -16,10 +16,15 @@ void exec_companion(const std::string &name, const std::vector<std::string> &arg
     std::vector<std::string> words{name};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
     for (std::string &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    for (const std::string &place : {folder + "/" + name, folder + "/../libexec/snapleaf/" + name}) {
+    std::string beside = folder;
+    beside.append("/").append(name);
+    std::string installed = folder;
+    installed.append("/../libexec/snapleaf/").append(name);
+    for (const std::string &place : {beside, installed}) {
         ::execv(place.c_str(), argv.data());
         if (errno != ENOENT) return;
     }

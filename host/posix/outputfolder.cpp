@@ -137,8 +137,7 @@ int OutputFolder::write_file(const std::string &name, std::string_view bytes,
 
 bool OutputFolder::stamp(const std::string &name, FileStamp &out) const {
     struct stat st {};
-    if (::fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode))
+    if (::fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return false;
     out = {static_cast<long long>(st.st_size), mtime_of(st)};
     return true;

@@ -37,10 +37,10 @@ class Descriptor {
 
 /// A picture opened for reading.
 struct SourceFile {
-    Descriptor fd;     // open for reading, or none
-    int err = 0;       // errno of a failed open or look; 0 when fd is open or refused is set
+    Descriptor fd;        // open for reading, or none
+    int err = 0;          // errno of a failed open or look; 0 when fd is open or refused is set
     bool refused = false; // a link of another user, not followed
-    FileStamp stamp;   // the file's size and time when fd is open
+    FileStamp stamp;      // the file's size and time when fd is open
 };
 
 /// Opens the picture name for reading (read-only, close-on-exec, a link followed only by

@@ -19,7 +19,7 @@ class ProgressLine {
     void end();
 
   private:
-    bool shown_ = false; // standard error is a terminal
+    bool shown_ = false;    // standard error is a terminal
     std::size_t width_ = 0; // bytes of the text shown last
 };
 
