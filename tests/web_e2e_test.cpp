@@ -114,9 +114,12 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
                  .entry({.name = "turned.jpg", .caption = "Held sideways"})
                  .entry({.name = "sky.gif", .caption = "Sky"})
                  .text());
+    const Outcome check = run({"--check", "trip"});
     const Outcome r = web();
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, HasSubstr("trip.txt: IMG_0001.jpg has no caption\n"));
+    // The same findings as --check, byte for byte, before the summary.
+    EXPECT_THAT(r.out, testing::StartsWith(check.out));
     EXPECT_TRUE(std::regex_search(
         r.out, std::regex("\nweb: 4 pictures, [0-9.]+ MiB -> [0-9.]+ MiB, 2 pages in web, "
                           "[0-9]+\\.[0-9] s\n$")))
@@ -229,6 +232,33 @@ TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
               (std::vector<std::string>{".snapleaf-web", "good.jpg", "thumbs", "thumbs/good.jpg",
                                         "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("half.jpg")));
+}
+
+// Another user's link is never followed: not to a picture, nor as the album's folder.
+TEST(WebAlbum, ALinkOfAnotherUserIsNotFollowed) {
+    ScratchDir dir;
+    constexpr uid_t other = 1501;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    std::filesystem::create_directory("theirs");
+    put_jpeg("theirs/secret.jpg", {.width = 64, .height = 48});
+    ASSERT_EQ(::symlink("theirs/secret.jpg", "b.jpg"), 0);
+    ASSERT_EQ(::lchown("b.jpg", other, other), 0);
+    put_file("trip.txt", CaptionFile("Trip")
+                             .entry({.name = "a.jpg", .caption = "A"})
+                             .entry({.name = "b.jpg", .caption = "B"})
+                             .text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "snapleaf: b.jpg: a link of another user, not used\n");
+    EXPECT_FALSE(exists("web/b.jpg"));
+    EXPECT_TRUE(exists("web/a.jpg"));
+
+    ASSERT_EQ(::symlink("theirs", "planted"), 0);
+    ASSERT_EQ(::lchown("planted", other, other), 0);
+    const Outcome planted = run({"--web", "planted", "trip"});
+    EXPECT_EQ(planted.status, 2);
+    EXPECT_EQ(planted.err, "snapleaf: planted: a link of another user, not used\n");
+    EXPECT_EQ(files_in("theirs"), std::vector<std::string>{"secret.jpg"});
 }
 
 // The album's folder must be one of its own: in the current folder its copies would replace

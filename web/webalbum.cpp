@@ -164,7 +164,10 @@ void make_web_album(const std::string &dir, const std::string &typed_root) {
     if (const std::string why = start_image_library("snapleaf-web"); !why.empty())
         album::stop_with("libvips: " + why);
     host::OutputFolder folder;
-    if (const int err = folder.open(dir); err != 0) album::stop_with(dir + ": " + reason_of(err));
+    if (const int err = folder.open(dir); err != 0)
+        album::stop_with(dir + ": " +
+                         (err == host::OutputFolder::refused ? "a link of another user, not used"
+                                                             : reason_of(err)));
     if (const int err = folder.make_folder("thumbs"); err != 0)
         album::stop_with(in_dir(dir, "thumbs") + ": " + reason_of(err));
 

@@ -58,9 +58,11 @@ bool is_current_folder(const std::string &path);
 /// A folder held open for writing files into it.
 class OutputFolder {
   public:
+    /// What open returns for a link of another user.
+    static constexpr int refused = -1;
     /// Makes the folder path (mode 0777 less the umask) when it is missing and opens it; a
-    /// link of another user is not followed. Returns 0, or the errno that stopped it (ELOOP
-    /// for such a link).
+    /// link of another user is not followed. Returns 0, refused for such a link, or the
+    /// errno that stopped it.
     int open(const std::string &path);
     /// Makes the folder name inside this one unless it is there already. Returns 0 or errno.
     int make_folder(const std::string &name) const;
