@@ -1,0 +1,41 @@
+// One picture's copies in the album's folder: made from the picture, or kept from an earlier
+// run when the picture has not changed since.
+#pragma once
+
+#include "host/posix/outputfolder.h"
+#include "web/manifest.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace web {
+
+/// What became of one picture.
+struct PictureCopies {
+    enum class Outcome { not_started, made, kept, left_out, stopped };
+    Outcome outcome = Outcome::not_started;
+    std::string reason;          ///< why it was left out, or why the album stops
+    std::string failed;          ///< the file of the folder that could not be written, when stopped
+    host::FileStamp source;      ///< the picture's size and time
+    long long written = 0;       ///< bytes of its copies
+    std::vector<MadeFile> files; ///< what it left in the folder: its copy, then its thumbnail
+};
+
+/// The files an earlier run made of each picture (its copy, then a JPEG's thumbnail), by the
+/// picture's name.
+using EarlierCopies = std::map<std::string, std::vector<MadeFile>>;
+
+/// The copies among the files of an earlier run's manifest. No error.
+EarlierCopies earlier_copies(const std::vector<MadeFile> &before);
+
+/// Makes the copies of the picture name of the current folder in folder, as make_web_image
+/// makes a JPEG's and a GIF's or BMP's byte for byte, each carrying the picture's time;
+/// or keeps those of earlier when the picture has the size and time it had then and they are
+/// still there, carrying that time. Says in made what became of it. Returns false when a
+/// file of folder could not be written, which stops the album; a picture that cannot be
+/// read is left out.
+bool make_copies(const host::OutputFolder &folder, const EarlierCopies &earlier,
+                 const std::string &name, PictureCopies &made);
+
+} // namespace web
