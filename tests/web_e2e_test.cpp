@@ -113,11 +113,13 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
                  .entry({.name = "TALL.JPG", .caption = "A tower", .more = {"seen from below"}})
                  .entry({.name = "turned.jpg", .caption = "Held sideways"})
                  .entry({.name = "sky.gif", .caption = "Sky"})
+                 .entry({.name = "gone.jpg", .caption = "Never taken"})
                  .text());
     const Outcome check = run({"--check", "trip"});
     const Outcome r = web();
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, HasSubstr("trip.txt: IMG_0001.jpg has no caption\n"));
+    EXPECT_THAT(r.out, HasSubstr("trip.txt:12: gone.jpg has no picture\n"));
     // The same findings as --check, byte for byte, before the summary.
     EXPECT_THAT(r.out, testing::StartsWith(check.out));
     EXPECT_TRUE(std::regex_search(
@@ -167,6 +169,7 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     EXPECT_THAT(page, HasSubstr("<title>Our trip</title>"));
     EXPECT_THAT(contents, HasSubstr("<a href=\"trip.htm#p3\"><img src=\"thumbs/turned.jpg\""));
     EXPECT_THAT(page + contents, Not(HasSubstr("IMG_0001")));
+    EXPECT_THAT(page + contents, Not(HasSubstr("Never taken")));
     // The copies carry their pictures' times, by which a rerun knows them.
     const Stamp copy = stamp_of("web/wide.jpg");
     EXPECT_TRUE(same(copy, {copy.inode, stamp_of("wide.jpg").mtime}));
