@@ -391,4 +391,40 @@ TEST(WebAlbum, WithoutTheWebProgramSnapleafSaysSo) {
     EXPECT_FALSE(exists("web"));
 }
 
+// The image library is loaded only when a JPEG needs a new copy: without its module a GIF
+// album is made all the same, and a JPEG album says what is missing.
+TEST(WebAlbum, TheImageModuleIsLoadedOnlyWhenAPictureNeedsIt) {
+    ScratchDir dir;
+    std::filesystem::create_directory("bin");
+    const std::filesystem::path built = std::filesystem::path(program_path()).parent_path();
+    for (const char *program : {"snapleaf", "snapleaf-web"})
+        std::filesystem::copy_file(built / program, std::filesystem::path("bin") / program);
+    std::filesystem::create_directory("album");
+    put_file("album/sky.gif", gif);
+    put_jpeg("album/a.jpg", {.width = 64, .height = 48});
+    const std::string snapleaf = dir.path() + "/bin/snapleaf";
+    const std::string web_dir = dir.path() + "/web";
+    const std::string album = dir.path() + "/album";
+    const auto web_from_bin = [&](const char *caption_file) {
+        put_file("album/trip.txt", caption_file);
+        const int out = ::memfd_create("out", 0);
+        PtyRun pty(".", {}, [&] {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+            if (::chdir(album.c_str()) != 0) ::_exit(126);
+            ::execl(snapleaf.c_str(), "snapleaf", "--web", web_dir.c_str(), "trip", nullptr);
+            ::_exit(127);
+        });
+        const int status = pty.finish(60000);
+        return std::pair(status, read_back(out));
+    };
+    const auto gif_only = web_from_bin("Trip\n\nsky.gif Sky\n");
+    EXPECT_EQ(gif_only.first, 1) << gif_only.second; // a.jpg has no caption
+    EXPECT_EQ(get_file("web/sky.gif"), gif);
+    const auto with_jpeg = web_from_bin("Trip\n\nsky.gif Sky\n\na.jpg A\n");
+    EXPECT_EQ(with_jpeg.first, 2);
+    EXPECT_THAT(with_jpeg.second, HasSubstr("snapleaf: snapleaf-web-images.so: "));
+    EXPECT_FALSE(exists("web/a.jpg"));
+}
+
 } // namespace

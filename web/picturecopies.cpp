@@ -1,7 +1,6 @@
 #include "web/picturecopies.h"
 
 #include "web/picturesize.h"
-#include "web/webimage.h"
 
 #include <cstring>
 #include <string_view>
@@ -12,14 +11,6 @@ namespace web {
 namespace {
 
 constexpr std::string_view thumbs = "thumbs/";
-
-bool is_jpeg(std::string_view name) {
-    if (name.size() < 4) return false;
-    std::string ending(name.substr(name.size() - 4));
-    for (char &c : ending)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return ending == ".JPG";
-}
 
 std::string reason_of(int err) {
     return std::strerror(err);
@@ -47,6 +38,24 @@ bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlie
 
 } // namespace
 
+bool is_jpeg(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string ending(name.substr(name.size() - 4));
+    for (char &c : ending)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return ending == ".JPG";
+}
+
+bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
+                  const std::string &name, PictureCopies &made) {
+    const host::SourceFile source = host::open_source(name);
+    if (source.fd.get() < 0 || !still_current(folder, earlier, name, source.stamp, made))
+        return false;
+    made.source = source.stamp;
+    made.outcome = PictureCopies::Outcome::kept;
+    return true;
+}
+
 EarlierCopies earlier_copies(const std::vector<MadeFile> &before) {
     EarlierCopies earlier;
     for (const MadeFile &m : before)
@@ -55,7 +64,7 @@ EarlierCopies earlier_copies(const std::vector<MadeFile> &before) {
     return earlier;
 }
 
-bool make_copies(const host::OutputFolder &folder, const EarlierCopies &earlier,
+bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
                  const std::string &name, PictureCopies &made) {
     const host::SourceFile source = host::open_source(name);
     if (source.fd.get() < 0) {
@@ -64,10 +73,6 @@ bool make_copies(const host::OutputFolder &folder, const EarlierCopies &earlier,
         return true;
     }
     made.source = source.stamp;
-    if (still_current(folder, earlier, name, source.stamp, made)) {
-        made.outcome = PictureCopies::Outcome::kept;
-        return true;
-    }
     const auto write = [&](const std::string &file, std::string_view bytes) {
         const int err = folder.write_file(file, bytes, source.stamp.mtime_ns);
         if (err == 0) {
@@ -81,7 +86,7 @@ bool make_copies(const host::OutputFolder &folder, const EarlierCopies &earlier,
     };
     if (is_jpeg(name)) {
         WebImage image;
-        if (std::string why = make_web_image(source.fd.get(), image); !why.empty()) {
+        if (std::string why = images->make(source.fd.get(), image); !why.empty()) {
             made.outcome = PictureCopies::Outcome::left_out;
             made.reason = std::move(why);
             return true;

@@ -4,9 +4,11 @@
 
 #include "host/posix/outputfolder.h"
 #include "web/manifest.h"
+#include "web/webimage.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace web {
@@ -29,13 +31,21 @@ using EarlierCopies = std::map<std::string, std::vector<MadeFile>>;
 /// The copies among the files of an earlier run's manifest. No error.
 EarlierCopies earlier_copies(const std::vector<MadeFile> &before);
 
-/// Makes the copies of the picture name of the current folder in folder, as make_web_image
-/// makes a JPEG's and a GIF's or BMP's byte for byte, each carrying the picture's time;
-/// or keeps those of earlier when the picture has the size and time it had then and they are
-/// still there, carrying that time. Says in made what became of it. Returns false when a
-/// file of folder could not be written, which stops the album; a picture that cannot be
-/// read is left out.
-bool make_copies(const host::OutputFolder &folder, const EarlierCopies &earlier,
+/// True when a JPEG's copies are made with the image library; a GIF's or BMP's are not.
+/// No error.
+bool is_jpeg(std::string_view name);
+
+/// Keeps the copies that earlier holds of the picture name of the current folder when the
+/// picture has the size and time it had then and they are still there in folder, carrying
+/// that time: true, and made says so. False when they are to be made. No error.
+bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
+                  const std::string &name, PictureCopies &made);
+
+/// Makes the copies of the picture name of the current folder in folder: a JPEG's with
+/// images (which may be null for any other), a GIF's or BMP's byte for byte, each carrying
+/// the picture's time. Says in made what became of it. Returns false when a file of folder
+/// could not be written, which stops the album; a picture that cannot be read is left out.
+bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
                  const std::string &name, PictureCopies &made);
 
 } // namespace web

@@ -4,6 +4,7 @@
 #include "album/optionstops.h"
 #include "host/base/halt.h"
 #include "host/base/pathparts.h"
+#include "host/posix/companion.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
 #include "util/blanks.h"
@@ -68,18 +69,45 @@ std::vector<MadeFile> earlier_files(const host::OutputFolder &folder) {
     album::stop_with(failed);
 }
 
-// The copies of every picture, made on all cores, the progress shown on a terminal.
+// The image library, loaded and started; a failure ends the program with status 2.
+const ImageLibrary *image_library_or_stop() {
+    std::string why;
+    const auto entry = reinterpret_cast<const ImageLibrary *(*)()>(
+        host::load_companion_module(image_module, image_module_entry, why));
+    if (entry == nullptr) album::stop_with(std::string(image_module) + ": " + why);
+    const ImageLibrary *images = entry();
+    if (why = images->start("snapleaf-web"); !why.empty()) album::stop_with("libvips: " + why);
+    return images;
+}
+
+// The copies of every picture: those still current kept, the others made on all cores,
+// with the image library loaded only when a JPEG needs it; the progress shown on a
+// terminal.
 std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const EarlierCopies &earlier,
                                      const std::vector<std::string> &names) {
     std::vector<PictureCopies> made(names.size());
+    std::vector<std::size_t> to_make;
+    bool jpeg = false;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (keep_current(folder, earlier, names[k], made[k])) continue;
+        to_make.push_back(k);
+        jpeg = jpeg || is_jpeg(names[k]);
+    }
+    if (to_make.empty()) return made;
+    const ImageLibrary *images = jpeg ? image_library_or_stop() : nullptr;
     host::ProgressLine progress;
-    std::size_t finished = 0;
+    std::size_t finished = names.size() - to_make.size();
     const std::string of = " of " + std::to_string(names.size());
     run_workers(
-        names.size(),
-        [&](std::size_t k) { return make_copies(folder, earlier, names[k], made[k]); },
+        to_make.size(),
+        [&](std::size_t i) {
+            const std::size_t k = to_make[i];
+            return make_copies(folder, images, names[k], made[k]);
+        },
         [&](std::size_t) { progress.show("web copies " + std::to_string(++finished) + of); },
-        end_image_thread);
+        [images] {
+            if (images != nullptr) images->end_thread();
+        });
     progress.end();
     return made;
 }
@@ -107,8 +135,6 @@ void make_web_album(const std::string &dir, const std::string &typed_root) {
     album::print_or_stop(read_as + check.findings);
     int status = check.status;
 
-    if (const std::string why = start_image_library("snapleaf-web"); !why.empty())
-        album::stop_with("libvips: " + why);
     host::OutputFolder folder;
     open_folder_or_stop(folder, dir);
     const std::vector<MadeFile> before = earlier_files(folder);
