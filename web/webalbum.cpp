@@ -4,7 +4,7 @@
 #include "album/optionstops.h"
 #include "host/base/halt.h"
 #include "host/base/pathparts.h"
-#include "host/posix/companion.h"
+#include "host/posix/companionmodule.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
 #include "util/blanks.h"

@@ -4,22 +4,16 @@
 
 #include <cerrno>
 #include <climits>
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace host {
 
-namespace {
-
-// The folder of the running program, as the system found it; empty when it cannot say.
 std::string program_folder() {
     char self[PATH_MAX];
     const ssize_t got = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (got <= 0) return {};
     return folder_part(std::string_view(self, static_cast<std::size_t>(got)));
 }
-
-} // namespace
 
 void exec_companion(const std::string &name, const std::vector<std::string> &args) {
     const std::string folder = program_folder();
@@ -39,19 +33,6 @@ void exec_companion(const std::string &name, const std::vector<std::string> &arg
         ::execv(place.c_str(), argv.data());
         if (errno != ENOENT) return;
     }
-}
-
-void *load_companion_module(const std::string &name, const char *entry, std::string &why) {
-    std::string path = program_folder();
-    path.append("/").append(name);
-    void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        why = ::dlerror();
-        return nullptr;
-    }
-    void *found = ::dlsym(module, entry);
-    if (found == nullptr) why = std::string(entry) + " not found in " + path;
-    return found;
 }
 
 } // namespace host

@@ -1,6 +1,5 @@
-// The companions of snapleaf: a program started in its place, installed beside it or in the
-// folder of the programs that only snapleaf runs, and a module that such a program loads
-// from its own folder only when it needs it.
+// Starting a companion program of snapleaf in its place: one that is installed beside it,
+// or in the folder of the programs that only snapleaf runs.
 #pragma once
 
 #include <string>
@@ -14,10 +13,8 @@ namespace host {
 /// errno then says why. The environment passes on unchanged.
 void exec_companion(const std::string &name, const std::vector<std::string> &args);
 
-/// Loads the shared module name from the folder of the running program, all its symbols
-/// bound at once, and returns the address of its symbol entry; the module stays loaded
-/// until the program ends. Returns nullptr when it cannot, why then holding the loader's
-/// reason. No error is left pending.
-void *load_companion_module(const std::string &name, const char *entry, std::string &why);
+/// The folder of the running program, as the system found it; empty when it cannot say.
+/// No error.
+std::string program_folder();
 
 } // namespace host
