@@ -15,6 +15,8 @@ namespace web {
 
 /// What became of one picture.
 struct PictureCopies {
+    /// Not started (after a fault stopped the album), made anew, kept from the earlier
+    /// run, left out (it cannot be read), or stopped at a file that could not be written.
     enum class Outcome { not_started, made, kept, left_out, stopped };
     Outcome outcome = Outcome::not_started;
     std::string reason;          ///< why it was left out, or why the album stops
