@@ -31,8 +31,10 @@ std::string reason_of(int err) {
     return std::strerror(err);
 }
 
+// A size as the summary gives it: in MiB, to a tenth below 100, whole from there.
 std::string mebibytes(long long bytes) {
     const long long tenths = (bytes * 10 + (1 << 19)) >> 20;
+    if (tenths >= 1000) return std::to_string((tenths + 5) / 10) + " MiB";
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
 }
 
