@@ -209,6 +209,13 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
                                         "thumbs/a.jpg", "thumbs/c.jpg", "thumbs/mine.jpg",
                                         "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("b.jpg")));
+    // Once more with nothing changed: nothing is written at all.
+    const Stamp page = stamp_of("web/trip.htm");
+    const Stamp manifest = stamp_of("web/.snapleaf-web");
+    EXPECT_EQ(web().status, 0);
+    EXPECT_TRUE(same(stamp_of("web/trip.htm"), page));
+    EXPECT_TRUE(same(stamp_of("web/.snapleaf-web"), manifest));
+    EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
 }
 
 // A file that is no picture, or only half of one, is left out with a line of its own; the

@@ -54,6 +54,15 @@ void open_folder_or_stop(host::OutputFolder &folder, const std::string &dir) {
         album::stop_with(in_dir(dir, "thumbs") + ": " + reason_of(err));
 }
 
+// Writes a page or the manifest unless the folder holds it as it is already: a rerun that
+// changes nothing writes nothing. Returns 0 or errno, as OutputFolder::write_file.
+int write_unless_same(const host::OutputFolder &folder, const std::string &name,
+                      const std::string &bytes) {
+    std::string there;
+    if (folder.read_file(name, there) == 0 && there == bytes) return 0;
+    return folder.write_file(name, bytes, 0);
+}
+
 // The files the earlier run listed; none when there was none or its manifest is unreadable.
 std::vector<MadeFile> earlier_files(const host::OutputFolder &folder) {
     std::string text;
@@ -185,7 +194,7 @@ void make_web_album(const std::string &dir, const std::string &typed_root) {
     const std::size_t count = page_count(pages);
     for (std::size_t n = 1; n <= count; ++n) {
         const std::string name = page_name(pages.base, n);
-        if (const int err = folder.write_file(name, album_page(pages, n), 0); err != 0)
+        if (const int err = write_unless_same(folder, name, album_page(pages, n)); err != 0)
             stop_at(folder, before, now, in_dir(dir, name) + ": " + reason_of(err));
         now.push_back({name, root + ".txt"});
     }
@@ -196,7 +205,7 @@ void make_web_album(const std::string &dir, const std::string &typed_root) {
         kept.insert(m.file);
     for (const MadeFile &m : before)
         if (!kept.contains(m.file)) folder.remove(m.file);
-    if (const int err = folder.write_file(std::string(manifest_name), manifest_text(now), 0);
+    if (const int err = write_unless_same(folder, std::string(manifest_name), manifest_text(now));
         err != 0)
         album::stop_with(in_dir(dir, manifest_name) + ": " + reason_of(err));
 
