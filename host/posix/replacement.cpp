@@ -38,6 +38,15 @@ struct Slot {
 std::array<Slot, 64> slots;
 std::atomic<unsigned> counter{0}; // temporary names made so far
 
+// The process's umask, read once while the program starts on its one thread: reading it
+// means setting it, which other threads' new files must not meet.
+mode_t read_umask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+const mode_t new_file_mode = 0666 & ~read_umask(); // what a new file's bits become
+
 // The temporary name for last (a name, or a subfolder and a name): hidden, beside it, unique
 // to the process and the replacement.
 void temporary_name(Name &temp, std::string_view last) {
@@ -91,7 +100,8 @@ Begun begin_replacement(int folder, std::string_view last, int keep_mode, bool n
             return {-1, -1, err};
         }
         // A replaced file keeps its own permission bits, whatever the umask says.
-        if (keep_mode >= 0) ::fchmod(fd, static_cast<mode_t>(keep_mode));
+        if (keep_mode >= 0 && static_cast<mode_t>(keep_mode) != new_file_mode)
+            ::fchmod(fd, static_cast<mode_t>(keep_mode));
         last.copy(slot->last.data(), last.size());
         slot->last[last.size()] = '\0';
         slot->folder = folder;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -77,6 +78,30 @@ TEST(Replacement, DroppingAllRemovesEveryTemporaryFile) {
     EXPECT_FALSE(exists("other.htm"));
     ::close(a.fd);
     ::close(b.fd);
+}
+
+} // namespace
+
+namespace {
+
+// A file replaced keeps the permission bits it had; a new one gets what the umask leaves.
+TEST(Replacement, AReplacedFileKeepsItsPermissionBits) {
+    ScratchDir dir;
+    put_file("page.htm", "old");
+    ASSERT_EQ(::chmod("page.htm", 0640), 0);
+    for (const auto &[name, keep] : {std::pair{"page.htm", 0640}, std::pair{"new.htm", -1}}) {
+        const host::Begun b = host::begin_replacement(AT_FDCWD, name, keep, false);
+        ASSERT_GE(b.fd, 0);
+        ::close(b.fd);
+        EXPECT_EQ(host::commit_replacement(b.slot), 0);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("page.htm", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_EQ(::stat("new.htm", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666U & ~mask);
 }
 
 } // namespace
