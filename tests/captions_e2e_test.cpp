@@ -21,34 +21,8 @@ using namespace testing_support;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;   // standard output
-    std::string err;   // standard error
-    std::string shown; // what reached the terminal
-};
-
-std::string read_back(int fd) {
-    std::string s;
-    char buf[4096];
-    ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;)
-        s.append(buf, static_cast<std::size_t>(got));
-    ::close(fd);
-    return s;
-}
-
-// Runs the program in the current folder with args; prepare runs in the child first.
 Outcome run(const std::vector<std::string> &args, const std::function<void()> &prepare = {}) {
-    const int out = ::memfd_create("stdout", 0);
-    const int err = ::memfd_create("stderr", 0);
-    PtyRun pty(".", args, [&] {
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        if (prepare) prepare();
-    });
-    const int status = pty.finish();
-    return {status, read_back(out), read_back(err), pty.shown()};
+    return run_caught(args, prepare);
 }
 
 // The names in the current folder, sorted.

@@ -420,6 +420,29 @@ PlainRun run_into_late_pipe(const std::string &dir, const std::vector<std::strin
     return collect(pid, out[0]);
 }
 
+std::string read_back(int fd) {
+    std::string s;
+    char buf[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;)
+        s.append(buf, static_cast<std::size_t>(got));
+    ::close(fd);
+    return s;
+}
+
+Outcome run_caught(const std::vector<std::string> &args, const std::function<void()> &prepare,
+                   int timeout_ms) {
+    const int out = ::memfd_create("stdout", 0);
+    const int err = ::memfd_create("stderr", 0);
+    PtyRun pty(".", args, [&] {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        if (prepare) prepare();
+    });
+    const int status = pty.finish(timeout_ms);
+    return {status, read_back(out), read_back(err), pty.shown()};
+}
+
 void become_user(uid_t uid, gid_t gid) {
     own_copy = copy_program();
     if (own_copy < 0 || ::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)

@@ -143,6 +143,25 @@ PlainRun run_plain(const std::string &dir, const std::vector<std::string> &args,
 PlainRun run_into_late_pipe(const std::string &dir, const std::vector<std::string> &args,
                             int delay_ms);
 
+/// The outcome of a run whose standard output and standard error are caught apart from its
+/// terminal.
+struct Outcome {
+    int status;        // exit status, or 128 plus the signal
+    std::string out;   // standard output
+    std::string err;   // standard error
+    std::string shown; // what reached the terminal
+};
+
+/// What the file open as fd holds, from its start (a memfd that caught a stream); fd is
+/// closed.
+std::string read_back(int fd);
+
+/// Runs the program in the current folder with args under a fresh pseudo-terminal, its
+/// standard output and standard error caught apart; prepare runs in the child first. Waits
+/// at most timeout_ms for its end.
+Outcome run_caught(const std::vector<std::string> &args, const std::function<void()> &prepare = {},
+                   int timeout_ms = 60000);
+
 /// Makes the calling process the user uid with the one group gid, for whom permission bits
 /// count; the program that the process then runs is a copy that this user can reach.
 void become_user(uid_t uid, gid_t gid);

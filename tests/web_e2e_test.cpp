@@ -24,35 +24,8 @@ using testing::Not;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;   // standard output
-    std::string err;   // standard error
-    std::string shown; // what reached the terminal
-};
-
-std::string read_back(int fd) {
-    std::string s;
-    char buf[4096];
-    ::lseek(fd, 0, SEEK_SET);
-    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;)
-        s.append(buf, static_cast<std::size_t>(got));
-    ::close(fd);
-    return s;
-}
-
-// Runs snapleaf with args in the current folder, standard output and standard error caught
-// apart from the terminal; prepare runs in the child first.
 Outcome run(const std::vector<std::string> &args, const std::function<void()> &prepare = {}) {
-    const int out = ::memfd_create("stdout", 0);
-    const int err = ::memfd_create("stderr", 0);
-    PtyRun pty(".", args, [&] {
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        if (prepare) prepare();
-    });
-    const int status = pty.finish(60000);
-    return {status, read_back(out), read_back(err), pty.shown()};
+    return run_caught(args, prepare);
 }
 
 Outcome web(const std::function<void()> &prepare = {}) {

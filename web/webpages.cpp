@@ -1,5 +1,7 @@
 #include "web/webpages.h"
 
+#include "util/htmltext.h"
+
 #include "buildsettings.h"
 #include "util/urlescape.h"
 
@@ -29,29 +31,6 @@ constexpr std::string_view style =
     ".thumbs a{display:block}\n"
     ".thumbs img{display:block;width:auto;height:auto;max-width:100%;max-height:160px}\n"
     "footer{margin:1.5rem 0;font-size:.9rem;color:#555}\n";
-
-std::string escaped_text(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string number(std::size_t n) {
     return std::to_string(n);
@@ -91,7 +70,7 @@ std::string size_attributes(int width, int height) {
 
 std::string alt_of(const AlbumPicture &p) {
     const std::string text = plain_text(p.caption);
-    return text.empty() ? escaped_text(p.name) : text;
+    return text.empty() ? util::html_text(p.name) : text;
 }
 
 // The page's head; its title is the album's heading as text, then the words that follow it.
