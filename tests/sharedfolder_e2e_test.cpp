@@ -356,21 +356,28 @@ std::vector<SharedRow> rows() {
     };
 }
 
+// The owner's home beside the folder of the run, with the files that nothing planted may
+// reach.
+void make_home() {
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    ASSERT_EQ(::mkdir("home", 0700), 0);
+    ASSERT_EQ(::chown("home", owner, owner), 0);
+    put_file("home/.bashrc", bashrc);
+    put_file("home/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    ASSERT_EQ(::mkdir("home/private", 0700), 0);
+    put_file("home/private/trip.txt", "Private\n\nsecret.jpg the owner's eyes only\n");
+    put_file("home/private/secret.jpg", "");
+    for (const char *f : {"home/.bashrc", "home/id_rsa", "home/private", "home/private/trip.txt",
+                          "home/private/secret.jpg"})
+        own(f, owner);
+}
+
 class SharedFolderE2E : public ::testing::TestWithParam<SharedRow> {
   protected:
     void SetUp() override {
         // The scratch folder holds the owner's home and the shared folder side by side.
-        ASSERT_EQ(::chmod(".", 0755), 0);
-        ASSERT_EQ(::mkdir("home", 0700), 0);
-        ASSERT_EQ(::chown("home", owner, owner), 0);
-        put_file("home/.bashrc", bashrc);
-        put_file("home/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
-        ASSERT_EQ(::mkdir("home/private", 0700), 0);
-        put_file("home/private/trip.txt", "Private\n\nsecret.jpg the owner's eyes only\n");
-        put_file("home/private/secret.jpg", "");
-        for (const char *f : {"home/.bashrc", "home/id_rsa", "home/private",
-                              "home/private/trip.txt", "home/private/secret.jpg"})
-            own(f, owner);
+        make_home();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(::mkdir("shared", 0775), 0);
         ASSERT_EQ(::chown("shared", owner, family), 0);
         ASSERT_EQ(::chmod("shared", 02775), 0);
@@ -434,13 +441,8 @@ TEST_F(SharedFolderE2E, ALinkSwappedWithTheOwnersOwnDuringManyRunsIsNeverWritten
 class StickyFolderE2E : public ::testing::TestWithParam<SharedRow> {
   protected:
     void SetUp() override {
-        ASSERT_EQ(::chmod(".", 0755), 0);
-        ASSERT_EQ(::mkdir("home", 0700), 0);
-        ASSERT_EQ(::chown("home", owner, owner), 0);
-        put_file("home/.bashrc", bashrc);
-        put_file("home/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\n");
-        for (const char *f : {"home/.bashrc", "home/id_rsa"})
-            own(f, owner);
+        make_home();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(::mkdir("tmp", 0755), 0);
         ASSERT_EQ(::chmod("tmp", 01777), 0);
         ASSERT_EQ(::chdir("tmp"), 0);
