@@ -1,4 +1,5 @@
-// The first names of an order over ranked names, held in memory bounded by their number.
+// A bounded top-k of ranked names: the first k in the order rank, then name, held in memory
+// bounded by k.
 #pragma once
 
 #include <cstddef>

@@ -21,8 +21,8 @@ struct Search {
     std::size_t next = 0;            // the entry the next call delivers
 };
 
-// One pattern of a planned listing.
-struct Planned {
+// One pattern of a batched listing.
+struct Batched {
     std::string pattern;   // as FINDFIRST is to be asked for it
     std::string folder;    // its directory part
     std::string wild;      // its last component
@@ -33,7 +33,7 @@ struct Planned {
 // A listing announced by plan_listing: its folders are read once, at the first FINDFIRST of
 // its patterns, and only the first room entries of its delivery order are kept.
 struct Plan {
-    std::vector<Planned> patterns; // in the order of asking, their index the rank
+    std::vector<Batched> patterns; // in the order of asking, their index the rank
     std::uint16_t attr = 0;        // the mask of every pattern
     FirstNames kept{0, 0};         // the first matches by pattern, then name
     bool read = false;             // its folders have been read
@@ -44,7 +44,7 @@ void read_plan(Plan &p) {
     p.read = true;
     for (std::size_t i = 0; i < p.patterns.size(); ++i) {
         const std::string &folder = p.patterns[i].folder;
-        const auto same = [&folder](const Planned &w) { return w.folder == folder; };
+        const auto same = [&folder](const Batched &w) { return w.folder == folder; };
         if (std::any_of(p.patterns.begin(), p.patterns.begin() + static_cast<long>(i), same))
             continue;
         std::vector<std::size_t> ranks;
@@ -93,7 +93,7 @@ class PosixSource final : public DirSource {
         Search s;
         const int code = find(pattern, attr, s.entries);
         if (code != dos::found) return code;
-        // Nothing matched, or a planned pattern's matches all lie beyond the room.
+        // Nothing matched, or a batched pattern's matches all lie beyond the room.
         if (s.entries.empty()) return dos::no_more_files;
         const std::uint32_t id = ++last_id_;
         searches_[id] = std::move(s);
@@ -125,12 +125,12 @@ class PosixSource final : public DirSource {
         std::memcpy(r.FILL.data(), &id, sizeof id);
     }
 
-    // The matches of pattern in name order, and the code of its folder: from the planned
-    // listing for a planned pattern not yet served, else from a scan of its own.
+    // The matches of pattern in name order, and the code of its folder: from the batched
+    // listing for a batched pattern not yet served, else from a scan of its own.
     int find(std::string_view pattern, std::uint16_t attr, std::vector<NamedEntry> &found) {
         const auto it =
             std::find_if(plan_.patterns.begin(), plan_.patterns.end(),
-                         [pattern](const Planned &w) { return !w.served && w.pattern == pattern; });
+                         [pattern](const Batched &w) { return !w.served && w.pattern == pattern; });
         if (attr != plan_.attr || it == plan_.patterns.end())
             return scan_alone(pattern, attr, found);
         if (!plan_.read) read_plan(plan_);
@@ -138,7 +138,7 @@ class PosixSource final : public DirSource {
         const int code = it->code;
         found = plan_.kept.take(static_cast<std::size_t>(it - plan_.patterns.begin()));
         if (std::all_of(plan_.patterns.begin(), plan_.patterns.end(),
-                        [](const Planned &w) { return w.served; }))
+                        [](const Batched &w) { return w.served; }))
             plan_ = Plan{};
         return code;
     }

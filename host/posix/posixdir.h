@@ -10,7 +10,7 @@ namespace host {
 /// be of any length. Entries whose names match the last component come in byte order of
 /// their names, judged as scan_folder judges them, with the attributes it gives (never
 /// READONLY); SIZE is 0: nothing in the program reads them, and they would cost a status
-/// call per entry. A planned listing (plan_listing) scans each folder once for all its
+/// call per entry. A batched listing (plan_listing) scans each folder once for all its
 /// patterns and keeps only the first room entries of its delivery order; a FINDFIRST of
 /// anything else scans on its own.
 DirSource &file_system_source();

@@ -37,7 +37,7 @@ void identify(FileHandle &h, const struct stat &st) {
 }
 
 // Notes in h where the name led: the folder open as folder and the name there. The current
-// folder, where the pages and the report lie, is noted without a look (serial 0, which no
+// folder, where the pages and the report lie, is noted without a stat (serial 0, which no
 // folder has).
 void place(FileHandle &h, int folder, std::string last) {
     struct stat st {};
@@ -194,7 +194,7 @@ class PosixFiles final : public FileStore {
             if (fd < 0) return failure(errno, IoOp::create, name);
             struct stat st {};
             if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) {
-                // Swapped for a regular file since the look: not written in place.
+                // Swapped for a regular file since it was looked at: not written in place.
                 ::close(fd);
                 return failure(EAGAIN, IoOp::create, name);
             }
