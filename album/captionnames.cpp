@@ -2,9 +2,6 @@
 
 #include "album/captionline.h"
 #include "album/captionread.h"
-#include "album/captiontable.h"
-#include "album/linevalues.h"
-#include "album/runstate.h"
 #include "host/statements/statements.h"
 #include "util/upper.h"
 #include "util/utf8.h"
@@ -36,35 +33,35 @@ class CharsetEvidence {
 
 } // namespace
 
-void store_caption_name() {
-    FOTON.assign(image_name(LINE));
-    util::UPPER(FOTON);
-    if (NFFILS < MAXFN) {
-        ++NFFILS;
-        FFNAMS[NFFILS] = FOTON;
+void store_caption_name(Run &run) {
+    run.FOTON.assign(image_name(run.LINE));
+    util::UPPER(run.FOTON);
+    if (run.NFFILS < MAXFN) {
+        ++run.NFFILS;
+        run.FFNAMS[run.NFFILS] = run.FOTON;
     } else {
-        ++extra_names;
+        ++run.extra_names;
     }
 }
 
-void CAPTIONNAMES() {
-    NFFILS = 0;
-    extra_names = 0;
+void CAPTIONNAMES(Run &run) {
+    run.NFFILS = 0;
+    run.extra_names = 0;
     CharsetEvidence charset;
-    charset.take(IFN); // the root, which the page titles show
-    host::RESET(IFL);
-    CaptionLines in(IFL, CaptionLines::Failure::ends_program);
-    read_title(in, ALINE);
-    charset.take(ALINE);
-    walk_lines(in, [&charset](long long, LineKind kind) {
-        charset.take(LINE);
-        if (kind == LineKind::name) store_caption_name();
+    charset.take(run.IFN); // the root, which the page titles show
+    host::RESET(run.IFL);
+    CaptionLines in(run.IFL, CaptionLines::Failure::ends_program);
+    read_title(in, run.ALINE);
+    charset.take(run.ALINE);
+    walk_lines(run, in, [&charset, &run](long long, LineKind kind) {
+        charset.take(run.LINE);
+        if (kind == LineKind::name) store_caption_name(run);
     });
-    host::CLOSE(IFL);
-    utf8_pages = charset.declare_utf8();
-    if (extra_names > 0) {
-        host::WRITELN("WARNING -- ", extra_names, " more file names in caption file beyond ", MAXFN,
-                      " are not reconciled");
+    host::CLOSE(run.IFL);
+    run.utf8_pages = charset.declare_utf8();
+    if (run.extra_names > 0) {
+        host::WRITELN("WARNING -- ", run.extra_names, " more file names in caption file beyond ",
+                      MAXFN, " are not reconciled");
     }
 }
 

@@ -1,7 +1,5 @@
 #include "album/captionnames.h"
 
-#include "album/captiontable.h"
-#include "album/runstate.h"
 #include "tests/albumrun.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
@@ -30,8 +28,9 @@ class CaptionNames : public ::testing::TestWithParam<CaptionCase> {
 };
 
 TEST_P(CaptionNames, StoresTheNameOfEveryEntry) {
-    EXPECT_EQ(caption_run(GetParam().text).names, GetParam().expected);
-    EXPECT_FALSE(host::is_open(album::IFL));
+    const CaptionRun run = caption_run(GetParam().text);
+    EXPECT_EQ(run.names, GetParam().expected);
+    EXPECT_FALSE(host::is_open(run.state->IFL));
 }
 
 // The album pass must find the same name lines, whatever the blank lines do to its pages.
@@ -90,7 +89,7 @@ TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {
     const CaptionRun run = caption_run(text, "big");
     ASSERT_EQ(run.names.size(), 1000u);
     EXPECT_EQ(run.names.back(), "P1000.JPG");
-    EXPECT_EQ(album::extra_names, 3);
+    EXPECT_EQ(run.state->extra_names, 3);
     EXPECT_EQ(run.shown,
               "WARNING -- 3 more file names in caption file beyond 1000 are not reconciled\r\n");
 }

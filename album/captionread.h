@@ -3,7 +3,7 @@
 #pragma once
 
 #include "album/captionline.h"
-#include "album/linevalues.h"
+#include "album/run.h"
 #include "host/base/shortstr.h"
 #include "host/services/textfile.h"
 #include "util/blanks.h"
@@ -33,10 +33,12 @@ class CaptionLines {
 /// mark at its start is no part of it. Errors as in's.
 void read_title(CaptionLines &in, host::STRING &title);
 
-/// Reads every line after the title into LINE, strips it with DEBLANK and classifies it,
-/// LL being 0 before the first; calls visit(number, kind) with the line's number in the file
-/// (the title being 1) and its kind, then sets LL for the next. Errors as in's.
-template <typename Visit> void walk_lines(CaptionLines &in, Visit &&visit) {
+/// Reads every line after the title into run's LINE, strips it with DEBLANK and classifies
+/// it, run's LL being 0 before the first; calls visit(number, kind) with the line's number in the
+/// file (the title being 1) and its kind, then sets LL for the next. Errors as in's.
+template <typename Visit> void walk_lines(Run &run, CaptionLines &in, Visit &&visit) {
+    host::STRING &LINE = run.LINE;
+    std::int16_t &LL = run.LL;
     LL = 0;
     // The end is asked for before each line, so that a last line without a line end counts.
     for (long long number = 2; !in.at_end(); ++number) {

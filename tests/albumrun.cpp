@@ -2,9 +2,6 @@
 
 #include "album/albumpass.h"
 #include "album/captionnames.h"
-#include "album/captiontable.h"
-#include "album/runstate.h"
-#include "dirlist/tables.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
 #include "tests/pagemarkup.h"
@@ -16,32 +13,35 @@
 namespace testing_support {
 
 namespace {
-void bind_captions(const std::string &captions, const std::string &root) {
-    dirlist::NUMFILS = 0; // the album pass looks names up in the listing: none here
+// The album pass looks names up in the listing: a fresh run has none.
+void bind_captions(album::Run &run, const std::string &captions, const std::string &root) {
     put_file(root + ".txt", captions);
-    album::FNROOT = host::STR12(root);
-    album::IFN = root + ".txt";
-    host::ASSIGN(album::IFL, album::IFN);
-    host::RESET(album::IFL);
+    run.FNROOT = host::STR12(root);
+    run.IFN = root + ".txt";
+    host::ASSIGN(run.IFL, run.IFN);
+    host::RESET(run.IFL);
 }
 } // namespace
 
 CaptionRun caption_run(const std::string &captions, const std::string &root) {
     FakeConsole con;
-    bind_captions(captions, root);
-    album::CAPTIONNAMES();
+    auto state = std::make_unique<album::Run>();
+    bind_captions(*state, captions, root);
+    album::CAPTIONNAMES(*state);
     CaptionRun run;
-    for (int i = 1; i <= album::NFFILS; ++i)
-        run.names.push_back(album::FFNAMS[i].str());
+    for (int i = 1; i <= state->NFFILS; ++i)
+        run.names.push_back(state->FFNAMS[i].str());
     run.shown = con.shown;
+    run.state = std::move(state);
     return run;
 }
 
 std::string album_run(const std::string &captions, const std::string &root) {
     FakeConsole con;
-    bind_captions(captions, root);
-    host::CLOSE(album::IFL);
-    album::ALBUMPASS();
+    album::Run run;
+    bind_captions(run, captions, root);
+    host::CLOSE(run.IFL);
+    album::ALBUMPASS(run);
     return con.shown;
 }
 
