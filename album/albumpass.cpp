@@ -49,22 +49,21 @@ host::STRING page_name(const Run &run, const host::STRING &number) {
     return run.FNROOT + std::string_view(number) + ".htm";
 }
 
-void page_body(Run &run) {
+// The items of one page, from the caption lines that follow, until FOTOPG items are
+// closed or the file ends.
+void page_body(Run &run, CaptionReader &reader) {
     host::TEXTFILE &OFL = run.OFL;
-    host::TEXTFILE &IFL = run.IFL;
-    host::STRING &LINE = run.LINE;
-    host::STRING &FOTON = run.FOTON;
-    std::int16_t &LL = run.LL;
     std::int16_t &NFOTO = run.NFOTO;
     WRITELN(OFL, "<UL>");
-    LL = -1;
+    reader.start_page();
     NFOTO = 0;
-    for (;;) {
-        if (host::ISEOF(IFL) || NFOTO >= FOTOPG) break;
-        host::READLN(IFL, LINE);
-        util::DEBLANK(LINE);
-        const LineKind kind = classify_line(LL, LINE);
-        switch (kind) {
+    CaptionLine line;
+    const host::STRING &LINE = line.text;
+    host::STRING FOTON; // the image name of the name line, as written
+    // The end is asked for before the page's room, as the design does.
+    while (!reader.at_end() && NFOTO < FOTOPG) {
+        reader.next(line);
+        switch (line.kind) {
         case LineKind::name:
             FOTON.assign(image_name(LINE));
             WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\"");
@@ -85,7 +84,6 @@ void page_body(Run &run) {
         case LineKind::skipped:
             break;
         }
-        LL = next_ll(LL, kind, LINE);
     }
     WRITELN(OFL, "</UL>");
 }
@@ -119,9 +117,10 @@ void ALBUMPASS(Run &run) {
     host::RESET(IFL);
     FILEDONE = false;
     FCOUNT = 1;
-    CaptionLines title_lines(IFL, CaptionLines::Failure::ends_program);
-    read_title(title_lines, run.ALINE);
-    HSAVE = run.ALINE;
+    CaptionReader reader(IFL, CaptionReader::Failure::ends_program);
+    host::STRING ALINE; // the title line
+    reader.read_title(ALINE);
+    HSAVE = ALINE;
     while (!FILEDONE) {
         if (FCOUNT == 1) {
             HSTRING = HSAVE;
@@ -133,13 +132,13 @@ void ALBUMPASS(Run &run) {
         }
         guard_page(run);
         htmlpage::HTMTOP(OFL, OFN, HSTRING, run.utf8_pages);
-        page_body(run);
+        page_body(run, reader);
         host::WRITE(host::printable(OFN), ' ');
         if (FCOUNT % 6 == 0) WRITELN();
         OFN = page_name(run, page_number(FCOUNT + 1));
         htmlpage::HTMEND(OFL, host::STRING(util::url_escape(OFN)));
         ++FCOUNT;
-        if (host::ISEOF(IFL)) FILEDONE = true;
+        if (reader.at_end()) FILEDONE = true;
     }
     closing_page(run);
 }

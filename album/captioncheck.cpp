@@ -67,23 +67,25 @@ std::vector<Note> read_captions(Run &run) {
     std::vector<Note> notes;
     run.NFFILS = 0;
     run.extra_names = 0;
-    CaptionLines in(run.IFL, CaptionLines::Failure::left_pending);
-    read_title(in, run.ALINE);
-    host::STRING title = run.ALINE;
+    CaptionReader reader(run.IFL, CaptionReader::Failure::left_pending);
+    host::STRING title;
+    reader.read_title(title);
     util::DEBLANK(title);
     note_first_word(run, notes, Note::Kind::title, 1, title);
-    walk_lines(run, in, [&notes, &run](long long line, LineKind kind) {
-        if (kind == LineKind::continuation)
-            note_first_word(run, notes, Note::Kind::caption, line, run.LINE);
-        if (kind != LineKind::name) return;
+    CaptionLine line;
+    while (!reader.at_end()) {
+        reader.next(line);
+        if (line.kind == LineKind::continuation)
+            note_first_word(run, notes, Note::Kind::caption, line.number, line.text);
+        if (line.kind != LineKind::name) continue;
         const int stored = run.NFFILS;
-        store_caption_name(run);
-        const host::STRING typed(image_name(run.LINE));
+        store_caption_name(run, line.text);
+        const host::STRING typed(image_name(line.text));
         if (run.NFFILS > stored)
-            notes.push_back({Note::Kind::name, line, run.NFFILS, typed});
+            notes.push_back({Note::Kind::name, line.number, run.NFFILS, typed});
         else if (run.extra_names == 1)
-            notes.push_back({Note::Kind::beyond, line, 0, typed});
-    });
+            notes.push_back({Note::Kind::beyond, line.number, 0, typed});
+    }
     if (host::pending_io() != 0) stop_on_pending_error();
     host::unchecked::CLOSE(run.IFL);
     host::IORESULT();

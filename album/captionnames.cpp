@@ -33,15 +33,15 @@ class CharsetEvidence {
 
 } // namespace
 
-void store_caption_name(Run &run) {
-    run.FOTON.assign(image_name(run.LINE));
-    util::UPPER(run.FOTON);
-    if (run.NFFILS < MAXFN) {
-        ++run.NFFILS;
-        run.FFNAMS[run.NFFILS] = run.FOTON;
-    } else {
+void store_caption_name(Run &run, const host::STRING &line) {
+    if (run.NFFILS == MAXFN) {
         ++run.extra_names;
+        return;
     }
+    // The entry takes the name as written, then is upper-cased in place.
+    host::STRING &FOTON = run.FFNAMS[++run.NFFILS];
+    FOTON.assign(image_name(line));
+    util::UPPER(FOTON);
 }
 
 void CAPTIONNAMES(Run &run) {
@@ -50,13 +50,16 @@ void CAPTIONNAMES(Run &run) {
     CharsetEvidence charset;
     charset.take(run.IFN); // the root, which the page titles show
     host::RESET(run.IFL);
-    CaptionLines in(run.IFL, CaptionLines::Failure::ends_program);
-    read_title(in, run.ALINE);
-    charset.take(run.ALINE);
-    walk_lines(run, in, [&charset, &run](long long, LineKind kind) {
-        charset.take(run.LINE);
-        if (kind == LineKind::name) store_caption_name(run);
-    });
+    CaptionReader reader(run.IFL, CaptionReader::Failure::ends_program);
+    host::STRING ALINE; // the title line
+    reader.read_title(ALINE);
+    charset.take(ALINE);
+    CaptionLine line;
+    while (!reader.at_end()) {
+        reader.next(line);
+        charset.take(line.text);
+        if (line.kind == LineKind::name) store_caption_name(run, line.text);
+    }
     host::CLOSE(run.IFL);
     run.utf8_pages = charset.declare_utf8();
     if (run.extra_names > 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "album/run.h"
+#include "host/base/shortstr.h"
 
 namespace album {
 
@@ -11,8 +12,8 @@ namespace album {
 /// line read. Leaves IFL closed. An I/O failure ends the program with the error report.
 void CAPTIONNAMES(Run &run);
 
-/// Stores the image name of the name line in run's LINE as the pass does: FOTON := the name,
-/// upper-cased, appended to FFNAMS, or counted in extra_names when FFNAMS is full. No error.
-void store_caption_name(Run &run);
+/// Stores the image name of the stripped name line as the pass does: the name, upper-cased,
+/// appended to run's FFNAMS, or counted in its extra_names when FFNAMS is full. No error.
+void store_caption_name(Run &run, const host::STRING &line);
 
 } // namespace album

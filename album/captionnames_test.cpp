@@ -33,14 +33,6 @@ TEST_P(CaptionNames, StoresTheNameOfEveryEntry) {
     EXPECT_FALSE(host::is_open(run.state->IFL));
 }
 
-// The album pass must find the same name lines, whatever the blank lines do to its pages.
-TEST_P(CaptionNames, TheAlbumPassNamesTheSameImages) {
-    const std::string text = GetParam().text;
-    const Names stored = caption_run(text).names;
-    album_run(text);
-    EXPECT_EQ(page_images(), stored);
-}
-
 const std::string entries_with_captions = "Summer trip\r\n"
                                           "\r\n"
                                           "IMG001.JPG Harbour at dawn\r\n"

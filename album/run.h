@@ -43,12 +43,6 @@ struct Run {
     bool utf8_pages =
         false; ///< pages say UTF-8: IFN or caption lines hold a byte above 127, all UTF-8
 
-    // The passes over the caption file.
-    host::STRING ALINE;  ///< the title line as read, without a byte-order mark
-    host::STRING LINE;   ///< the current caption line, stripped
-    std::int16_t LL = 0; ///< classification state: -1 page start, else previous length 0..255
-    host::STRING FOTON;  ///< image name of the current name line, as written
-
     // The reconciliation.
     host::STRING TSTR; ///< the name being sought by the reconciliation
 

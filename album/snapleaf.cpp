@@ -14,10 +14,10 @@ namespace album {
 void SNAPLEAF(Run &run, const Options &options) {
     STARTUP(run, options); // IFN, FNROOT, MFN; MFL created, MCOUNT 0; IFL open for reading
     INVENTORY(run);        // FWORD, DMASK; listing filled and sorted, its WPATH, VNAME, LASTDERR
-    CAPTIONNAMES(run); // FFNAMS, NFFILS, extra_names, utf8_pages (through ALINE, LINE, LL, FOTON)
-    RECONCILE(run);    // MCOUNT (through TSTR); the report's lines in MFL
-    ALBUMPASS(run);    // the pages through OFN, OFL, FCOUNT, NFOTO, HSAVE, HSTRING; FILEDONE
-    ENDRUN(run);       // IFL and MFL closed, MFL erased when MCOUNT is 0
+    CAPTIONNAMES(run);     // FFNAMS, NFFILS, extra_names, utf8_pages
+    RECONCILE(run);        // MCOUNT (through TSTR); the report's lines in MFL
+    ALBUMPASS(run);        // the pages through OFN, OFL, FCOUNT, NFOTO, HSAVE, HSTRING; FILEDONE
+    ENDRUN(run);           // IFL and MFL closed, MFL erased when MCOUNT is 0
 }
 
 void ENDRUN(Run &run) {

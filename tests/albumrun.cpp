@@ -4,11 +4,8 @@
 #include "album/captionnames.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
-#include "tests/pagemarkup.h"
-#include "util/upper.h"
 
 #include <cctype>
-#include <regex>
 
 namespace testing_support {
 
@@ -58,25 +55,6 @@ std::string unescaped(const std::string &s) {
         }
     }
     return out;
-}
-
-std::vector<std::string> page_images(const std::string &root) {
-    std::vector<std::string> names;
-    std::string page = root + ".htm";
-    const std::regex src(item_source_pattern);
-    const std::regex next("<A HREF=\"([^\"]*)\">Next file</A>");
-    for (int guard = 0; guard < 100000 && exists(page); ++guard) {
-        const std::string text = get_file(page);
-        for (std::sregex_iterator it(text.begin(), text.end(), src), end; it != end; ++it) {
-            host::STRING name(unescaped((*it)[1].str()));
-            util::UPPER(name);
-            names.push_back(name.str());
-        }
-        std::smatch m;
-        if (!std::regex_search(text, m, next)) break;
-        page = unescaped(m[1].str());
-    }
-    return names;
 }
 
 } // namespace testing_support

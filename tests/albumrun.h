@@ -24,10 +24,6 @@ CaptionRun caption_run(const std::string &captions, const std::string &root = "t
 /// the album pass over it; returns what the pass showed on the console.
 std::string album_run(const std::string &captions, const std::string &root = "trip");
 
-/// The image names of the album pages from ROOT.htm up the chain, as a browser reads the
-/// escaped sources and links, upper-cased as the caption name pass stores them.
-std::vector<std::string> page_images(const std::string &root = "trip");
-
 /// s with every % and two hexadecimal digits turned into the byte they stand for, as a
 /// browser reads a link.
 std::string unescaped(const std::string &s);

@@ -26,16 +26,20 @@ std::string after_name(const host::STRING &line) {
 
 AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string> &pictures) {
     using album::LineKind;
-    const host::STRING &LINE = run.LINE;
     AlbumCaptions read;
     host::unchecked::RESET(run.IFL);
     if (host::pending_io() != 0) album::stop_on_pending_error();
-    album::CaptionLines in(run.IFL, album::CaptionLines::Failure::left_pending);
-    album::read_title(in, run.ALINE);
-    read.title = run.ALINE.str();
+    album::CaptionReader reader(run.IFL, album::CaptionReader::Failure::left_pending);
+    host::STRING title;
+    reader.read_title(title);
+    read.title = title.str();
     std::size_t entry = 0;
     bool open = false; // the lines read belong to an entry that is taken
-    album::walk_lines(run, in, [&](long long, LineKind kind) {
+    album::CaptionLine line;
+    while (!reader.at_end()) {
+        reader.next(line);
+        const host::STRING &LINE = line.text;
+        const LineKind kind = line.kind;
         if (kind == LineKind::name) {
             ++entry;
             open = entry <= pictures.size() && !pictures[entry - 1].empty();
@@ -47,7 +51,7 @@ AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string
         } else if (kind == LineKind::blank) {
             open = false;
         }
-    });
+    }
     if (host::pending_io() != 0) album::stop_on_pending_error();
     host::unchecked::CLOSE(run.IFL);
     host::IORESULT();
