@@ -24,6 +24,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace album {
@@ -210,7 +211,7 @@ std::string finding(const Note &note, const Marks &listed, const Marks &present,
 
 } // namespace
 
-void check_captions(const std::string &root) {
+CheckOutcome check_findings(const std::string &root) {
     IFN = root + ".txt";
     host::ASSIGN(IFL, IFN);
     host::unchecked::RESET(IFL);
@@ -254,8 +255,18 @@ void check_captions(const std::string &root) {
         out += ", " + counted(extra_names, "name", "names") + " beyond " +
                host::decimal(MAXFN).str() + " not reconciled";
     out += "\n";
-    print_or_stop(out);
-    host::HALT(missing + lost + extra_names > 0 ? 1 : 0);
+    std::vector<std::string> pictures(static_cast<std::size_t>(NFFILS));
+    for (const Note &note : notes)
+        if (note.kind == Note::Kind::name && present[note.entry])
+            pictures[static_cast<std::size_t>(note.entry - 1)] =
+                dirlist::listed_spelling(note.typed).str();
+    return {out, missing + lost + extra_names > 0 ? 1 : 0, std::move(pictures)};
+}
+
+void check_captions(const std::string &root) {
+    const CheckOutcome outcome = check_findings(root);
+    print_or_stop(outcome.findings);
+    host::HALT(outcome.status);
 }
 
 } // namespace album

@@ -3,8 +3,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace album {
+
+/// What the check of a caption file against the folder found.
+struct CheckOutcome {
+    std::string findings; ///< the lines --check prints, the counts last
+    int status;           ///< 0 when everything matches, else 1
+    /// For each entry of FFNAMS (index i - 1 for entry i): the name of its picture as spelt
+    /// on disk, empty when it has none.
+    std::vector<std::string> pictures;
+};
+
+/// Checks ROOT.txt against the current folder as check_captions does and returns what it
+/// found, printing nothing; leaves FNAMS and FFNAMS filled. Ends the program with status 2
+/// after a complaint on standard error when the caption file cannot be read or the folder
+/// cannot be listed or holds MAXFN or more images.
+CheckOutcome check_findings(const std::string &root);
 
 /// Reconciles ROOT.txt (root followed by ".txt", into IFN and IFL) with the images of the
 /// current folder exactly as a run does (the same listing, caption rules and bounds), but

@@ -7,6 +7,7 @@
 #include "buildsettings.h"
 #include "host/base/doscodes.h"
 #include "host/base/halt.h"
+#include "host/posix/companion.h"
 #include "host/posix/standardstreams.h"
 #include "host/statements/program.h"
 #include "util/blanks.h"
@@ -25,6 +26,7 @@ constexpr std::string_view help_text =
     "Usage: snapleaf [ROOT]\n"
     "   or: snapleaf --init ROOT\n"
     "   or: snapleaf --check ROOT\n"
+    "   or: snapleaf --web DIR ROOT\n"
     "Checks the caption file ROOT.txt against the *.jpg, *.gif and *.bmp files in the\n"
     "current folder, reports every name without a partner in missing.txt, and writes the\n"
     "album: ROOT.htm, ROOT2.htm, ... (ten pictures a page) and a closing page.\n"
@@ -42,9 +44,15 @@ constexpr std::string_view help_text =
     "                    nothing: each mismatch with its line and the nearest name,\n"
     "                    then the counts; exit status 0 when all match, 1 when not,\n"
     "                    2 when the file cannot be read or the folder listed\n"
+    "      --web DIR ROOT  the album for visitors, in the folder DIR: checks ROOT.txt\n"
+    "                    as --check does, then writes a web-sized copy of each\n"
+    "                    captioned picture (upright, without the camera's data),\n"
+    "                    thumbnails, and pages for phones and desktops with a\n"
+    "                    contents page; a rerun remakes only what changed\n"
     "\n"
     "For example: snapleaf --init trip, then add the captions to trip.txt, and\n"
-    "             snapleaf --check trip && snapleaf trip\n"
+    "             snapleaf --check trip && snapleaf --web web trip\n"
+    "             (or snapleaf trip for the plain pages beside the pictures)\n"
     "\n"
     "The manual: man snapleaf\n";
 
@@ -55,6 +63,18 @@ std::string option_root(std::string_view option) {
     util::DEBLANK(root);
     if (!root.empty()) return root;
     complain(option, "needs a root name: snapleaf " + std::string(option) + " ROOT");
+    host::HALT(2);
+}
+
+// --web DIR ROOT: the web album is made by a program of its own, so that no other run loads
+// its image library.
+[[noreturn]] void start_web_album() {
+    if (host::PARAMSTR(2).empty() || host::PARAMSTR(3).empty()) {
+        complain("--web", "needs a folder and a root name: snapleaf --web DIR ROOT");
+        host::HALT(2);
+    }
+    host::exec_companion("snapleaf-web", {host::PARAMSTR(2), host::PARAMSTR(3)});
+    complain("--web", "snapleaf-web is not installed");
     host::HALT(2);
 }
 
@@ -72,6 +92,8 @@ bool answer_option() {
         init_captions(option_root(first));
     else if (first == "--check")
         check_captions(option_root(first));
+    else if (first == "--web")
+        start_web_album();
     else
         return false;
     if (!host::write_stdout(text)) {

@@ -1,0 +1,111 @@
+#include "host/posix/outputfolder.h"
+
+#include "tests/fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+std::vector<std::string> names_in(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(OutputFolder, WritesWholeFilesWithTheGivenTimeAndLeavesNoTemporaryFile) {
+    ScratchDir dir;
+    host::OutputFolder out;
+    ASSERT_EQ(out.open("web"), 0);
+    ASSERT_EQ(out.make_folder("thumbs"), 0);
+    EXPECT_EQ(out.make_folder("thumbs"), 0);
+    constexpr long long when = 1'600'000'000'123'456'789LL;
+    EXPECT_EQ(out.write_file("a.jpg", "copy", when), 0);
+    EXPECT_EQ(out.write_file("thumbs/a.jpg", "thumb", when), 0);
+    EXPECT_EQ(out.write_file("a.jpg", "again", 0), 0);
+    EXPECT_EQ(get_file("web/a.jpg"), "again");
+    EXPECT_EQ(get_file("web/thumbs/a.jpg"), "thumb");
+    host::FileStamp stamp;
+    ASSERT_TRUE(out.stamp("thumbs/a.jpg", stamp));
+    EXPECT_EQ(stamp, (host::FileStamp{5, when}));
+    EXPECT_EQ(names_in("web"), (std::vector<std::string>{"a.jpg", "thumbs"}));
+    EXPECT_EQ(names_in("web/thumbs"), (std::vector<std::string>{"a.jpg"}));
+    EXPECT_FALSE(out.stamp("thumbs", stamp));
+    EXPECT_EQ(out.remove("a.jpg"), 0);
+    EXPECT_EQ(out.remove("a.jpg"), 0);
+    EXPECT_FALSE(exists("web/a.jpg"));
+}
+
+// A file that cannot be written whole leaves the one it would replace as it was, and no
+// temporary file.
+TEST(OutputFolder, AFailedWriteLeavesTheOldFileAndNoTemporaryOne) {
+    ScratchDir dir;
+    host::OutputFolder out;
+    ASSERT_EQ(out.open("web"), 0);
+    ASSERT_EQ(out.write_file("a.jpg", "old", 0), 0);
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit small{4096, before.rlim_max};
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const int err = out.write_file("a.jpg", std::string(10000, 'x'), 0);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(err, EFBIG);
+    EXPECT_EQ(get_file("web/a.jpg"), "old");
+    EXPECT_EQ(names_in("web"), (std::vector<std::string>{"a.jpg"}));
+}
+
+// A link in the album's folder is never followed: not to be read, not to be written
+// through, and removing it removes the link alone.
+TEST(OutputFolder, NeverFollowsALinkInTheFolder) {
+    ScratchDir dir;
+    put_file("outside.txt", "keep");
+    host::OutputFolder out;
+    ASSERT_EQ(out.open("web"), 0);
+    ASSERT_EQ(::symlink("../outside.txt", "web/page.htm"), 0);
+    std::string bytes;
+    EXPECT_EQ(out.read_file("page.htm", bytes), ELOOP);
+    host::FileStamp stamp;
+    EXPECT_FALSE(out.stamp("page.htm", stamp));
+    EXPECT_EQ(out.write_file("page.htm", "new", 0), 0);
+    EXPECT_EQ(get_file("outside.txt"), "keep");
+    ASSERT_EQ(::symlink("../outside.txt", "web/other.htm"), 0);
+    EXPECT_EQ(out.remove("other.htm"), 0);
+    EXPECT_EQ(get_file("outside.txt"), "keep");
+}
+
+TEST(OutputFolder, TheCurrentFolderIsKnownByAnyName) {
+    ScratchDir dir;
+    std::filesystem::create_directory("sub");
+    EXPECT_TRUE(host::is_current_folder("."));
+    EXPECT_TRUE(host::is_current_folder(dir.path()));
+    EXPECT_TRUE(host::is_current_folder("sub/.."));
+    EXPECT_FALSE(host::is_current_folder("sub"));
+    EXPECT_FALSE(host::is_current_folder("missing"));
+}
+
+TEST(OutputFolder, ASourceIsARegularFileWithItsSizeAndTime) {
+    ScratchDir dir;
+    put_file("a.jpg", "12345");
+    std::filesystem::create_directory("d.jpg");
+    const host::SourceFile a = host::open_source("a.jpg");
+    ASSERT_GE(a.fd.get(), 0);
+    EXPECT_EQ(a.stamp.size, 5);
+    std::string bytes;
+    EXPECT_EQ(host::read_whole(a.fd.get(), bytes), 0);
+    EXPECT_EQ(bytes, "12345");
+    EXPECT_EQ(host::open_source("d.jpg").err, EISDIR);
+    EXPECT_EQ(host::open_source("none.jpg").err, ENOENT);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "tests/testjpeg.h"
+
+#include "tests/fakes.h"
+
+#include <glib-object.h>
+#include <vips/vips.h>
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+void start() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        if (vips_init("snapleaf_tests") != 0) throw std::runtime_error("libvips does not start");
+    });
+}
+
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using Image = std::unique_ptr<VipsImage, Unref>;
+
+Image checked(VipsImage *image, int result) {
+    if (result != 0 || image == nullptr) throw std::runtime_error(vips_error_buffer());
+    return Image(image);
+}
+
+} // namespace
+
+void put_jpeg(const std::string &name, const CameraShot &shot) {
+    start();
+    VipsImage *out = nullptr;
+    // A picture with something in it: a gradient, or noise that no encoder can shrink.
+    Image base = shot.noisy ? checked(out, vips_gaussnoise(&out, shot.width, shot.height, "mean",
+                                                           128.0, "sigma", 60.0, nullptr))
+                            : checked(out, vips_xyz(&out, shot.width, shot.height, nullptr));
+    VipsImage *three = nullptr;
+    VipsImage *in[3] = {base.get(), base.get(), base.get()};
+    Image rgb = checked(three, vips_bandjoin(in, &three, 3, nullptr));
+    VipsImage *bytes = nullptr;
+    Image pixels = checked(bytes, vips_cast_uchar(rgb.get(), &bytes, nullptr));
+    VipsImage *tagged = nullptr;
+    Image shot_image = checked(tagged, vips_copy(pixels.get(), &tagged, "interpretation",
+                                                 VIPS_INTERPRETATION_sRGB, nullptr));
+    vips_image_set_int(shot_image.get(), "orientation", shot.orientation);
+    vips_image_set_string(shot_image.get(), "exif-ifd0-Make", "SnapCam");
+    vips_image_set_string(shot_image.get(), "exif-ifd3-GPSLatitudeRef", "N");
+    vips_image_set_string(shot_image.get(), "exif-ifd3-GPSLatitude", "52/1 31/1 12/1");
+    if (vips_jpegsave(shot_image.get(), name.c_str(), "Q", 90, nullptr) != 0)
+        throw std::runtime_error(vips_error_buffer());
+}
+
+JpegLook look_at_jpeg(const std::string &name) {
+    start();
+    JpegLook look;
+    VipsImage *image =
+        vips_image_new_from_file(name.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+    if (image == nullptr) {
+        vips_error_clear();
+        return look;
+    }
+    const Image held(image);
+    look.read = true;
+    look.width = vips_image_get_width(image);
+    look.height = vips_image_get_height(image);
+    look.exif = vips_image_get_typeof(image, VIPS_META_EXIF_NAME) != 0;
+    int interlaced = 0;
+    look.progressive = vips_image_get_int(image, "interlaced", &interlaced) == 0 && interlaced;
+    return look;
+}
+
+} // namespace testing_support

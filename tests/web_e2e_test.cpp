@@ -1,0 +1,361 @@
+// snapleaf --web as a person publishing an album uses it: the real program in a fresh
+// folder of camera pictures the tests make, under a pseudo-terminal; what it says, its exit
+// status, and the copies, thumbnails and pages it leaves.
+#include "tests/captionfile.h"
+#include "tests/fakes.h"
+#include "tests/ptydriver.h"
+#include "tests/testjpeg.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testing_support;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;   // standard output
+    std::string err;   // standard error
+    std::string shown; // what reached the terminal
+};
+
+std::string read_back(int fd) {
+    std::string s;
+    char buf[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) > 0;)
+        s.append(buf, static_cast<std::size_t>(got));
+    ::close(fd);
+    return s;
+}
+
+// Runs snapleaf with args in the current folder, standard output and standard error caught
+// apart from the terminal; prepare runs in the child first.
+Outcome run(const std::vector<std::string> &args, const std::function<void()> &prepare = {}) {
+    const int out = ::memfd_create("stdout", 0);
+    const int err = ::memfd_create("stderr", 0);
+    PtyRun pty(".", args, [&] {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        if (prepare) prepare();
+    });
+    const int status = pty.finish(60000);
+    return {status, read_back(out), read_back(err), pty.shown()};
+}
+
+Outcome web(const std::function<void()> &prepare = {}) {
+    return run({"--web", "web", "trip"}, prepare);
+}
+
+// The names in folder and its subfolders, sorted.
+std::vector<std::string> files_in(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Stamp {
+    ino_t inode;
+    timespec mtime;
+};
+
+Stamp stamp_of(const std::string &name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return {0, {}};
+    return {st.st_ino, st.st_mtim};
+}
+
+bool same(const Stamp &a, const Stamp &b) {
+    return a.inode == b.inode && a.mtime.tv_sec == b.mtime.tv_sec &&
+           a.mtime.tv_nsec == b.mtime.tv_nsec;
+}
+
+// The width and height a page gives the image src.
+std::pair<int, int> shown_size(const std::string &page, const std::string &src) {
+    const std::regex img("<img src=\"" + literal(src) +
+                         "\" width=\"([0-9]+)\" height=\"([0-9]+)\"");
+    std::smatch m;
+    if (!std::regex_search(page, m, img)) return {0, 0};
+    return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// A GIF of 2 by 3 pixels; its bytes are copied, never decoded.
+constexpr char gif_bytes[] = "GIF89a\x02\x00\x03\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
+                             ",\x00\x00\x00\x00\x02\x00\x03\x00\x00\x02\x02\x84\x51\x00;";
+const std::string gif(gif_bytes, sizeof gif_bytes - 1);
+
+// The pictures of a camera beside a GIF: the copies are fitted, turned upright, stripped of
+// every tag, progressive, and the pages give each its true size.
+TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
+    ScratchDir dir;
+    put_jpeg("wide.jpg", {.width = 2000, .height = 1000});
+    put_jpeg("Tall.JPG", {.width = 800, .height = 1600});
+    put_jpeg("turned.jpg", {.width = 400, .height = 300, .orientation = 6});
+    put_jpeg("IMG_0001.jpg", {.width = 300, .height = 200});
+    put_file("sky.gif", gif);
+    put_file("trip.txt",
+             CaptionFile("Our trip")
+                 .entry({.name = "wide.jpg", .caption = "The bay <b>at dawn</b>"})
+                 .entry({.name = "TALL.JPG", .caption = "A tower", .more = {"seen from below"}})
+                 .entry({.name = "turned.jpg", .caption = "Held sideways"})
+                 .entry({.name = "sky.gif", .caption = "Sky"})
+                 .text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.out, HasSubstr("trip.txt: IMG_0001.jpg has no caption\n"));
+    EXPECT_TRUE(std::regex_search(
+        r.out, std::regex("\nweb: 4 pictures, [0-9.]+ MiB -> [0-9.]+ MiB, 2 pages in web, "
+                          "[0-9]+\\.[0-9] s\n$")))
+        << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(files_in("web"),
+              (std::vector<std::string>{".snapleaf-web", "Tall.JPG", "sky.gif", "thumbs",
+                                        "thumbs/Tall.JPG", "thumbs/turned.jpg", "thumbs/wide.jpg",
+                                        "trip.htm", "trip2.htm", "turned.jpg", "wide.jpg"}));
+    const std::string page = get_file("web/trip.htm");
+    const std::string contents = get_file("web/trip2.htm");
+    const struct {
+        std::string name;
+        int width, height, thumb_width, thumb_height;
+    } copies[] = {
+        {.name = "wide.jpg", .width = 1520, .height = 760, .thumb_width = 640, .thumb_height = 320},
+        {.name = "Tall.JPG", .width = 380, .height = 760, .thumb_width = 160, .thumb_height = 320},
+        {.name = "turned.jpg",
+         .width = 300,
+         .height = 400,
+         .thumb_width = 240,
+         .thumb_height = 320},
+    };
+    for (const auto &c : copies) {
+        const JpegLook copy = look_at_jpeg("web/" + c.name);
+        EXPECT_EQ(std::pair(copy.width, copy.height), std::pair(c.width, c.height)) << c.name;
+        EXPECT_FALSE(copy.exif) << c.name;
+        EXPECT_TRUE(copy.progressive) << c.name;
+        EXPECT_EQ(shown_size(page, c.name), std::pair(c.width, c.height)) << c.name;
+        const JpegLook thumb = look_at_jpeg("web/thumbs/" + c.name);
+        EXPECT_EQ(std::pair(thumb.width, thumb.height), std::pair(c.thumb_width, c.thumb_height))
+            << c.name;
+        EXPECT_FALSE(thumb.exif) << c.name;
+        EXPECT_EQ(shown_size(contents, "thumbs/" + c.name),
+                  std::pair(c.thumb_width, c.thumb_height))
+            << c.name;
+        const std::string bytes = get_file("web/" + c.name) + get_file("web/thumbs/" + c.name);
+        EXPECT_THAT(bytes, Not(HasSubstr("SnapCam"))) << c.name;
+        EXPECT_THAT(bytes, Not(HasSubstr("Exif"))) << c.name;
+    }
+    EXPECT_EQ(get_file("web/sky.gif"), gif);
+    EXPECT_EQ(shown_size(page, "sky.gif"), std::pair(2, 3));
+    EXPECT_THAT(page, HasSubstr("<figcaption>The bay <b>at dawn</b></figcaption>"));
+    EXPECT_THAT(page, HasSubstr("<figcaption>A tower\nseen from below</figcaption>"));
+    EXPECT_THAT(page, HasSubstr("<title>Our trip</title>"));
+    EXPECT_THAT(contents, HasSubstr("<a href=\"trip.htm#p3\"><img src=\"thumbs/turned.jpg\""));
+    EXPECT_THAT(page + contents, Not(HasSubstr("IMG_0001")));
+    // The copies carry their pictures' times, by which a rerun knows them.
+    const Stamp copy = stamp_of("web/wide.jpg");
+    EXPECT_TRUE(same(copy, {copy.inode, stamp_of("wide.jpg").mtime}));
+}
+
+// A rerun makes again only what changed, and removes the copies of a picture taken out of
+// the album, but nothing it did not make.
+TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
+    ScratchDir dir;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        put_jpeg(name, {.width = 640, .height = 480});
+    const auto captions = [](const std::vector<std::string> &names) {
+        CaptionFile file("Trip");
+        for (const std::string &n : names)
+            file.entry({.name = n, .caption = "Caption of " + n});
+        put_file("trip.txt", file.text());
+    };
+    captions({"a.jpg", "b.jpg", "c.jpg"});
+    ASSERT_EQ(web().status, 0);
+    put_file("web/notes.txt", "mine");
+    put_file("web/thumbs/mine.jpg", "mine");
+    const Stamp a = stamp_of("web/a.jpg");
+    const Stamp a_thumb = stamp_of("web/thumbs/a.jpg");
+    const Stamp c = stamp_of("web/c.jpg");
+    // c changes: a new picture of the same name.
+    put_jpeg("c.jpg", {.width = 480, .height = 640});
+    captions({"a.jpg", "c.jpg"});
+    std::filesystem::remove("b.jpg");
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
+    EXPECT_TRUE(same(stamp_of("web/thumbs/a.jpg"), a_thumb));
+    EXPECT_FALSE(same(stamp_of("web/c.jpg"), c));
+    EXPECT_EQ(look_at_jpeg("web/c.jpg").width, 480);
+    EXPECT_EQ(files_in("web"),
+              (std::vector<std::string>{".snapleaf-web", "a.jpg", "c.jpg", "notes.txt", "thumbs",
+                                        "thumbs/a.jpg", "thumbs/c.jpg", "thumbs/mine.jpg",
+                                        "trip.htm", "trip2.htm"}));
+    EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("b.jpg")));
+}
+
+// A file that is no picture, or only half of one, is left out with a line of its own; the
+// others make the album.
+TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
+    ScratchDir dir;
+    put_jpeg("good.jpg", {.width = 640, .height = 480});
+    put_jpeg("whole.jpg", {.width = 640, .height = 480, .noisy = true});
+    const std::string whole = get_file("whole.jpg");
+    put_file("half.jpg", whole.substr(0, whole.size() / 2));
+    put_file("text.jpg", "this is no picture\n");
+    put_file("trip.txt", CaptionFile("Trip")
+                             .entry({.name = "good.jpg", .caption = "Good"})
+                             .entry({.name = "half.jpg", .caption = "Half"})
+                             .entry({.name = "text.jpg", .caption = "Text"})
+                             .text());
+    std::filesystem::remove("whole.jpg");
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::regex_search(r.err, std::regex("^snapleaf: half.jpg: [^\n]+\n"
+                                                    "snapleaf: text.jpg: [^\n]+\n$")))
+        << r.err;
+    EXPECT_EQ(files_in("web"),
+              (std::vector<std::string>{".snapleaf-web", "good.jpg", "thumbs", "thumbs/good.jpg",
+                                        "trip.htm", "trip2.htm"}));
+    EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("half.jpg")));
+}
+
+// The album's folder must be one of its own: in the current folder its copies would replace
+// the pictures they are made from.
+TEST(WebAlbum, TheCurrentFolderIsRefusedWithNothingWritten) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    const std::vector<std::string> before = files_in(".");
+    std::filesystem::create_directory("sub");
+    for (const std::string &folder : std::vector<std::string>{".", "./", dir.path(), "sub/.."}) {
+        const Outcome r = run({"--web", folder, "trip"});
+        EXPECT_EQ(r.status, 2) << folder;
+        EXPECT_EQ(r.err, "snapleaf: " + folder +
+                             ": is the current folder; the web album needs a folder of its own\n");
+        EXPECT_EQ(r.out, "");
+    }
+    std::filesystem::remove("sub");
+    EXPECT_EQ(files_in("."), before);
+}
+
+TEST(WebAlbum, AFolderAndARootAreNeeded) {
+    ScratchDir dir;
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--web"}, {"--web", "web"}, {"--web", "", "trip"}}) {
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  "snapleaf: --web: needs a folder and a root name: snapleaf --web DIR ROOT\n");
+    }
+    EXPECT_EQ(files_in("."), std::vector<std::string>{});
+}
+
+// A full disk, here a limit on the size of a file: the album stops at the file that does
+// not fit, naming it; every file finished before is whole and no temporary file is left.
+TEST(WebAlbum, AFullDiskStopsAtTheFileAndKeepsEarlierFilesWhole) {
+    ScratchDir dir;
+    CaptionFile captions("Trip");
+    for (int k = 1; k <= 6; ++k) {
+        const std::string name = "small" + std::to_string(k) + ".jpg";
+        put_jpeg(name, {.width = 320, .height = 240});
+        captions.entry({.name = name, .caption = "Small"});
+    }
+    put_jpeg("big.jpg", {.width = 2000, .height = 1000, .noisy = true});
+    captions.entry({.name = "big.jpg", .caption = "Big"});
+    put_file("trip.txt", captions.text());
+    const Outcome r = web([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{200'000, 200'000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "snapleaf: web/big.jpg: File too large\n");
+    for (const std::string &name : files_in("web")) {
+        EXPECT_THAT(name, Not(HasSubstr(".tmp")));
+        if (!name.ends_with(".jpg")) continue;
+        EXPECT_NE(name, "big.jpg");
+        EXPECT_TRUE(look_at_jpeg("web/" + name).read) << name;
+        EXPECT_TRUE(get_file("web/" + name).ends_with("\xFF\xD9")) << name;
+    }
+}
+
+TEST(WebAlbum, AFolderThatCannotBeMadeStopsTheAlbum) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    put_file("web", "a file");
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "snapleaf: web: Not a directory\n");
+    EXPECT_EQ(get_file("web"), "a file");
+}
+
+// A caption file written on Windows reads with its accents, and the check says how it was
+// read.
+TEST(WebAlbum, AWindows1252CaptionFileShowsItsAccents) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_file("trip.txt", CaptionFile("Voyage d'\xE9t\xE9")
+                             .entry({.name = "a.jpg", .caption = "Caf\xE9 \x93noir\x94 \x80 2"})
+                             .text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, testing::StartsWith("trip.txt: not UTF-8, read as Windows-1252\n"
+                                           "trip.txt: 0 of 1 name without a picture"));
+    const std::string page = get_file("web/trip.htm");
+    EXPECT_THAT(page, HasSubstr("<title>Voyage d'\xC3\xA9t\xC3\xA9</title>"));
+    EXPECT_THAT(page, HasSubstr("<figcaption>Caf\xC3\xA9 \xE2\x80\x9Cnoir\xE2\x80\x9D "
+                                "\xE2\x82\xAC 2</figcaption>"));
+}
+
+// On a terminal the progress shows on one line, which is gone at the end; without one the
+// album is made all the same.
+TEST(WebAlbum, ProgressShowsOnlyOnATerminal) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_jpeg("b.jpg", {.width = 64, .height = 48});
+    put_file("trip.txt", CaptionFile("Trip")
+                             .entry({.name = "a.jpg", .caption = "A"})
+                             .entry({.name = "b.jpg", .caption = "B"})
+                             .text());
+    PtyRun pty(".", {"--web", "web", "trip"});
+    EXPECT_EQ(pty.finish(60000), 0);
+    EXPECT_THAT(pty.shown(), HasSubstr("\rweb copies 2 of 2"));
+    EXPECT_THAT(pty.shown(), HasSubstr("web: 2 pictures"));
+    std::filesystem::remove_all("web");
+    const PlainRun plain = run_plain(".", {"--web", "web", "trip"}, "", true);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_THAT(plain.out, Not(HasSubstr("web copies")));
+    EXPECT_THAT(plain.out, HasSubstr("web: 2 pictures"));
+    EXPECT_TRUE(look_at_jpeg("web/b.jpg").read);
+}
+
+// snapleaf alone, without its companion beside it or installed, says so.
+TEST(WebAlbum, WithoutTheWebProgramSnapleafSaysSo) {
+    ScratchDir dir;
+    std::filesystem::create_directory("bin");
+    std::filesystem::copy_file(program_path(), "bin/snapleaf");
+    const int out = ::memfd_create("out", 0);
+    PtyRun pty(".", {}, [&] {
+        ::dup2(out, STDERR_FILENO);
+        ::execl("bin/snapleaf", "snapleaf", "--web", "web", "trip", nullptr);
+        ::_exit(127);
+    });
+    EXPECT_EQ(pty.finish(), 2);
+    EXPECT_EQ(read_back(out), "snapleaf: --web: snapleaf-web is not installed\n");
+    EXPECT_FALSE(exists("web"));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "web/albumcaptions.h"
+
+#include "album/captionline.h"
+#include "album/captionread.h"
+#include "album/linevalues.h"
+#include "album/optionstops.h"
+#include "album/runstate.h"
+#include "host/base/ioresult.h"
+#include "host/services/textfile.h"
+#include "util/utf8.h"
+#include "web/cp1252.h"
+
+#include <string_view>
+
+namespace web {
+
+namespace {
+
+// The caption on a name line: what follows the name, without the blanks between.
+std::string after_name(const host::STRING &line) {
+    std::string_view rest = std::string_view(line).substr(album::image_name(line).size());
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    return std::string(rest);
+}
+
+} // namespace
+
+AlbumCaptions read_album_captions(const std::vector<std::string> &pictures) {
+    using album::LINE;
+    using album::LineKind;
+    AlbumCaptions read;
+    host::unchecked::RESET(album::IFL);
+    if (host::pending_io() != 0) album::stop_on_pending_error();
+    album::CaptionLines in(album::IFL, album::CaptionLines::Failure::left_pending);
+    album::read_title(in, album::ALINE);
+    read.title = album::ALINE.str();
+    std::size_t entry = 0;
+    bool open = false; // the lines read belong to an entry that is taken
+    album::walk_lines(in, [&](long long, LineKind kind) {
+        if (kind == LineKind::name) {
+            ++entry;
+            open = entry <= pictures.size() && !pictures[entry - 1].empty();
+            if (open) read.entries.push_back({pictures[entry - 1], after_name(LINE)});
+        } else if (kind == LineKind::continuation && open) {
+            std::string &caption = read.entries.back().caption;
+            if (!caption.empty()) caption += '\n';
+            caption += std::string_view(LINE);
+        } else if (kind == LineKind::blank) {
+            open = false;
+        }
+    });
+    if (host::pending_io() != 0) album::stop_on_pending_error();
+    host::unchecked::CLOSE(album::IFL);
+    host::IORESULT();
+    bool utf8 = util::is_utf8(read.title);
+    for (const CaptionEntry &e : read.entries)
+        utf8 = utf8 && util::is_utf8(e.caption);
+    if (utf8) return read;
+    read.windows_1252 = true;
+    read.title = cp1252_to_utf8(read.title);
+    for (CaptionEntry &e : read.entries)
+        e.caption = cp1252_to_utf8(e.caption);
+    return read;
+}
+
+} // namespace web

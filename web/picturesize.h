@@ -1,0 +1,19 @@
+// The size in pixels of a GIF or BMP, read from its header, for the pages' width and
+// height: these pictures are copied as they are, never decoded.
+#pragma once
+
+#include <string_view>
+
+namespace web {
+
+/// A picture's width and height in pixels.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+/// The size that the header of the GIF or BMP file bytes gives; 0 by 0 when bytes begin
+/// with no header of either that gives a positive size. No error.
+PictureSize header_size(std::string_view bytes);
+
+} // namespace web

@@ -1,0 +1,40 @@
+// One picture's web copy and thumbnail, made with libvips from a single decode.
+#pragma once
+
+#include <string>
+
+namespace web {
+
+/// The largest size of a web copy: twice what a page shows, so that it is sharp on a
+/// screen of two device pixels to the CSS pixel.
+inline constexpr int copy_height = 760;
+inline constexpr int copy_width = 1520;
+/// The height of a thumbnail on the contents page.
+inline constexpr int thumb_height = 320;
+
+/// A JPEG's web copy and thumbnail, encoded.
+struct WebImage {
+    std::string copy;  ///< JPEG bytes of the web copy
+    std::string thumb; ///< JPEG bytes of the thumbnail
+    int width = 0;     ///< the copy's size in pixels
+    int height = 0;
+    int thumb_width = 0; ///< the thumbnail's
+    int thumb_height = 0;
+};
+
+/// Starts libvips for workers that each run one picture at a time: one thread of its own per
+/// call and no cache of operations. program is the program's name. Returns an
+/// empty text, or why libvips cannot start.
+std::string start_image_library(const char *program);
+
+/// Decodes the JPEG open for reading on fd (which stays the caller's) and makes its web
+/// copy: fitted within copy_width by copy_height, never enlarged, turned upright by its
+/// EXIF orientation, in sRGB, without metadata, progressive, quality 85; and from the same
+/// pixels its thumbnail, thumb_height high (never enlarged). Returns an empty text, or why
+/// the file cannot be read as a picture (the decoder's first line); out is then unchanged.
+std::string make_web_image(int fd, WebImage &out);
+
+/// Ends libvips' hold on the calling thread, once a worker is done. No error.
+void end_image_thread();
+
+} // namespace web

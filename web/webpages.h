@@ -1,0 +1,46 @@
+// The pages of a web album: ten pictures a page, for today's browsers on a phone and a
+// desktop, and a closing contents page of every picture's thumbnail.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace web {
+
+/// A picture as the pages show it.
+struct AlbumPicture {
+    std::string name;    ///< the web copy's file name, as spelt on disk
+    std::string caption; ///< the caption as written (the author's HTML), UTF-8, without the name
+    int width = 0;       ///< the copy's size in pixels, 0 when not known
+    int height = 0;
+    std::string thumb;   ///< the file the contents page shows for it: thumbs/NAME, or the copy
+    int thumb_width = 0; ///< that file's size in pixels
+    int thumb_height = 0;
+};
+
+/// What the pages are made of.
+struct Album {
+    std::string title; ///< the caption file's title line, UTF-8 (the author's HTML)
+    std::string base;  ///< the page names' base: the root's last component, <= 12 bytes
+    std::vector<AlbumPicture> pictures;
+};
+
+/// Pictures on a page before the contents page.
+inline constexpr std::size_t pictures_per_page = 10;
+
+/// The number of pages: those of the pictures, then the contents page. No error.
+std::size_t page_count(const Album &album);
+
+/// The name of page n (1 ..): base.htm, then base2.htm, base3.htm, ... No error.
+std::string page_name(const std::string &base, std::size_t n);
+
+/// The HTML of page n (1 .. page_count), the last being the contents page. No error.
+std::string album_page(const Album &album, std::size_t n);
+
+/// text with its tags removed and its runs of white space made one blank, as an alt text
+/// or a page title shows it: the entities stay as written, a stray < or > and a " are
+/// written as entities. No error.
+std::string plain_text(const std::string &html);
+
+} // namespace web
