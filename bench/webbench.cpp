@@ -161,9 +161,9 @@ struct Row {
     std::string against; // the comparison and its target, if any
 };
 
-std::string format(const char *pattern, double a, double b = 0) {
+template <typename... Values> std::string format(const char *pattern, Values... values) {
     char text[200];
-    std::snprintf(text, sizeof text, pattern, a, b);
+    std::snprintf(text, sizeof text, pattern, values...);
     return text;
 }
 
@@ -175,11 +175,12 @@ std::string verdict(double value, double target, bool at_most) {
 }
 
 void print_table(const std::vector<Row> &rows) {
-    std::printf("\n%-40s %8s %9s %8s %8s  %s\n", "", "pictures", "wall s", "cpu s", "peak MiB",
-                "against (target)");
+    std::printf("\n%-40s %8s %9s %8s %5s %8s  %s\n", "", "pictures", "wall s", "cpu s", "cores",
+                "peak MiB", "against (target)");
     for (const Row &r : rows) {
-        std::printf("%-40s %8d %9.4f %8.2f %8.1f  %s", r.what.c_str(), r.pictures, r.f.wall,
-                    r.f.cpu, static_cast<double>(r.f.peak_kib) / 1024.0, r.against.c_str());
+        std::printf("%-40s %8d %9.4f %8.2f %5.1f %8.1f  %s", r.what.c_str(), r.pictures, r.f.wall,
+                    r.f.cpu, r.f.cpu / r.f.wall, static_cast<double>(r.f.peak_kib) / 1024.0,
+                    r.against.c_str());
         if (r.f.status != 0) std::printf("  [exit status %d]", r.f.status);
         std::printf("\n");
     }
@@ -330,24 +331,37 @@ int main() {
         rows.push_back({"plain run (snapleaf bench)", pictures, p, ""});
         bench::remove_folder(plain_album);
 
-        double smallest = 0;
+        // The sizes in turn, round after round, so that what else the machine does falls on
+        // each of them alike.
+        std::vector<int> sizes;
+        std::vector<Command> commands;
         for (const int count : growth) {
             if (count > std::max(largest, pictures)) continue;
-            const std::string dir =
+            sizes.push_back(count);
+            commands.push_back(web_command(
                 count == pictures
                     ? album
-                    : make_album(scratch + "/album" + std::to_string(count), photos, count);
-            const Figures g = alone(growth_rounds, web_command(dir, count));
-            if (smallest == 0) smallest = g.wall;
+                    : make_album(scratch + "/album" + std::to_string(count), photos, count),
+                count));
+        }
+        std::vector<std::vector<bench::RunFigures>> runs(sizes.size());
+        for (int r = 0; r < growth_rounds; ++r)
+            for (std::size_t k = 0; k < sizes.size(); ++k)
+                runs[k].push_back(run_once(commands[k]));
+        const double smallest = summed(runs[0]).wall;
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            const Figures g = summed(runs[k]);
             rows.push_back(
-                {"--web from nothing, growth", count, g,
-                 format("%.1f ms a picture; ", g.wall / count * 1e3) +
-                     format("%.2fx the time of %.0f", g.wall / smallest, growth[0]) +
-                     format(" pictures (linear %.2fx)", static_cast<double>(count) / growth[0])});
-            if (dir != album) bench::remove_folder(dir);
+                {"--web from nothing, growth", sizes[k], g,
+                 format("%.1f ms a picture; ", g.wall / sizes[k] * 1e3) +
+                     format("%.2fx the time of %d pictures", g.wall / smallest, sizes[0]) +
+                     format(" (linear %.2fx)", static_cast<double>(sizes[k]) / sizes[0])});
         }
     }
     print_table(rows);
+    ::getloadavg(load, 3);
+    std::printf("load %.1f %.1f %.1f at the end; cores busy: processor time over wall time\n",
+                load[0], load[1], load[2]);
     bench::remove_folder(scratch);
     return 0;
 }
