@@ -26,6 +26,7 @@ VImage smooth_noise(int scale, double sigma, int seed, int bands = 1) {
     const int w = photo_width / scale + 2;
     const int h = photo_height / scale + 2;
     std::vector<VImage> noise;
+    noise.reserve(bands);
     for (int b = 0; b < bands; ++b)
         noise.push_back(VImage::gaussnoise(
             w, h, VImage::option()->set("sigma", sigma)->set("mean", 0.0)->set("seed", seed + b)));

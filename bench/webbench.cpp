@@ -66,8 +66,8 @@ std::string make_album(const std::string &dir, const std::string &photos, int co
     text << "Benchmark album of camera pictures\r\n\r\n";
     for (int number = 1; number <= count; ++number) {
         const std::string name = bench::photo_name(number);
-        const std::string from = photos + "/" + name;
-        const std::string to = dir + "/" + name;
+        const std::string from = std::string(photos).append("/").append(name);
+        const std::string to = std::string(dir).append("/").append(name);
         if (::link(from.c_str(), to.c_str()) != 0) std::filesystem::copy_file(from, to);
         text << name << " Picture number " << number << " of the album, "
              << (bench::photo_turned(number) ? "upright" : "across") << "\r\n\r\n";
@@ -107,7 +107,9 @@ struct Figures {
     double cpu = 0;
     long peak_kib = 0;
     int status = 0;
-    double ratio = 0; // of a paired command: the median of its time over the other's, pair by pair
+    double ratio = 0;  // of a paired command: the median of its time over the other's, pair by pair
+    double lowest = 0; // and the least and greatest of those ratios
+    double highest = 0;
 };
 
 Figures summed(const std::vector<bench::RunFigures> &runs) {
@@ -127,6 +129,7 @@ Figures summed(const std::vector<bench::RunFigures> &runs) {
 
 Figures alone(int rounds, const Command &c) {
     std::vector<bench::RunFigures> runs;
+    runs.reserve(rounds);
     for (int r = 0; r < rounds; ++r)
         runs.push_back(run_once(c));
     return summed(runs);
@@ -150,6 +153,8 @@ std::pair<Figures, Figures> paired(int rounds, const Command &a, const Command &
     }
     std::pair<Figures, Figures> m{summed(ra), summed(rb)};
     m.second.ratio = bench::median(ratios);
+    m.second.lowest = *std::min_element(ratios.begin(), ratios.end());
+    m.second.highest = *std::max_element(ratios.begin(), ratios.end());
     return m;
 }
 
@@ -172,6 +177,13 @@ std::string verdict(double value, double target, bool at_most) {
     if (at_most ? value <= target : value >= target) return "met";
     const double by = at_most ? value / target - 1 : target / value - 1;
     return format("MISSED by %.0f%%", by * 100);
+}
+
+// The least and greatest ratio of the pairs, turned over when the figure shown is the other
+// command's time over this one's.
+std::string spread(const Figures &f, bool turned) {
+    return turned ? format("; pairs %.2f-%.2fx", 1 / f.highest, 1 / f.lowest)
+                  : format("; pairs %.1f-%.1fx", f.lowest, f.highest);
 }
 
 void print_table(const std::vector<Row> &rows) {
@@ -245,12 +257,12 @@ int main() {
     ::getloadavg(load, 3);
     const std::string photos = bench::photo_folder();
     const std::string scratch = bench::fresh_dir("web");
+    std::printf("snapleaf --web benchmark: %ld cores, load %.1f %.1f %.1f at the start\n", cores,
+                load[0], load[1], load[2]);
     const int largest = room_for(photos, scratch, growth[2]);
     const int made = bench::photos_missing(photos, std::max(largest, pictures));
     const double making = bench::now();
     bench::make_photos(photos, std::max(largest, pictures));
-    std::printf("snapleaf --web benchmark: %ld cores, load %.1f %.1f %.1f at the start\n", cores,
-                load[0], load[1], load[2]);
     std::printf("photographs (4000x3000, every fifth with EXIF orientation 6) kept in %s "
                 "(set SNAPLEAF_BENCH_PHOTOS for another folder); %d made now in %.1f s\n",
                 photos.c_str(), made, bench::now() - making);
@@ -264,8 +276,11 @@ int main() {
     const Written w = written(album + "/out");
     const bool has_web = w.copies > 0;
     const auto [input_bytes, inputs] = bench::files_with(album, ".JPG");
-    std::printf("%ld pictures, %.2f GB; medians of paired runs that alternate; ", inputs,
-                static_cast<double>(input_bytes) / 1e9);
+    std::printf("%ld pictures, %.2f GB; medians of paired runs that alternate (%d rounds against "
+                "vipsthumbnail, %d against mogrify, %d reruns, %d at each growth size), the "
+                "inputs read once before each run\n",
+                inputs, static_cast<double>(input_bytes) / 1e9, vips_rounds, magick_rounds,
+                rerun_rounds, growth_rounds);
     if (has_web)
         std::printf("--web wrote %ld copies and %ld thumbnails, %.1f MiB (exit status %d)\n",
                     w.copies, w.thumbs, static_cast<double>(w.bytes) / 1048576.0, first.status);
@@ -273,6 +288,7 @@ int main() {
         std::printf("this build writes no web album (--web: exit status %d): its lines are "
                     "left out\n",
                     first.status);
+    std::fflush(stdout);
 
     const long per_call = std::max(1L, pictures / (4 * cores));
     const std::string vips_line = "printf '%s\\n' IMG_*.JPG | xargs -P " + std::to_string(cores) +
@@ -290,7 +306,7 @@ int main() {
             rows.push_back({"--web from nothing (copies and thumbs)", pictures, p, ""});
             rows.push_back({vips_what, pictures, v,
                             format("--web takes %.2fx its time (<= 1.10x) ", 1 / v.ratio) +
-                                verdict(1 / v.ratio, 1.10, true)});
+                                verdict(1 / v.ratio, 1.10, true) + spread(v, true)});
         } else {
             rows.push_back({vips_what, pictures, alone(vips_rounds, vips), ""});
         }
@@ -306,9 +322,9 @@ int main() {
         const std::string what = "mogrify, one process (ImageMagick)";
         if (has_web) {
             const auto [p, m] = paired(magick_rounds, web, magick);
-            rows.push_back(
-                {what, pictures, m,
-                 format("--web is %.1fx faster (>= 15x) ", m.ratio) + verdict(m.ratio, 15, false)});
+            rows.push_back({what, pictures, m,
+                            format("--web is %.1fx faster (>= 15x) ", m.ratio) +
+                                verdict(m.ratio, 15, false) + spread(m, false)});
         } else {
             rows.push_back({what, pictures, alone(magick_rounds, magick), ""});
         }
@@ -327,7 +343,7 @@ int main() {
         const auto [r, p] = paired(rerun_rounds, rerun, plain);
         rows.push_back({"--web rerun, nothing changed", pictures, r,
                         format("%.2fx a plain run's time (<= 2.00x) ", 1 / p.ratio) +
-                            verdict(1 / p.ratio, 2.0, true)});
+                            verdict(1 / p.ratio, 2.0, true) + spread(p, true)});
         rows.push_back({"plain run (snapleaf bench)", pictures, p, ""});
         bench::remove_folder(plain_album);
 
@@ -359,6 +375,8 @@ int main() {
         }
     }
     print_table(rows);
+    std::printf("vipsthumbnail's line: %s\nmogrify's line: %s\n", vips_line.c_str(),
+                magick_line.c_str());
     ::getloadavg(load, 3);
     std::printf("load %.1f %.1f %.1f at the end; cores busy: processor time over wall time\n",
                 load[0], load[1], load[2]);
