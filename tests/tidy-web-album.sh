@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Usage: tidy-web-album.sh PROGRAM FOLDER ROOT
-# Writes the web album of FOLDER with ROOT (PROGRAM --web, into a scratch folder; FOLDER is
-# only read) and has Debian's tidy check every page: tidy -q -e must find no error (its
-# warnings are allowed). Exit 77 (skipped) when tidy is missing, except under CI=true.
+#        tidy-web-album.sh PROGRAM --made-by SCRIPT
+# Writes the web album of FOLDER with ROOT (or of the album that SCRIPT makes in the folder
+# it is given, printing its root) with PROGRAM --web into a scratch folder, FOLDER only
+# read, and has Debian's tidy check every page: tidy -q -e must find no error (its warnings
+# are allowed). Exit 77 (skipped) when tidy is missing, except under CI=true.
 set -euo pipefail
 program=$(realpath "$1")
-folder=$2
-root=$3
 if ! command -v tidy >/dev/null; then
     if [ "${CI:-}" = true ]; then echo "tidy is missing" >&2; exit 1; fi
     echo "skipped: no tidy on PATH (Debian's tidy)"
@@ -14,6 +14,13 @@ if ! command -v tidy >/dev/null; then
 fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+if [ "$2" = --made-by ]; then
+    folder=$scratch/album
+    root=$(bash "$3" "$folder")
+else
+    folder=$2
+    root=$3
+fi
 (cd "$folder" && setsid -w "$program" --web "$scratch/web" "$root" </dev/null >/dev/null)
 status=0
 pages=0

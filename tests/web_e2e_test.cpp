@@ -113,10 +113,15 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
                  .entry({.name = "TALL.JPG", .caption = "A tower", .more = {"seen from below"}})
                  .entry({.name = "turned.jpg", .caption = "Held sideways"})
                  .entry({.name = "sky.gif", .caption = "Sky"})
+                 .entry({.name = "gone.jpg", .caption = "Never taken"})
                  .text());
+    const Outcome check = run({"--check", "trip"});
     const Outcome r = web();
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, HasSubstr("trip.txt: IMG_0001.jpg has no caption\n"));
+    EXPECT_THAT(r.out, HasSubstr("trip.txt:12: gone.jpg has no picture\n"));
+    // The same findings as --check, byte for byte, before the summary.
+    EXPECT_THAT(r.out, testing::StartsWith(check.out));
     EXPECT_TRUE(std::regex_search(
         r.out, std::regex("\nweb: 4 pictures, [0-9.]+ MiB -> [0-9.]+ MiB, 2 pages in web, "
                           "[0-9]+\\.[0-9] s\n$")))
@@ -164,6 +169,7 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     EXPECT_THAT(page, HasSubstr("<title>Our trip</title>"));
     EXPECT_THAT(contents, HasSubstr("<a href=\"trip.htm#p3\"><img src=\"thumbs/turned.jpg\""));
     EXPECT_THAT(page + contents, Not(HasSubstr("IMG_0001")));
+    EXPECT_THAT(page + contents, Not(HasSubstr("Never taken")));
     // The copies carry their pictures' times, by which a rerun knows them.
     const Stamp copy = stamp_of("web/wide.jpg");
     EXPECT_TRUE(same(copy, {copy.inode, stamp_of("wide.jpg").mtime}));
@@ -203,6 +209,13 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
                                         "thumbs/a.jpg", "thumbs/c.jpg", "thumbs/mine.jpg",
                                         "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("b.jpg")));
+    // Once more with nothing changed: nothing is written at all.
+    const Stamp page = stamp_of("web/trip.htm");
+    const Stamp manifest = stamp_of("web/.snapleaf-web");
+    EXPECT_EQ(web().status, 0);
+    EXPECT_TRUE(same(stamp_of("web/trip.htm"), page));
+    EXPECT_TRUE(same(stamp_of("web/.snapleaf-web"), manifest));
+    EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
 }
 
 // A file that is no picture, or only half of one, is left out with a line of its own; the
@@ -229,6 +242,33 @@ TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
               (std::vector<std::string>{".snapleaf-web", "good.jpg", "thumbs", "thumbs/good.jpg",
                                         "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("half.jpg")));
+}
+
+// Another user's link is never followed: not to a picture, nor as the album's folder.
+TEST(WebAlbum, ALinkOfAnotherUserIsNotFollowed) {
+    ScratchDir dir;
+    constexpr uid_t other = 1501;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    std::filesystem::create_directory("theirs");
+    put_jpeg("theirs/secret.jpg", {.width = 64, .height = 48});
+    ASSERT_EQ(::symlink("theirs/secret.jpg", "b.jpg"), 0);
+    ASSERT_EQ(::lchown("b.jpg", other, other), 0);
+    put_file("trip.txt", CaptionFile("Trip")
+                             .entry({.name = "a.jpg", .caption = "A"})
+                             .entry({.name = "b.jpg", .caption = "B"})
+                             .text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "snapleaf: b.jpg: a link of another user, not used\n");
+    EXPECT_FALSE(exists("web/b.jpg"));
+    EXPECT_TRUE(exists("web/a.jpg"));
+
+    ASSERT_EQ(::symlink("theirs", "planted"), 0);
+    ASSERT_EQ(::lchown("planted", other, other), 0);
+    const Outcome planted = run({"--web", "planted", "trip"});
+    EXPECT_EQ(planted.status, 2);
+    EXPECT_EQ(planted.err, "snapleaf: planted: a link of another user, not used\n");
+    EXPECT_EQ(files_in("theirs"), std::vector<std::string>{"secret.jpg"});
 }
 
 // The album's folder must be one of its own: in the current folder its copies would replace
@@ -356,6 +396,42 @@ TEST(WebAlbum, WithoutTheWebProgramSnapleafSaysSo) {
     EXPECT_EQ(pty.finish(), 2);
     EXPECT_EQ(read_back(out), "snapleaf: --web: snapleaf-web is not installed\n");
     EXPECT_FALSE(exists("web"));
+}
+
+// The image library is loaded only when a JPEG needs a new copy: without its module a GIF
+// album is made all the same, and a JPEG album says what is missing.
+TEST(WebAlbum, TheImageModuleIsLoadedOnlyWhenAPictureNeedsIt) {
+    ScratchDir dir;
+    std::filesystem::create_directory("bin");
+    const std::filesystem::path built = std::filesystem::path(program_path()).parent_path();
+    for (const char *program : {"snapleaf", "snapleaf-web"})
+        std::filesystem::copy_file(built / program, std::filesystem::path("bin") / program);
+    std::filesystem::create_directory("album");
+    put_file("album/sky.gif", gif);
+    put_jpeg("album/a.jpg", {.width = 64, .height = 48});
+    const std::string snapleaf = dir.path() + "/bin/snapleaf";
+    const std::string web_dir = dir.path() + "/web";
+    const std::string album = dir.path() + "/album";
+    const auto web_from_bin = [&](const char *caption_file) {
+        put_file("album/trip.txt", caption_file);
+        const int out = ::memfd_create("out", 0);
+        PtyRun pty(".", {}, [&] {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+            if (::chdir(album.c_str()) != 0) ::_exit(126);
+            ::execl(snapleaf.c_str(), "snapleaf", "--web", web_dir.c_str(), "trip", nullptr);
+            ::_exit(127);
+        });
+        const int status = pty.finish(60000);
+        return std::pair(status, read_back(out));
+    };
+    const auto gif_only = web_from_bin("Trip\n\nsky.gif Sky\n");
+    EXPECT_EQ(gif_only.first, 1) << gif_only.second; // a.jpg has no caption
+    EXPECT_EQ(get_file("web/sky.gif"), gif);
+    const auto with_jpeg = web_from_bin("Trip\n\nsky.gif Sky\n\na.jpg A\n");
+    EXPECT_EQ(with_jpeg.first, 2);
+    EXPECT_THAT(with_jpeg.second, HasSubstr("snapleaf: snapleaf-web-images.so: "));
+    EXPECT_FALSE(exists("web/a.jpg"));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-"""Usage: screenshot.py PAGE.htm OUT.png [WIDTH HEIGHT SCALE]
+"""Usage: screenshot.py PAGE.htm OUT.png [WIDTH HEIGHT SCALE [--phone]]
 
 Opens an album page in headless Chromium and writes what a window of WIDTH by HEIGHT CSS
 pixels shows of it as a PNG, drawn at SCALE. The defaults (600 by 620 at 0.55) show the
 head of a page and its first picture with the caption, in a file of a few tens of KiB.
+With --phone the window is a phone's screen, which lays a page out as a phone does.
 """
 
 import base64
@@ -16,6 +17,9 @@ import chromium
 
 def main():
     args = sys.argv[1:]
+    phone = args[-1:] == ['--phone']
+    if phone:
+        args = args[:-1]
     if len(args) not in (2, 5):
         sys.exit(__doc__.split('\n\n')[0])
     page, out = args[:2]
@@ -28,7 +32,7 @@ def main():
         # The window's size and scroll bars, and the drawing scale, are Chromium's own
         # settings, which WebDriver leaves to the browser's DevTools commands.
         driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': phone})
         driver.execute_cdp_cmd('Emulation.setScrollbarsHidden', {'hidden': True})
         driver.get(chromium.file_url(os.fsencode(os.path.abspath(page))))
         view = driver.execute_cdp_cmd('Page.getLayoutMetrics', {})['cssLayoutViewport']

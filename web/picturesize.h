@@ -8,8 +8,8 @@ namespace web {
 
 /// A picture's width and height in pixels.
 struct PictureSize {
-    int width = 0;
-    int height = 0;
+    int width = 0;  ///< pixels, 0 when not known
+    int height = 0; ///< pixels, 0 when not known
 };
 
 /// The size that the header of the GIF or BMP file bytes gives; 0 by 0 when bytes begin

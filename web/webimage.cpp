@@ -103,3 +103,9 @@ void end_image_thread() {
 }
 
 } // namespace web
+
+const web::ImageLibrary *snapleaf_web_images() {
+    static constexpr web::ImageLibrary library{web::start_image_library, web::make_web_image,
+                                               web::end_image_thread};
+    return &library;
+}

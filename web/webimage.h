@@ -22,6 +22,19 @@ struct WebImage {
     int thumb_height = 0;
 };
 
+/// The image work, in a module of its own (snapleaf-web-images.so, linked with libvips) that
+/// the program loads only when a picture needs a new copy: a rerun that finds every copy
+/// current starts as fast as the program alone.
+struct ImageLibrary {
+    std::string (*start)(const char *program);  ///< start_image_library
+    std::string (*make)(int fd, WebImage &out); ///< make_web_image
+    void (*end_thread)();                       ///< end_image_thread
+};
+
+/// The module's file name and its one entry.
+inline constexpr const char *image_module = "snapleaf-web-images.so";
+inline constexpr const char *image_module_entry = "snapleaf_web_images";
+
 /// Starts libvips for workers that each run one picture at a time: one thread of its own per
 /// call and no cache of operations. program is the program's name. Returns an
 /// empty text, or why libvips cannot start.
@@ -38,3 +51,6 @@ std::string make_web_image(int fd, WebImage &out);
 void end_image_thread();
 
 } // namespace web
+
+/// The module's entry: the functions above. No error.
+extern "C" const web::ImageLibrary *snapleaf_web_images();

@@ -94,9 +94,10 @@ std::string alt_of(const AlbumPicture &p) {
     return text.empty() ? escaped_text(p.name) : text;
 }
 
+// The page's head; its title is the album's heading as text, then the words that follow it.
 std::string head(const Album &album, std::string_view title_words) {
     std::string title = plain_text(album.title);
-    if (!title_words.empty()) title += (title.empty() ? "" : ", ") + std::string(title_words);
+    if (!title_words.empty()) title += (title.empty() ? "" : "  ") + std::string(title_words);
     return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<title>" +

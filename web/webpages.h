@@ -23,7 +23,7 @@ struct AlbumPicture {
 struct Album {
     std::string title; ///< the caption file's title line, UTF-8 (the author's HTML)
     std::string base;  ///< the page names' base: the root's last component, <= 12 bytes
-    std::vector<AlbumPicture> pictures;
+    std::vector<AlbumPicture> pictures; ///< in the caption file's order
 };
 
 /// Pictures on a page before the contents page.

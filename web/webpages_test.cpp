@@ -47,7 +47,7 @@ TEST(WebPages, APictureShowsItsSizeCaptionAndPlace) {
     EXPECT_THAT(first, HasSubstr("alt=\"Caf\xC3\xA9 no 3\" loading=\"lazy\">"));
     EXPECT_THAT(first, Not(HasSubstr("id=\"p11\"")));
     const std::string second = web::album_page(album, 2);
-    EXPECT_THAT(second, HasSubstr("<title>Trip south, part 2</title>"));
+    EXPECT_THAT(second, HasSubstr("<title>Trip south  part 2</title>"));
     EXPECT_THAT(second, HasSubstr("<h1>Trip <i>south</i>  part 2</h1>"));
     EXPECT_THAT(second, HasSubstr("<figure id=\"p11\"><img src=\"IMG%2011.jpg\""));
 }
@@ -85,7 +85,7 @@ TEST(WebPages, TheContentsPageLinksEveryThumbnailToItsPlace) {
     album.pictures[10].thumb = "a&b\"c.gif";
     album.pictures[10].caption = "";
     const std::string contents = web::album_page(album, 3);
-    EXPECT_THAT(contents, HasSubstr("<title>Trip south, all pictures</title>"));
+    EXPECT_THAT(contents, HasSubstr("<title>Trip south  all pictures</title>"));
     EXPECT_THAT(contents, HasSubstr("<li><a href=\"trip.htm#p1\"><img src=\"thumbs/IMG%201.jpg\" "
                                     "width=\"427\" height=\"320\" alt=\"Caf\xC3\xA9 no 1\"></a>"));
     EXPECT_THAT(contents, HasSubstr("<li><a href=\"trip.htm#p10\">"));

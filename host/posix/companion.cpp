@@ -8,11 +8,16 @@
 
 namespace host {
 
-void exec_companion(const std::string &name, const std::vector<std::string> &args) {
+std::string program_folder() {
     char self[PATH_MAX];
     const ssize_t got = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (got <= 0) return;
-    const std::string folder = folder_part(std::string_view(self, static_cast<std::size_t>(got)));
+    if (got <= 0) return {};
+    return folder_part(std::string_view(self, static_cast<std::size_t>(got)));
+}
+
+void exec_companion(const std::string &name, const std::vector<std::string> &args) {
+    const std::string folder = program_folder();
+    if (folder.empty()) return;
     std::vector<std::string> words{name};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv;

@@ -13,4 +13,8 @@ namespace host {
 /// errno then says why. The environment passes on unchanged.
 void exec_companion(const std::string &name, const std::vector<std::string> &args);
 
+/// The folder of the running program, as the system found it; empty when it cannot say.
+/// No error.
+std::string program_folder();
+
 } // namespace host

@@ -95,7 +95,7 @@ bool is_current_folder(const std::string &path) {
 }
 
 int OutputFolder::open(const std::string &path) {
-    if (foreign_link(path)) return ELOOP;
+    if (foreign_link(path)) return refused;
     if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return errno;
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;

@@ -11,20 +11,26 @@ namespace host {
 
 /// A file's size in bytes and its time of last modification in nanoseconds since the epoch.
 struct FileStamp {
-    long long size = 0;
-    long long mtime_ns = 0;
+    long long size = 0;     ///< bytes
+    long long mtime_ns = 0; ///< nanoseconds since the epoch
+    /// Both alike. No error.
     bool operator==(const FileStamp &) const = default;
 };
 
 /// An open descriptor, closed when it goes.
 class Descriptor {
   public:
+    /// Holds none.
     Descriptor() = default;
+    /// Holds fd (-1 for none), to close it when it goes.
     explicit Descriptor(int fd) : fd_(fd) {}
+    /// Takes over what other holds.
     Descriptor(Descriptor &&other) noexcept : fd_(other.release()) {}
+    /// Closes what it holds and takes over what other holds. No error.
     Descriptor &operator=(Descriptor &&other) noexcept;
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
+    /// Closes what it holds; a failure of the close is passed over. No error.
     ~Descriptor();
     /// The descriptor, -1 when none is held.
     int get() const { return fd_; }
@@ -37,10 +43,10 @@ class Descriptor {
 
 /// A picture opened for reading.
 struct SourceFile {
-    Descriptor fd;        // open for reading, or none
-    int err = 0;          // errno of a failed open or look; 0 when fd is open or refused is set
-    bool refused = false; // a link of another user, not followed
-    FileStamp stamp;      // the file's size and time when fd is open
+    Descriptor fd;        ///< open for reading, or none
+    int err = 0;          ///< errno of a failed open or look; 0 when fd is open or refused is set
+    bool refused = false; ///< a link of another user, not followed
+    FileStamp stamp;      ///< the file's size and time when fd is open
 };
 
 /// Opens the picture name for reading (read-only, close-on-exec, a link followed only by
@@ -58,9 +64,11 @@ bool is_current_folder(const std::string &path);
 /// A folder held open for writing files into it.
 class OutputFolder {
   public:
+    /// What open returns for a link of another user.
+    static constexpr int refused = -1;
     /// Makes the folder path (mode 0777 less the umask) when it is missing and opens it; a
-    /// link of another user is not followed. Returns 0, or the errno that stopped it (ELOOP
-    /// for such a link).
+    /// link of another user is not followed. Returns 0, refused for such a link, or the
+    /// errno that stopped it.
     int open(const std::string &path);
     /// Makes the folder name inside this one unless it is there already. Returns 0 or errno.
     int make_folder(const std::string &name) const;
@@ -79,7 +87,7 @@ class OutputFolder {
     int remove(const std::string &name) const;
 
   private:
-    Descriptor dir_;
+    Descriptor dir_; // the folder, open once open succeeded
 };
 
 } // namespace host

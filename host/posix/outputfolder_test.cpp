@@ -84,6 +84,23 @@ TEST(OutputFolder, NeverFollowsALinkInTheFolder) {
     EXPECT_EQ(get_file("outside.txt"), "keep");
 }
 
+// Links planted under the names the temporary files take: a write makes its temporary file
+// new, never through one of them.
+TEST(OutputFolder, ATemporaryFileIsNeverOpenedThroughAPlantedLink) {
+    ScratchDir dir;
+    put_file("outside.txt", "keep");
+    host::OutputFolder out;
+    ASSERT_EQ(out.open("web"), 0);
+    const std::string pid = std::to_string(::getpid());
+    for (int n = 0; n < 3000; ++n) {
+        const std::string planted = "web/.snapleaf-" + pid + "-" + std::to_string(n) + ".tmp";
+        ASSERT_EQ(::symlink("../outside.txt", planted.c_str()), 0);
+    }
+    const int err = out.write_file("a.jpg", "new", 0);
+    EXPECT_TRUE(err == 0 || err == EEXIST) << err;
+    EXPECT_EQ(get_file("outside.txt"), "keep");
+}
+
 TEST(OutputFolder, TheCurrentFolderIsKnownByAnyName) {
     ScratchDir dir;
     std::filesystem::create_directory("sub");

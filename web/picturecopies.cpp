@@ -1,0 +1,114 @@
+#include "web/picturecopies.h"
+
+#include "web/picturesize.h"
+
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+namespace web {
+
+namespace {
+
+constexpr std::string_view thumbs = "thumbs/";
+
+std::string reason_of(int err) {
+    return std::strerror(err);
+}
+
+// The copies of an earlier run are kept when the picture has the size and time it had, and
+// each copy is still there, carrying that time.
+bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
+                   const std::string &name, const host::FileStamp &source, PictureCopies &made) {
+    const auto found = earlier.find(name);
+    if (found == earlier.end()) return false;
+    const std::size_t wanted = is_jpeg(name) ? 2 : 1;
+    if (found->second.size() != wanted) return false;
+    long long written = 0;
+    for (const MadeFile &m : found->second) {
+        host::FileStamp copy;
+        if (!(m.stamp == source) || !folder.stamp(m.file, copy) || copy.mtime_ns != source.mtime_ns)
+            return false;
+        written += copy.size;
+    }
+    made.files = found->second;
+    made.written = written;
+    return true;
+}
+
+} // namespace
+
+bool is_jpeg(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string ending(name.substr(name.size() - 4));
+    for (char &c : ending)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return ending == ".JPG";
+}
+
+bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
+                  const std::string &name, PictureCopies &made) {
+    const host::SourceFile source = host::open_source(name);
+    if (source.fd.get() < 0 || !still_current(folder, earlier, name, source.stamp, made))
+        return false;
+    made.source = source.stamp;
+    made.outcome = PictureCopies::Outcome::kept;
+    return true;
+}
+
+EarlierCopies earlier_copies(const std::vector<MadeFile> &before) {
+    EarlierCopies earlier;
+    for (const MadeFile &m : before)
+        if (m.file == m.source || m.file == std::string(thumbs) + m.source)
+            earlier[m.source].push_back(m);
+    return earlier;
+}
+
+bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
+                 const std::string &name, PictureCopies &made) {
+    const host::SourceFile source = host::open_source(name);
+    if (source.fd.get() < 0) {
+        made.outcome = PictureCopies::Outcome::left_out;
+        made.reason = source.refused ? "a link of another user, not used" : reason_of(source.err);
+        return true;
+    }
+    made.source = source.stamp;
+    const auto write = [&](const std::string &file, std::string_view bytes) {
+        const int err = folder.write_file(file, bytes, source.stamp.mtime_ns);
+        if (err == 0) {
+            made.written += static_cast<long long>(bytes.size());
+            return true;
+        }
+        made.outcome = PictureCopies::Outcome::stopped;
+        made.failed = file;
+        made.reason = reason_of(err);
+        return false;
+    };
+    if (is_jpeg(name)) {
+        WebImage image;
+        if (std::string why = images->make(source.fd.get(), image); !why.empty()) {
+            made.outcome = PictureCopies::Outcome::left_out;
+            made.reason = std::move(why);
+            return true;
+        }
+        if (!write(name, image.copy)) return false;
+        made.files.push_back({name, name, source.stamp, image.width, image.height});
+        const std::string thumb = std::string(thumbs) + name;
+        if (!write(thumb, image.thumb)) return false;
+        made.files.push_back({thumb, name, source.stamp, image.thumb_width, image.thumb_height});
+    } else {
+        std::string bytes;
+        if (const int err = host::read_whole(source.fd.get(), bytes); err != 0) {
+            made.outcome = PictureCopies::Outcome::left_out;
+            made.reason = reason_of(err);
+            return true;
+        }
+        if (!write(name, bytes)) return false;
+        const PictureSize size = header_size(bytes);
+        made.files.push_back({name, name, source.stamp, size.width, size.height});
+    }
+    made.outcome = PictureCopies::Outcome::made;
+    return true;
+}
+
+} // namespace web
