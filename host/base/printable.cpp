@@ -2,6 +2,8 @@
 
 #include "host/base/utf8char.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -42,9 +44,15 @@ template <typename Keep, typename Mask> void split(std::string_view text, Keep k
     }
 }
 
+// True when text is printable ASCII throughout, as almost every name is.
+bool plain_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
+}
+
 } // namespace
 
 std::string printable(std::string_view text) {
+    if (plain_ascii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     split(
@@ -53,6 +61,7 @@ std::string printable(std::string_view text) {
 }
 
 bool holds_unprintable(std::string_view text) {
+    if (plain_ascii(text)) return false;
     bool found = false;
     split(
         text, [](std::string_view) {}, [&found] { found = true; });

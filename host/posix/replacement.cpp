@@ -2,13 +2,14 @@
 
 #include "host/posix/writeall.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
-#include <cstdio>
 #include <fcntl.h>
-#include <stdio.h>
+#include <stdio.h> // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,11 +54,19 @@ void temporary_name(Name &temp, std::string_view last) {
     const std::size_t slash = last.rfind('/');
     const std::string_view folder =
         slash == std::string_view::npos ? "" : last.substr(0, slash + 1);
-    const std::string_view file = last.substr(folder.size());
-    const auto keep = static_cast<int>(std::min<std::size_t>(file.size(), NAME_MAX - 24));
+    const std::string_view file = last.substr(folder.size()).substr(0, NAME_MAX - 24);
     static const long pid = ::getpid();
-    std::snprintf(temp.data(), temp.size(), "%.*s.%.*s.%ld-%u.tmp", static_cast<int>(folder.size()),
-                  folder.data(), keep, file.data(), pid, counter.fetch_add(1) + 1);
+    char *at = temp.data();
+    const auto put = [&at](std::string_view part) { at = std::copy(part.begin(), part.end(), at); };
+    put(folder);
+    put(".");
+    put(file);
+    put(".");
+    at = std::to_chars(at, temp.data() + temp.size(), pid).ptr;
+    put("-");
+    at = std::to_chars(at, temp.data() + temp.size(), counter.fetch_add(1) + 1).ptr;
+    put(".tmp");
+    *at = '\0';
 }
 
 void close_folder(int fd) {

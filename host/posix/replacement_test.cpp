@@ -45,6 +45,7 @@ TEST(Replacement, AWholeFileTakesItsNameWithItsTimeOrLeavesTheOldOneAlone) {
 TEST(Replacement, ManyThreadsReplaceFilesAtOnce) {
     ScratchDir dir;
     std::vector<std::thread> workers;
+    workers.reserve(8);
     for (int t = 0; t < 8; ++t)
         workers.emplace_back([t] {
             for (int i = 0; i < 100; ++i) {
