@@ -24,8 +24,12 @@ struct CaptionLine {
 /// as ended.
 class CaptionReader {
   public:
+    /// What a failure to read does: end the program with the I/O error report, or stay
+    /// pending.
     enum class Failure { ends_program, left_pending };
 
+    /// A reader of f, open for reading and not read yet, whose failures do as failure says.
+    /// No error.
     CaptionReader(host::TEXTFILE &f, Failure failure) : file_(f), failure_(failure) {}
 
     /// Reads the title line, the first line of the file, whole into title; a UTF-8

@@ -18,12 +18,15 @@ template <typename T> class Zeroed {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
   public:
+    /// A fresh T in cleared storage. Throws std::bad_alloc when none is left.
     Zeroed() : item_(static_cast<T *>(std::calloc(1, sizeof(T)))) {
         if (!item_) throw std::bad_alloc();
     }
+    /// The T owned. No error.
     T &operator*() const { return *item_; }
+    /// The T owned, for its members. No error.
     T *operator->() const { return item_.get(); }
-    /// Entry i of a table T, as T's own operator[] gives it.
+    /// Entry i of a table T, as T's own operator[] gives it (and with its errors).
     decltype(auto) operator[](int i) const { return (*item_)[i]; }
 
   private:
