@@ -2,10 +2,6 @@
 
 #include "album/captionline.h"
 #include "album/captionread.h"
-#include "album/captiontable.h"
-#include "album/linevalues.h"
-#include "album/pagevalues.h"
-#include "album/runstate.h"
 #include "buildsettings.h"
 #include "dirlist/sortfile.h"
 #include "host/base/halt.h"
@@ -28,11 +24,13 @@ using host::WRITELN;
 // Creating a page replaces its file: one that is the caption file or the report (through a
 // link or a second name) would lose the captions or the report to HTML, and a pipe or socket
 // would hold the open.
-void guard_page() {
-    const char *refusal = host::is_open_as(IFL, OFN)   ? " is the caption file -- page not written"
-                          : host::is_open_as(MFL, OFN) ? " is the report file -- page not written"
-                          : host::is_pipe_or_socket(OFN) ? " is a pipe or socket, not a file"
-                                                         : nullptr;
+void guard_page(const Run &run) {
+    const host::STRING &OFN = run.OFN;
+    const char *refusal =
+        host::is_open_as(run.IFL, OFN)   ? " is the caption file -- page not written"
+        : host::is_open_as(run.MFL, OFN) ? " is the report file -- page not written"
+        : host::is_pipe_or_socket(OFN)   ? " is a pipe or socket, not a file"
+                                         : nullptr;
     if (refusal == nullptr) return;
     host::end_line(); // the progress line may still be open
     WRITELN(host::bell, "ERROR -- ", host::printable(OFN), refusal);
@@ -47,27 +45,32 @@ host::STRING page_number(long long n) {
 }
 
 // The name of the page whose number is given.
-host::STRING page_name(const host::STRING &number) {
-    return FNROOT + std::string_view(number) + ".htm";
+host::STRING page_name(const Run &run, const host::STRING &number) {
+    return run.FNROOT + std::string_view(number) + ".htm";
 }
 
-void page_body() {
+// The items of one page, from the caption lines that follow, until FOTOPG items are
+// closed or the file ends.
+void page_body(Run &run, CaptionReader &reader) {
+    host::TEXTFILE &OFL = run.OFL;
+    std::int16_t &NFOTO = run.NFOTO;
     WRITELN(OFL, "<UL>");
-    LL = -1;
+    reader.start_page();
     NFOTO = 0;
-    for (;;) {
-        if (host::ISEOF(IFL) || NFOTO >= FOTOPG) break;
-        host::READLN(IFL, LINE);
-        util::DEBLANK(LINE);
-        const LineKind kind = classify_line(LL, LINE);
-        switch (kind) {
+    CaptionLine line;
+    const host::STRING &LINE = line.text;
+    host::STRING FOTON; // the image name of the name line, as written
+    // The end is asked for before the page's room, as the design does.
+    while (!reader.at_end() && NFOTO < FOTOPG) {
+        reader.next(line);
+        switch (line.kind) {
         case LineKind::name:
             FOTON.assign(image_name(LINE));
             WRITELN(OFL, "<LI><IMG Height=380 align=top SRC=\"");
             // The source names the file as it is spelt on disk. The name is shown as text: a
             // file name is anybody's to choose, while the caption after it is the author's
             // markup and stays as typed.
-            WRITELN(OFL, util::url_escape(dirlist::listed_spelling(FOTON)), "\"><BR>",
+            WRITELN(OFL, util::url_escape(dirlist::listed_spelling(*run.listing, FOTON)), "\"><BR>",
                     util::html_text(FOTON),
                     std::string_view(LINE).substr(static_cast<std::size_t>(FOTON.LENGTH())));
             break;
@@ -81,16 +84,16 @@ void page_body() {
         case LineKind::skipped:
             break;
         }
-        LL = next_ll(LL, kind, LINE);
     }
     WRITELN(OFL, "</UL>");
 }
 
-void closing_page() {
-    OFN = page_name(page_number(FCOUNT));
-    HSTRING = "last file";
-    guard_page();
-    htmlpage::HTMTOP(OFL, OFN, HSTRING, utf8_pages);
+void closing_page(Run &run) {
+    host::TEXTFILE &OFL = run.OFL;
+    run.OFN = page_name(run, page_number(run.FCOUNT));
+    run.HSTRING = "last file";
+    guard_page(run);
+    htmlpage::HTMTOP(OFL, run.OFN, run.HSTRING, run.utf8_pages);
     WRITELN(OFL, "<H3>This photo collection displayed using</H3>");
     WRITELN(OFL, "<center><H2>SNAPLEAF</H2></center>");
     WRITELN(OFL, "<H3>", build::closing_credit, "</H3>");
@@ -103,33 +106,41 @@ void closing_page() {
 
 } // namespace
 
-void ALBUMPASS() {
+void ALBUMPASS(Run &run) {
+    host::TEXTFILE &IFL = run.IFL;
+    host::TEXTFILE &OFL = run.OFL;
+    host::STRING &OFN = run.OFN;
+    host::STRING &HSTRING = run.HSTRING;
+    host::STRING &HSAVE = run.HSAVE;
+    long long &FCOUNT = run.FCOUNT;
+    bool &FILEDONE = run.FILEDONE;
     host::RESET(IFL);
     FILEDONE = false;
     FCOUNT = 1;
-    CaptionLines title_lines(IFL, CaptionLines::Failure::ends_program);
-    read_title(title_lines, ALINE);
+    CaptionReader reader(IFL, CaptionReader::Failure::ends_program);
+    host::STRING ALINE; // the title line
+    reader.read_title(ALINE);
     HSAVE = ALINE;
     while (!FILEDONE) {
         if (FCOUNT == 1) {
             HSTRING = HSAVE;
-            OFN = FNROOT + ".htm";
+            OFN = run.FNROOT + ".htm";
         } else {
             const host::STRING number = page_number(FCOUNT);
-            OFN = page_name(number);
+            OFN = page_name(run, number);
             HSTRING = HSAVE + "  part " + std::string_view(number);
         }
-        guard_page();
-        htmlpage::HTMTOP(OFL, OFN, HSTRING, utf8_pages);
-        page_body();
+        guard_page(run);
+        htmlpage::HTMTOP(OFL, OFN, HSTRING, run.utf8_pages);
+        page_body(run, reader);
         host::WRITE(host::printable(OFN), ' ');
         if (FCOUNT % 6 == 0) WRITELN();
-        OFN = page_name(page_number(FCOUNT + 1));
+        OFN = page_name(run, page_number(FCOUNT + 1));
         htmlpage::HTMEND(OFL, host::STRING(util::url_escape(OFN)));
         ++FCOUNT;
-        if (host::ISEOF(IFL)) FILEDONE = true;
+        if (reader.at_end()) FILEDONE = true;
     }
-    closing_page();
+    closing_page(run);
 }
 
 } // namespace album

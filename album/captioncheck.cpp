@@ -3,15 +3,11 @@
 #include "album/captionline.h"
 #include "album/captionnames.h"
 #include "album/captionread.h"
-#include "album/captiontable.h"
 #include "album/inventory.h"
-#include "album/linevalues.h"
 #include "album/namematch.h"
 #include "album/optionstops.h"
-#include "album/runstate.h"
 #include "album/unlisted.h"
 #include "dirlist/sortfile.h"
-#include "dirlist/tables.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/printable.h"
@@ -31,9 +27,6 @@
 namespace album {
 
 namespace {
-
-using dirlist::FNAMS;
-using dirlist::NUMFILS;
 
 using Marks = host::Table<bool, MAXFN>; // one flag for each entry of a name table
 
@@ -59,39 +52,42 @@ host::STRING upper(std::string_view s) {
 
 // Notes a line whose first word names a listed image: a blank line missing before a
 // continuation line, or an image named in the title line, would explain a mismatch.
-void note_first_word(std::vector<Note> &notes, Note::Kind kind, long long line,
+void note_first_word(const Run &run, std::vector<Note> &notes, Note::Kind kind, long long line,
                      const host::STRING &stripped) {
     const std::string_view word = image_name(stripped);
     if (word.empty()) return;
-    if (const int j = dirlist::find_name(upper(word)); j != 0)
+    if (const int j = dirlist::find_name(*run.listing, upper(word)); j != 0)
         notes.push_back({kind, line, j, host::STRING(word)});
 }
 
-// Reads the caption file IFL, open for reading, as the caption name pass does: FFNAMS,
+// Reads run's caption file IFL, open for reading, as the caption name pass does: FFNAMS,
 // NFFILS and extra_names as it leaves them, and the notes in the file's order. A read
 // failure ends the program with status 2.
-std::vector<Note> read_captions() {
+std::vector<Note> read_captions(Run &run) {
     std::vector<Note> notes;
-    NFFILS = 0;
-    extra_names = 0;
-    CaptionLines in(IFL, CaptionLines::Failure::left_pending);
-    read_title(in, ALINE);
-    host::STRING title = ALINE;
+    run.NFFILS = 0;
+    run.extra_names = 0;
+    CaptionReader reader(run.IFL, CaptionReader::Failure::left_pending);
+    host::STRING title;
+    reader.read_title(title);
     util::DEBLANK(title);
-    note_first_word(notes, Note::Kind::title, 1, title);
-    walk_lines(in, [&notes](long long line, LineKind kind) {
-        if (kind == LineKind::continuation) note_first_word(notes, Note::Kind::caption, line, LINE);
-        if (kind != LineKind::name) return;
-        const int stored = NFFILS;
-        store_caption_name();
-        const host::STRING typed(image_name(LINE));
-        if (NFFILS > stored)
-            notes.push_back({Note::Kind::name, line, NFFILS, typed});
-        else if (extra_names == 1)
-            notes.push_back({Note::Kind::beyond, line, 0, typed});
-    });
+    note_first_word(run, notes, Note::Kind::title, 1, title);
+    CaptionLine line;
+    while (!reader.at_end()) {
+        reader.next(line);
+        if (line.kind == LineKind::continuation)
+            note_first_word(run, notes, Note::Kind::caption, line.number, line.text);
+        if (line.kind != LineKind::name) continue;
+        const int stored = run.NFFILS;
+        store_caption_name(run, line.text);
+        const host::STRING typed(image_name(line.text));
+        if (run.NFFILS > stored)
+            notes.push_back({Note::Kind::name, line.number, run.NFFILS, typed});
+        else if (run.extra_names == 1)
+            notes.push_back({Note::Kind::beyond, line.number, 0, typed});
+    }
     if (host::pending_io() != 0) stop_on_pending_error();
-    host::unchecked::CLOSE(IFL);
+    host::unchecked::CLOSE(run.IFL);
     host::IORESULT();
     return notes;
 }
@@ -119,7 +115,11 @@ struct Nearest {
     std::vector<int> caption; // for entry j of FNAMS: an entry of FFNAMS
 };
 
-Nearest find_nearest(const Marks &listed, const Marks &present) {
+Nearest find_nearest(const Run &run, const Marks &listed, const Marks &present) {
+    const auto &FNAMS = run.listing->FNAMS;
+    const int NUMFILS = run.listing->NUMFILS;
+    const auto &FFNAMS = *run.FFNAMS;
+    const int NFFILS = run.NFFILS;
     constexpr int near_limit = 2;
     constexpr int far = near_limit + 1;
     const auto at = [](int k) { return static_cast<std::size_t>(k); };
@@ -127,7 +127,7 @@ Nearest find_nearest(const Marks &listed, const Marks &present) {
     for (int i = 1; i <= NFFILS; ++i)
         if (!present[i]) captions.push_back(i);
     std::stable_sort(captions.begin(), captions.end(),
-                     [](int a, int b) { return FFNAMS[a] < FFNAMS[b]; });
+                     [&FFNAMS](int a, int b) { return FFNAMS[a] < FFNAMS[b]; });
     std::vector<int> pictures;      // the unmatched images, in name order already
     std::vector<std::string> names; // their names, as the listing took them
     for (int j = 1; j <= NUMFILS; ++j) {
@@ -174,29 +174,29 @@ std::string counted(long long n, std::string_view one, std::string_view many) {
 // What follows a caption name without a picture where the file's shape likely explains
 // it: a tab after the name, or an ending that is not listed and no slip of typing (there
 // is no near picture, or it differs in the .jpeg or .jpe ending alone).
-std::string shape_hint(std::string_view typed, int nearest) {
+std::string shape_hint(const Run &run, std::string_view typed, int nearest) {
     if (const auto tab = typed.find('\t'); tab != std::string_view::npos)
         return "; hint: a tab follows " + host::printable(typed.substr(0, tab)) +
                ", but only a blank ends a name";
     if (listed_kind(typed)) return {};
-    if (nearest != 0 && FNAMS[nearest] != near_form(typed)) return {};
+    if (nearest != 0 && run.listing->FNAMS[nearest] != near_form(typed)) return {};
     if (const std::string_view ending = unlisted_ending(typed); !ending.empty())
         return "; hint: " + std::string(ending) + " files are not listed, only .jpg, .gif and .bmp";
     return "; hint: only .jpg, .gif and .bmp files are listed";
 }
 
 // The finding of one note, with its line end; empty when the note found nothing.
-std::string finding(const Note &note, const Marks &listed, const Marks &present,
+std::string finding(const Run &run, const Note &note, const Marks &listed, const Marks &present,
                     const Nearest &nearest) {
-    const std::string at = host::printable(IFN) + ":" + host::decimal(note.line).str() + ": ";
+    const std::string at = host::printable(run.IFN) + ":" + host::decimal(note.line).str() + ": ";
     const std::string typed = host::printable(note.typed);
     switch (note.kind) {
     case Note::Kind::name: {
         if (present[note.entry]) return {};
         std::string line = at + typed + " has no picture";
         const int j = nearest.picture[static_cast<std::size_t>(note.entry)];
-        if (j != 0) line += "; nearest: " + host::printable(dirlist::spelling(j));
-        return line + shape_hint(note.typed, j) + "\n";
+        if (j != 0) line += "; nearest: " + host::printable(dirlist::spelling(*run.listing, j));
+        return line + shape_hint(run, note.typed, j) + "\n";
     }
     case Note::Kind::title:
         if (listed[note.entry]) return {};
@@ -214,18 +214,22 @@ std::string finding(const Note &note, const Marks &listed, const Marks &present,
 
 } // namespace
 
-CheckOutcome check_findings(const std::string &root) {
-    IFN = root + ".txt";
-    host::ASSIGN(IFL, IFN);
-    host::unchecked::RESET(IFL);
-    stop_if_refused(IFL);
+CheckOutcome check_findings(Run &run, const std::string &root) {
+    run.IFN = root + ".txt";
+    host::ASSIGN(run.IFL, run.IFN);
+    host::unchecked::RESET(run.IFL);
+    stop_if_refused(run.IFL);
     if (host::pending_io() != 0) stop_on_pending_error();
-    list_images_or_stop();
-    const std::vector<Note> notes = read_captions();
+    list_images_or_stop(run);
+    const std::vector<Note> notes = read_captions(run);
     Marks listed;
     Marks present;
-    match_names(listed, present);
-    const Nearest nearest = find_nearest(listed, present);
+    match_names(run, listed, present);
+    const Nearest nearest = find_nearest(run, listed, present);
+    const dirlist::Listing &listing = *run.listing;
+    const int NUMFILS = listing.NUMFILS;
+    const int NFFILS = run.NFFILS;
+    const long long extra_names = run.extra_names;
 
     // The typed spelling of each caption name, for the pictures' nearest names.
     std::vector<std::size_t> note_of(static_cast<std::size_t>(NFFILS) + 1);
@@ -236,15 +240,15 @@ CheckOutcome check_findings(const std::string &root) {
     std::string out;
     int missing = 0;
     for (const Note &note : notes) {
-        out += finding(note, listed, present, nearest);
+        out += finding(run, note, listed, present, nearest);
         if (note.kind == Note::Kind::name && !present[note.entry]) ++missing;
     }
     int lost = 0;
-    const std::string file = host::printable(IFN);
+    const std::string file = host::printable(run.IFN);
     for (int j = 1; j <= NUMFILS; ++j) {
         if (listed[j]) continue;
         ++lost;
-        out += file + ": " + host::printable(dirlist::spelling(j)) + " has no caption";
+        out += file + ": " + host::printable(dirlist::spelling(listing, j)) + " has no caption";
         if (const int i = nearest.caption[static_cast<std::size_t>(j)]; i != 0)
             out +=
                 "; nearest: " + host::printable(notes[note_of[static_cast<std::size_t>(i)]].typed);
@@ -261,12 +265,12 @@ CheckOutcome check_findings(const std::string &root) {
     for (const Note &note : notes)
         if (note.kind == Note::Kind::name && present[note.entry])
             pictures[static_cast<std::size_t>(note.entry - 1)] =
-                dirlist::listed_spelling(note.typed).str();
+                dirlist::listed_spelling(listing, note.typed).str();
     return {out, missing + lost + extra_names > 0 ? 1 : 0, std::move(pictures)};
 }
 
-void check_captions(const std::string &root) {
-    const CheckOutcome outcome = check_findings(root);
+void check_captions(Run &run, const std::string &root) {
+    const CheckOutcome outcome = check_findings(run, root);
     print_or_stop(outcome.findings);
     host::HALT(outcome.status);
 }

@@ -2,6 +2,8 @@
 // read and a script to test, writing nothing.
 #pragma once
 
+#include "album/run.h"
+
 #include <string>
 #include <vector>
 
@@ -16,13 +18,13 @@ struct CheckOutcome {
     std::vector<std::string> pictures;
 };
 
-/// Checks ROOT.txt against the current folder as check_captions does and returns what it
-/// found, printing nothing; leaves FNAMS and FFNAMS filled. Ends the program with status 2
-/// after a complaint on standard error when the caption file cannot be read or the folder
-/// cannot be listed or holds MAXFN or more images.
-CheckOutcome check_findings(const std::string &root);
+/// Checks ROOT.txt against the current folder as check_captions does, with run, and returns
+/// what it found, printing nothing; leaves run's FNAMS and FFNAMS filled and IFL bound. Ends the
+/// program with status 2 after a complaint on standard error when the caption file cannot be read
+/// or the folder cannot be listed or holds MAXFN or more images.
+CheckOutcome check_findings(Run &run, const std::string &root);
 
-/// Reconciles ROOT.txt (root followed by ".txt", into IFN and IFL) with the images of the
+/// Reconciles ROOT.txt (root followed by ".txt", into run's IFN and IFL) with the images of the
 /// current folder exactly as a run does (the same listing, caption rules and bounds), but
 /// writes no report and no page, asks nothing and needs no terminal. Writes on standard
 /// output one line per finding, in caption-file order and then name order: each caption
@@ -32,6 +34,6 @@ CheckOutcome check_findings(const std::string &root);
 /// unmatched or beyond the names a run reconciles, 2 after a complaint on standard error
 /// when the caption file cannot be read, the folder cannot be listed or holds MAXFN or
 /// more images, or standard output takes nothing.
-[[noreturn]] void check_captions(const std::string &root);
+[[noreturn]] void check_captions(Run &run, const std::string &root);
 
 } // namespace album

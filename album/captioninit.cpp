@@ -1,10 +1,8 @@
 #include "album/captioninit.h"
 
 #include "album/optionstops.h"
-#include "album/runstate.h"
 #include "album/unlisted.h"
 #include "dirlist/sortfile.h"
-#include "dirlist/tables.h"
 #include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
@@ -32,9 +30,11 @@ std::string_view unnamable(std::string_view name) {
 
 } // namespace
 
-void init_captions(const std::string &root) {
-    IFN = root + ".txt";
-    list_images_or_stop();
+void init_captions(Run &run, const std::string &root) {
+    const std::string &IFN = run.IFN = root + ".txt";
+    host::TEXTFILE &IFL = run.IFL;
+    const dirlist::Listing &listing = *run.listing;
+    list_images_or_stop(run);
     host::ASSIGN(IFL, IFN);
     host::unchecked::create_new(IFL);
     stop_if_refused(IFL);
@@ -47,8 +47,8 @@ void init_captions(const std::string &root) {
     // A title holding a line end would make a name line of what follows it.
     host::unchecked::WRITE(IFL, host::printable(root), "\n\n");
     int named = 0;
-    for (int i = 1; i <= dirlist::NUMFILS; ++i) {
-        const host::STRING name = dirlist::spelling(i);
+    for (int i = 1; i <= listing.NUMFILS; ++i) {
+        const host::STRING name = dirlist::spelling(listing, i);
         if (const std::string_view why = unnamable(name); !why.empty()) {
             complain(name, "left out: no caption line can name a file whose name " +
                                std::string(why) + "; rename it");
@@ -70,9 +70,9 @@ void init_captions(const std::string &root) {
     }
     std::string said = host::printable(IFN) + ": " + host::decimal(named).str() +
                        (named == 1 ? " picture listed" : " pictures listed");
-    const int left_out = dirlist::NUMFILS - named;
+    const int left_out = listing.NUMFILS - named;
     if (left_out > 0) said += ", " + host::decimal(left_out).str() + " left out";
-    if (dirlist::NUMFILS == 0)
+    if (listing.NUMFILS == 0)
         said += ": no *.jpg, *.gif or *.bmp file in this folder\n";
     else
         said += "; add a caption after each name\n";

@@ -1,11 +1,13 @@
 // --init: a first caption file that names every image of the folder, for the user to fill.
 #pragma once
 
+#include "album/run.h"
+
 #include <string>
 
 namespace album {
 
-/// Writes ROOT.txt (root followed by ".txt", into IFN and IFL) when nothing of that name
+/// Writes ROOT.txt (root followed by ".txt", into run's IFN and IFL) when nothing of that name
 /// exists: the root as the title line, an empty line, then each image of the current
 /// folder that a run lists, in the listing's order and spelt as on disk, alone on its line
 /// and followed by an empty line; lines end in LF. An image whose name no caption line can
@@ -18,6 +20,6 @@ namespace album {
 /// is; 2 after a complaint when the folder cannot be listed or holds MAXFN or more images
 /// (nothing written), when the file cannot be made or written (what was made is removed
 /// again), or when standard output takes nothing.
-[[noreturn]] void init_captions(const std::string &root);
+[[noreturn]] void init_captions(Run &run, const std::string &root);
 
 } // namespace album

@@ -2,9 +2,6 @@
 
 #include "album/captionline.h"
 #include "album/captionread.h"
-#include "album/captiontable.h"
-#include "album/linevalues.h"
-#include "album/runstate.h"
 #include "host/statements/statements.h"
 #include "util/upper.h"
 #include "util/utf8.h"
@@ -36,35 +33,38 @@ class CharsetEvidence {
 
 } // namespace
 
-void store_caption_name() {
-    FOTON.assign(image_name(LINE));
-    util::UPPER(FOTON);
-    if (NFFILS < MAXFN) {
-        ++NFFILS;
-        FFNAMS[NFFILS] = FOTON;
-    } else {
-        ++extra_names;
+void store_caption_name(Run &run, const host::STRING &line) {
+    if (run.NFFILS == MAXFN) {
+        ++run.extra_names;
+        return;
     }
+    // The entry takes the name as written, then is upper-cased in place.
+    host::STRING &FOTON = run.FFNAMS[++run.NFFILS];
+    FOTON.assign(image_name(line));
+    util::UPPER(FOTON);
 }
 
-void CAPTIONNAMES() {
-    NFFILS = 0;
-    extra_names = 0;
+void CAPTIONNAMES(Run &run) {
+    run.NFFILS = 0;
+    run.extra_names = 0;
     CharsetEvidence charset;
-    charset.take(IFN); // the root, which the page titles show
-    host::RESET(IFL);
-    CaptionLines in(IFL, CaptionLines::Failure::ends_program);
-    read_title(in, ALINE);
+    charset.take(run.IFN); // the root, which the page titles show
+    host::RESET(run.IFL);
+    CaptionReader reader(run.IFL, CaptionReader::Failure::ends_program);
+    host::STRING ALINE; // the title line
+    reader.read_title(ALINE);
     charset.take(ALINE);
-    walk_lines(in, [&charset](long long, LineKind kind) {
-        charset.take(LINE);
-        if (kind == LineKind::name) store_caption_name();
-    });
-    host::CLOSE(IFL);
-    utf8_pages = charset.declare_utf8();
-    if (extra_names > 0) {
-        host::WRITELN("WARNING -- ", extra_names, " more file names in caption file beyond ", MAXFN,
-                      " are not reconciled");
+    CaptionLine line;
+    while (!reader.at_end()) {
+        reader.next(line);
+        charset.take(line.text);
+        if (line.kind == LineKind::name) store_caption_name(run, line.text);
+    }
+    host::CLOSE(run.IFL);
+    run.utf8_pages = charset.declare_utf8();
+    if (run.extra_names > 0) {
+        host::WRITELN("WARNING -- ", run.extra_names, " more file names in caption file beyond ",
+                      MAXFN, " are not reconciled");
     }
 }
 

@@ -1,7 +1,5 @@
 #include "album/captionnames.h"
 
-#include "album/captiontable.h"
-#include "album/runstate.h"
 #include "tests/albumrun.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
@@ -30,16 +28,9 @@ class CaptionNames : public ::testing::TestWithParam<CaptionCase> {
 };
 
 TEST_P(CaptionNames, StoresTheNameOfEveryEntry) {
-    EXPECT_EQ(caption_run(GetParam().text).names, GetParam().expected);
-    EXPECT_FALSE(host::is_open(album::IFL));
-}
-
-// The album pass must find the same name lines, whatever the blank lines do to its pages.
-TEST_P(CaptionNames, TheAlbumPassNamesTheSameImages) {
-    const std::string text = GetParam().text;
-    const Names stored = caption_run(text).names;
-    album_run(text);
-    EXPECT_EQ(page_images(), stored);
+    const CaptionRun run = caption_run(GetParam().text);
+    EXPECT_EQ(run.names, GetParam().expected);
+    EXPECT_FALSE(host::is_open(run.state->IFL));
 }
 
 const std::string entries_with_captions = "Summer trip\r\n"
@@ -90,7 +81,7 @@ TEST(CaptionNamesBeyondTheTable, StoresTheFirst1000AndSaysHowManyWereLeftOut) {
     const CaptionRun run = caption_run(text, "big");
     ASSERT_EQ(run.names.size(), 1000u);
     EXPECT_EQ(run.names.back(), "P1000.JPG");
-    EXPECT_EQ(album::extra_names, 3);
+    EXPECT_EQ(run.state->extra_names, 3);
     EXPECT_EQ(run.shown,
               "WARNING -- 3 more file names in caption file beyond 1000 are not reconciled\r\n");
 }

@@ -7,20 +7,28 @@
 
 namespace album {
 
-bool CaptionLines::at_end() {
+bool CaptionReader::at_end() {
     if (failure_ == Failure::left_pending) return host::unchecked::ISEOF(file_);
     return host::ISEOF(file_);
 }
 
-void CaptionLines::read(host::STRING &line) {
+void CaptionReader::read(host::STRING &line) {
     if (failure_ == Failure::left_pending) return host::unchecked::READLN(file_, line);
     host::READLN(file_, line);
 }
 
-void read_title(CaptionLines &in, host::STRING &title) {
-    in.read(title);
+void CaptionReader::read_title(host::STRING &title) {
+    read(title);
     // A UTF-8 byte-order mark, which some editors write first, is no part of the title.
     if (std::string_view(title).starts_with("\xEF\xBB\xBF")) host::DELETE(title, 1, 3);
+}
+
+void CaptionReader::next(CaptionLine &line) {
+    read(line.text);
+    util::DEBLANK(line.text);
+    line.number = ++number_;
+    line.kind = classify_line(ll_, line.text);
+    ll_ = next_ll(ll_, line.kind, line.text);
 }
 
 } // namespace album

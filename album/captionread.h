@@ -1,51 +1,62 @@
-// Reading the caption file as the passes do: its title line, and the walk over the lines
-// after it, each stripped and classified.
+// Reading the caption file as every pass does: its title line, then each line after it,
+// stripped and classified, with its number in the file.
 #pragma once
 
 #include "album/captionline.h"
-#include "album/linevalues.h"
 #include "host/base/shortstr.h"
 #include "host/services/textfile.h"
-#include "util/blanks.h"
+
+#include <cstdint>
 
 namespace album {
 
-/// The lines of an open caption file, read with the program's statements, whose failure ends
+/// One line of the caption file after the title, as the passes take it.
+struct CaptionLine {
+    long long number = 1;              ///< its number in the file, the title being 1
+    LineKind kind = LineKind::skipped; ///< its kind, by the state before it
+    host::STRING text;                 ///< the line as read, stripped with DEBLANK
+};
+
+/// The one reader of an open caption file: the title line, then each line after it with
+/// its number, kind and text. It reads with the program's statements, whose failure ends
 /// the program with the I/O error report, or, for a caller that reports failures its own
 /// way, with the raw ones: a failure is then left pending for IORESULT, and the file reads
 /// as ended.
-class CaptionLines {
+class CaptionReader {
   public:
+    /// What a failure to read does: end the program with the I/O error report, or stay
+    /// pending.
     enum class Failure { ends_program, left_pending };
 
-    CaptionLines(host::TEXTFILE &f, Failure failure) : file_(f), failure_(failure) {}
-    /// True when no line is left.
+    /// A reader of f, open for reading and not read yet, whose failures do as failure says.
+    /// No error.
+    CaptionReader(host::TEXTFILE &f, Failure failure) : file_(f), failure_(failure) {}
+
+    /// Reads the title line, the first line of the file, whole into title; a UTF-8
+    /// byte-order mark at its start is no part of it. Errors as the reader's.
+    void read_title(host::STRING &title);
+
+    /// True when no line is left. The end is asked for before each line, so that a last
+    /// line without a line end counts. Errors as the reader's.
     bool at_end();
-    /// Reads the next line into line.
-    void read(host::STRING &line);
+
+    /// Reads the next line, which the caller has found there (at_end is false), into line:
+    /// its number, its text stripped, and its kind given the state the lines before it left
+    /// (0, a blank line's, after the title; -1 after start_page), which it then moves on.
+    /// Errors as the reader's.
+    void next(CaptionLine &line);
+
+    /// Puts the classification in the state of an album page's start (-1), where empty
+    /// lines are passed over. No error.
+    void start_page() { ll_ = -1; }
 
   private:
+    void read(host::STRING &line);
+
     host::TEXTFILE &file_; // the caption file, open for reading
     Failure failure_;      // what a failure does
+    long long number_ = 1; // number of the last line read, the title being 1
+    std::int16_t ll_ = 0;  // classification state: -1 page start, else previous length 0..255
 };
-
-/// Reads the title line, the first line of the file, whole into title; a UTF-8 byte-order
-/// mark at its start is no part of it. Errors as in's.
-void read_title(CaptionLines &in, host::STRING &title);
-
-/// Reads every line after the title into LINE, strips it with DEBLANK and classifies it,
-/// LL being 0 before the first; calls visit(number, kind) with the line's number in the file
-/// (the title being 1) and its kind, then sets LL for the next. Errors as in's.
-template <typename Visit> void walk_lines(CaptionLines &in, Visit &&visit) {
-    LL = 0;
-    // The end is asked for before each line, so that a last line without a line end counts.
-    for (long long number = 2; !in.at_end(); ++number) {
-        in.read(LINE);
-        util::DEBLANK(LINE);
-        const LineKind kind = classify_line(LL, LINE);
-        visit(number, kind);
-        LL = next_ll(LL, kind, LINE);
-    }
-}
 
 } // namespace album

@@ -1,10 +1,8 @@
 #include "album/inventory.h"
 
-#include "album/captiontable.h"
 #include "dirlist/dirget.h"
 #include "dirlist/quietlist.h"
 #include "dirlist/sortfile.h"
-#include "dirlist/tables.h"
 #include "host/base/doscodes.h"
 #include "host/base/wildmatch.h"
 #include "host/posix/fexpand.h"
@@ -16,9 +14,6 @@
 #include <string_view>
 
 namespace album {
-
-std::uint16_t FWORD = 0;
-std::string DMASK;
 
 namespace {
 
@@ -37,33 +32,34 @@ using Masks = std::array<std::string, kinds.size()>;
 
 // Empties the lister's set, sets FWORD and WPATH, and gives the full patterns of the kinds.
 // They are announced first, so that the folder is read once for all of them.
-Masks begin_listing() {
-    using namespace dirlist;
-    NUMFILS = 0;
-    VNAME = host::STR12();
-    LONGNAMS = 0;
-    FWORD = host::ANYFILE;
-    WPATH = ".\\";
+Masks begin_listing(Run &run) {
+    dirlist::Listing &listing = *run.listing;
+    listing.NUMFILS = 0;
+    listing.VNAME = host::STR12();
+    listing.LONGNAMS = 0;
+    run.FWORD = host::ANYFILE;
+    listing.WPATH = ".\\";
     Masks masks;
     for (std::size_t k = 0; k < kinds.size(); ++k)
-        masks[k] = host::FEXPAND(WPATH + kinds[k].pattern);
-    host::plan_listing(masks, FWORD, MAXFN - NUMFILS);
+        masks[k] = host::FEXPAND(listing.WPATH + kinds[k].pattern);
+    host::plan_listing(masks, run.FWORD, MAXFN - listing.NUMFILS);
     return masks;
 }
 
 } // namespace
 
-void INVENTORY() {
+void INVENTORY(Run &run) {
     using host::WRITELN;
-    using namespace dirlist;
-    const Masks masks = begin_listing();
+    dirlist::Listing &listing = *run.listing;
+    const Masks masks = begin_listing(run);
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        DMASK = masks[k];
-        const int before = NUMFILS;
-        DIRGET(DMASK, FWORD);
-        WRITELN(NUMFILS - before, kinds[k].text);
+        run.DMASK = masks[k];
+        const int before = listing.NUMFILS;
+        dirlist::DIRGET(listing, run.DMASK, run.FWORD);
+        WRITELN(listing.NUMFILS - before, kinds[k].text);
     }
-    if (NUMFILS > 0 && LASTDERR == host::dos::no_more_files) LASTDERR = host::dos::found;
+    std::int16_t &LASTDERR = listing.LASTDERR;
+    if (listing.NUMFILS > 0 && LASTDERR == host::dos::no_more_files) LASTDERR = host::dos::found;
     switch (LASTDERR) {
     case host::dos::found:
         break;
@@ -81,7 +77,7 @@ void INVENTORY() {
         break;
     }
     }
-    SORTFILE();
+    dirlist::SORTFILE(listing);
 }
 
 bool listed_kind(std::string_view name) {
@@ -89,15 +85,15 @@ bool listed_kind(std::string_view name) {
                        [name](const ImageKind &k) { return host::wild_match(k.pattern, name); });
 }
 
-int list_images() {
-    using namespace dirlist;
-    for (const std::string &mask : begin_listing()) {
-        DMASK = mask;
-        const int end = list_quietly(DMASK, FWORD);
-        if (NUMFILS >= MAXFN) return MAXFN;
+int list_images(Run &run) {
+    dirlist::Listing &listing = *run.listing;
+    for (const std::string &mask : begin_listing(run)) {
+        run.DMASK = mask;
+        const int end = dirlist::list_quietly(listing, run.DMASK, run.FWORD);
+        if (listing.NUMFILS >= MAXFN) return MAXFN;
         if (end != host::dos::no_more_files) return end;
     }
-    SORTFILE();
+    dirlist::SORTFILE(listing);
     return 0;
 }
 

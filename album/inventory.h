@@ -1,26 +1,23 @@
 // The image inventory: the JPG, GIF and BMP entries of the current directory.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "album/run.h"
 
 #include <string_view>
 
 namespace album {
 
-extern std::uint16_t FWORD; ///< attribute mask of every listing: 63
-extern std::string DMASK;   ///< full search pattern of the listing under way, any length
-
-/// Lists "*.jpg", "*.gif" and "*.bmp" of the current directory into the lister's tables,
+/// Lists "*.jpg", "*.gif" and "*.bmp" of the current directory into run's listing, emptied
+/// first, through run's FWORD and DMASK,
 /// shows a count line per kind and the outcome, and sorts the names. The lister may end
 /// the program (full table, drive not ready); an I/O failure ends it with the error report.
-void INVENTORY();
+void INVENTORY(Run &run);
 
-/// Lists the same entries into the lister's tables as INVENTORY, quietly: no count line, no
+/// Lists the same entries into run's listing as INVENTORY, quietly: no count line, no
 /// screen, no wait. Returns 0 when the names are listed and sorted; MAXFN when the folder
 /// holds MAXFN or more of them, which a run does not reconcile; else the search code that
 /// stopped the listing (3, 4, 5, 152, ...): the folder could not be listed. No error.
-int list_images();
+int list_images(Run &run);
 
 /// True when a file of this name is of a kind that the listing takes: it matches "*.jpg",
 /// "*.gif" or "*.bmp" without regard to case. No error.

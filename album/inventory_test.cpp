@@ -1,6 +1,5 @@
 #include "album/inventory.h"
 
-#include "dirlist/tables.h"
 #include "host/base/doscodes.h"
 #include "host/posix/fexpand.h"
 #include "tests/fakes.h"
@@ -39,12 +38,13 @@ class Inventory : public ::testing::TestWithParam<InventoryCase> {};
 TEST_P(Inventory, CountsEachKindJudgesTheLastCodeAndSorts) {
     FakeConsole con("\r\r\r\r\r");
     FakeDir dir(GetParam().script);
-    album::INVENTORY();
+    album::Run run;
+    album::INVENTORY(run);
     EXPECT_EQ(con.shown, GetParam().shown);
     EXPECT_EQ(con.reads, GetParam().reads);
     std::vector<std::string> names;
-    for (int i = 1; i <= dirlist::NUMFILS; ++i)
-        names.push_back(dirlist::FNAMS[i].str());
+    for (int i = 1; i <= run.listing->NUMFILS; ++i)
+        names.push_back(run.listing->FNAMS[i].str());
     EXPECT_EQ(names, GetParam().sorted);
     const std::string cwd(host::FEXPAND("."));
     EXPECT_THAT(dir.searched, ElementsAre(cwd + "/*.jpg", cwd + "/*.gif", cwd + "/*.bmp"));
@@ -108,12 +108,13 @@ TEST_P(QuietInventory, ListsAsTheRunDoesWithoutAWordAndStopsAtTrouble) {
     FakeConsole con;
     FakeDir dir(GetParam().script);
     dir.forever = GetParam().forever;
-    EXPECT_EQ(album::list_images(), GetParam().end);
+    album::Run run;
+    EXPECT_EQ(album::list_images(run), GetParam().end);
     EXPECT_EQ(con.shown, "");
     EXPECT_THAT(con.events, IsEmpty());
     std::vector<std::string> names;
-    for (int i = 1; i <= std::min<int>(dirlist::NUMFILS, 3); ++i)
-        names.push_back(dirlist::FNAMS[i].str());
+    for (int i = 1; i <= std::min<int>(run.listing->NUMFILS, 3); ++i)
+        names.push_back(run.listing->FNAMS[i].str());
     EXPECT_EQ(names, GetParam().sorted);
     EXPECT_THAT(dir.planned, ElementsAre(host::FEXPAND("./*.jpg"), host::FEXPAND("./*.gif"),
                                          host::FEXPAND("./*.bmp")));

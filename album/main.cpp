@@ -1,17 +1,18 @@
 #include "album/options.h"
+#include "album/run.h"
 #include "album/snapleaf.h"
 #include "host/statements/program.h"
 
-namespace {
-
-// The options are answered before the run's first stage: --help, -h and --version touch no
-// file, --init writes only the caption file and --check nothing.
-void run() {
-    if (!album::answer_option()) album::SNAPLEAF();
-}
-
-} // namespace
-
 int main(int argc, char **argv) {
-    return host::run_program(argc, argv, run);
+    // The run outlives the end of the program's run: what a stop leaves open is closed only
+    // after the end has committed or dropped what the run was writing.
+    album::Run state;
+    album::Options options;
+    // The command line is read once, here. The options are answered before the run's first
+    // stage: --help, -h and --version touch no file, --init writes only the caption file and
+    // --check nothing.
+    return host::run_program(argc, argv, [&state, &options] {
+        options = album::parse_options();
+        if (!album::answer_option(options, state)) album::SNAPLEAF(state, options);
+    });
 }

@@ -64,35 +64,59 @@ std::string option_root(std::string_view option) {
 
 // --web DIR ROOT: the web album is made by a program of its own, so that no other run loads
 // its image library.
-[[noreturn]] void start_web_album() {
-    if (host::PARAMSTR(2).empty() || host::PARAMSTR(3).empty()) {
-        complain("--web", "needs a folder and a root name: snapleaf --web DIR ROOT");
-        host::HALT(2);
-    }
-    host::exec_companion("snapleaf-web", {host::PARAMSTR(2), host::PARAMSTR(3)});
+[[noreturn]] void start_web_album(const Options &options) {
+    host::exec_companion("snapleaf-web", {options.web_folder, options.root});
     complain("--web", "snapleaf-web is not installed");
     host::HALT(2);
 }
 
 } // namespace
 
-bool answer_option() {
-    if (host::PARAMCOUNT() == 0) return false;
+Options parse_options() {
+    Options options;
+    if (host::PARAMCOUNT() == 0) return options;
     const std::string first = host::PARAMSTR(1);
-    std::string text;
-    if (first == "--help" || first == "-h")
-        text = help_text;
-    else if (first == "--version")
-        text = "snapleaf " + std::string(build::version) + "\n";
-    else if (first == "--init")
-        init_captions(option_root(first));
-    else if (first == "--check")
-        check_captions(option_root(first));
-    else if (first == "--web")
-        start_web_album();
-    else
+    using Mode = Options::Mode;
+    if (first == "--help" || first == "-h") {
+        options.mode = Mode::help;
+    } else if (first == "--version") {
+        options.mode = Mode::version;
+    } else if (first == "--init" || first == "--check") {
+        options.mode = first == "--init" ? Mode::init : Mode::check;
+        options.root = option_root(first);
+    } else if (first == "--web") {
+        if (host::PARAMSTR(2).empty() || host::PARAMSTR(3).empty()) {
+            complain("--web", "needs a folder and a root name: snapleaf --web DIR ROOT");
+            host::HALT(2);
+        }
+        options.mode = Mode::web;
+        options.web_folder = host::PARAMSTR(2);
+        options.root = host::PARAMSTR(3);
+    } else {
+        options.root_given = true;
+        options.root = first;
+    }
+    return options;
+}
+
+bool answer_option(const Options &options, Run &run) {
+    using Mode = Options::Mode;
+    switch (options.mode) {
+    case Mode::run:
         return false;
-    print_or_stop(text);
+    case Mode::help:
+        print_or_stop(help_text);
+        break;
+    case Mode::version:
+        print_or_stop("snapleaf " + std::string(build::version) + "\n");
+        break;
+    case Mode::init:
+        init_captions(run, options.root);
+    case Mode::check:
+        check_captions(run, options.root);
+    case Mode::web:
+        start_web_album(options);
+    }
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "album/optionstops.h"
 
-#include "album/captiontable.h"
 #include "album/inventory.h"
 #include "host/base/doscodes.h"
 #include "host/base/halt.h"
@@ -71,8 +70,8 @@ void stop_on_pending_error() {
     stop_with(cause);
 }
 
-void list_images_or_stop() {
-    const int end = list_images();
+void list_images_or_stop(Run &run) {
+    const int end = list_images(run);
     if (end == 0) return;
     const std::string folder = host::FEXPAND(".");
     if (end != MAXFN) {

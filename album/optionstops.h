@@ -3,6 +3,7 @@
 // ends the program with exit status 2.
 #pragma once
 
+#include "album/run.h"
 #include "host/services/textfile.h"
 
 #include <string_view>
@@ -27,10 +28,9 @@ void complain(std::string_view subject, std::string_view text);
 /// used") and ends the program with status 2.
 void stop_if_refused(const host::TEXTFILE &f);
 
-/// Lists the current folder's images as a run does (list_images); when the folder cannot be
-/// listed, or holds MAXFN or more images, complains of it and ends the program with
-/// status 2.
-void list_images_or_stop();
+/// Lists the current folder's images into run as a run does (list_images); when the folder cannot
+/// be listed, or holds MAXFN or more images, complains of it and ends the program with status 2.
+void list_images_or_stop(Run &run);
 
 /// Writes text to standard output; when it takes nothing, complains of it and ends the
 /// program with status 2.

@@ -1,16 +1,11 @@
 #include "album/reconcile.h"
 
-#include "album/captiontable.h"
 #include "album/namematch.h"
-#include "album/runstate.h"
-#include "dirlist/tables.h"
 #include "host/base/printable.h"
 #include "host/base/table.h"
 #include "host/statements/statements.h"
 
 namespace album {
-
-host::STRING TSTR;
 
 namespace {
 
@@ -18,43 +13,46 @@ using host::WRITELN;
 
 // Writes each name of names[1..count] whose flag is not set to the report; the count.
 template <typename Names, typename Marks>
-int unmatched(const Names &names, int count, const Marks &matched) {
+int unmatched(Run &run, const Names &names, int count, const Marks &matched) {
+    host::STRING &TSTR = run.TSTR;
     int kk = 0;
     for (int i = 1; i <= count; ++i) {
         TSTR = names[i];
         if (!matched[i]) {
             // A line feed or an escape in a name would split the report's line or become a
             // command of the terminal it is shown on.
-            WRITELN(MFL, host::printable(TSTR), " Not found");
+            WRITELN(run.MFL, host::printable(TSTR), " Not found");
             ++kk;
         }
     }
     return kk;
 }
 
-void total(int kk) {
+void total(Run &run, int kk) {
     WRITELN("   Total of ", kk, " files not found");
-    WRITELN(MFL, "   Total of ", kk, " files not found");
-    WRITELN(MFL);
+    WRITELN(run.MFL, "   Total of ", kk, " files not found");
+    WRITELN(run.MFL);
 }
 
 } // namespace
 
-void RECONCILE() {
-    using dirlist::FNAMS;
-    using dirlist::NUMFILS;
+void RECONCILE(Run &run) {
+    const auto &FNAMS = run.listing->FNAMS;
+    const std::int16_t NUMFILS = run.listing->NUMFILS;
+    host::TEXTFILE &MFL = run.MFL;
+    std::int16_t &MCOUNT = run.MCOUNT;
     host::Table<bool, dirlist::MAXFN> listed; // FNAMS entries that some caption names
     host::Table<bool, MAXFN> present;         // FFNAMS entries that name a listed image
-    match_names(listed, present);
+    match_names(run, listed, present);
     WRITELN(NUMFILS, " Image files in directory");
     WRITELN(MFL, "Image files in directory but not in caption file:");
-    const int lost = unmatched(FNAMS, NUMFILS, listed);
-    total(lost);
+    const int lost = unmatched(run, FNAMS, NUMFILS, listed);
+    total(run, lost);
     WRITELN(MFL, "File names in caption file but not in directory:");
-    WRITELN(NFFILS, " File names in caption file");
+    WRITELN(run.NFFILS, " File names in caption file");
     MCOUNT = static_cast<std::int16_t>(lost);
-    const int missing = unmatched(FFNAMS, NFFILS, present);
-    total(missing);
+    const int missing = unmatched(run, *run.FFNAMS, run.NFFILS, present);
+    total(run, missing);
     WRITELN();
     MCOUNT = static_cast<std::int16_t>(MCOUNT + missing);
     WRITELN("Total of ", MCOUNT, " unreconciled filenames");

@@ -1,8 +1,5 @@
 #include "album/reconcile.h"
 
-#include "album/captiontable.h"
-#include "album/runstate.h"
-#include "dirlist/tables.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
 #include "tests/matchers.h"
@@ -27,22 +24,23 @@ struct Outcome {
     std::string shown;              // the console text
     std::string report;             // missing.txt
     std::vector<std::string> reads; // what the console showed while a key was read
+    int mcount;                     // the MCOUNT it left
 };
 
 // Runs the reconciliation on the two tables, typed answering the pause.
 Outcome reconcile_run(const Tables &t, const std::string &typed = "\r") {
     FakeConsole con(typed);
-    dirlist::NUMFILS = 0;
+    album::Run run;
+    dirlist::Listing &listing = *run.listing;
     for (const auto &n : t.directory)
-        dirlist::FNAMS[++dirlist::NUMFILS] = host::STRING(n);
-    album::NFFILS = 0;
+        listing.FNAMS[++listing.NUMFILS] = host::STRING(n);
     for (const auto &n : t.captions)
-        album::FFNAMS[++album::NFFILS] = host::STRING(n);
-    host::ASSIGN(album::MFL, "missing.txt");
-    host::REWRITE(album::MFL);
-    album::RECONCILE();
-    host::CLOSE(album::MFL);
-    return {con.shown, get_file("missing.txt"), con.reads};
+        run.FFNAMS[++run.NFFILS] = host::STRING(n);
+    host::ASSIGN(run.MFL, "missing.txt");
+    host::REWRITE(run.MFL);
+    album::RECONCILE(run);
+    host::CLOSE(run.MFL);
+    return {con.shown, get_file("missing.txt"), con.reads, run.MCOUNT};
 }
 
 class Reconcile : public ::testing::Test {
@@ -62,7 +60,7 @@ TEST_F(Reconcile, UnmatchedNamesOfBothSidesAreReportedBeforeThePause) {
                        "Hit [Enter] to continue\r\n");
     EXPECT_THAT(o.reads, ElementsAre("Hit [Enter] to continue\r\n"));
     EXPECT_EQ(o.report, get_file(SNAPLEAF_SOURCE_DIR "/tests/fixtures/missing.txt"));
-    EXPECT_EQ(album::MCOUNT, 3);
+    EXPECT_EQ(o.mcount, 3);
 }
 
 TEST_F(Reconcile, EverythingMatchedNeedsNoPause) {
@@ -71,7 +69,7 @@ TEST_F(Reconcile, EverythingMatchedNeedsNoPause) {
                        "2 File names in caption file\r\n   Total of 0 files not found\r\n\r\n"
                        "Total of 0 unreconciled filenames\r\n");
     EXPECT_THAT(o.reads, IsEmpty());
-    EXPECT_EQ(album::MCOUNT, 0);
+    EXPECT_EQ(o.mcount, 0);
 }
 
 TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
@@ -90,8 +88,9 @@ TEST_F(Reconcile, OnlyEqualNamesMatchAndEachUnmatchedCopyCounts) {
         {"TwiceAndAbsent", {{}, {"P.PNG", "P.PNG"}}, 2, {}, {"P.PNG", "P.PNG"}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(reconcile_run(c.tables).report, missing_report(c.images, c.names)) << c.name;
-        EXPECT_EQ(album::MCOUNT, c.unmatched) << c.name;
+        const Outcome o = reconcile_run(c.tables);
+        EXPECT_EQ(o.report, missing_report(c.images, c.names)) << c.name;
+        EXPECT_EQ(o.mcount, c.unmatched) << c.name;
     }
 }
 
@@ -104,7 +103,7 @@ TEST_F(Reconcile, WholeNamesAndCaseVariantsKeepEachReportInItsTablesOrder) {
     EXPECT_EQ(o.report, missing_report({"IMG_20240101_777777.JPG", "Y.JPG", "Y.JPG"},
                                        {"IMG_20240101_999999.JPG", "Z.JPG",
                                         "IMG_20240101_999999.JPG", "A.JPG"}));
-    EXPECT_EQ(album::MCOUNT, 7);
+    EXPECT_EQ(o.mcount, 7);
 }
 
 // The largest tables, against a plain scan of every name for every name.

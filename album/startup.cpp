@@ -1,6 +1,5 @@
 #include "album/startup.h"
 
-#include "album/runstate.h"
 #include "buildsettings.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
@@ -9,7 +8,6 @@
 #include "host/posix/absence.h"
 #include "host/posix/pathinfo.h"
 #include "host/services/console.h"
-#include "host/statements/program.h"
 #include "host/statements/statements.h"
 #include "util/blanks.h"
 #include "util/filexist.h"
@@ -60,9 +58,9 @@ host::STR12 page_base(std::string_view root) {
 // Creating the report would truncate a caption file that is the report itself (by name, by
 // a link or by a second name of the file), and reading one would take the report's own
 // lines for captions.
-void refuse_report_as_captions() {
-    if (!host::same_file(IFN, MFN)) return;
-    host::WRITELN(host::bell, "ERROR -- ", host::printable(IFN),
+void refuse_report_as_captions(const Run &run) {
+    if (!host::same_file(run.IFN, run.MFN)) return;
+    host::WRITELN(host::bell, "ERROR -- ", host::printable(run.IFN),
                   " is the report file -- choose another root name");
     host::HALT(0);
 }
@@ -77,42 +75,45 @@ void refuse_pipe(std::string_view name) {
 
 // An old report is guarded, unless it holds nothing to lose: the empty one that a stop at a
 // missing caption file leaves would otherwise hold up the next run.
-bool report_to_keep() {
-    return util::FILEXIST(MFN) && !host::empty_file(MFN);
+bool report_to_keep(const Run &run) {
+    return util::FILEXIST(run.MFN) && !host::empty_file(run.MFN);
 }
 
 // The console keeps the design's words; standard error names what was looked for, or, for a
 // root given with the ending the program adds itself, the command that was meant.
-[[noreturn]] void stop_at_missing_captions(std::string_view root) {
+[[noreturn]] void stop_at_missing_captions(const Run &run, std::string_view root) {
     host::WRITE(host::bell, "ERROR -- file does not exist");
     if (root.ends_with(".txt") && root.size() > 4) {
         host::end_program(0, host::error_line("give the root without .txt: snapleaf " +
                                               host::printable(root.substr(0, root.size() - 4))));
     }
-    host::end_program(0, host::error_line(host::printable(IFN) + ": " + host::why_absent(IFN)));
+    host::end_program(
+        0, host::error_line(host::printable(run.IFN) + ": " + host::why_absent(run.IFN)));
 }
 
 } // namespace
 
-void STARTUP() {
+void STARTUP(Run &run, const Options &options) {
     using host::bell;
     using host::WRITE;
     using host::WRITELN;
 
     WRITELN("snapleaf -- ", build::banner_notice);
-    if (host::PARAMCOUNT() == 0) {
+    std::string &IFN = run.IFN;
+    std::string &MFN = run.MFN;
+    if (!options.root_given) {
         usage();
         IFN = ask_root();
     } else {
-        IFN = host::PARAMSTR(1);
+        IFN = options.root;
     }
     util::DEBLANK(IFN);
-    FNROOT = page_base(IFN);
+    run.FNROOT = page_base(IFN);
     const std::string root = IFN;
     IFN += ".txt";
     MFN = "missing.txt";
 
-    refuse_report_as_captions();
+    refuse_report_as_captions(run);
     // Before the question, so that neither file nor an old report is touched: another user's
     // link is never followed, and a pipe or socket is no file.
     host::refuse_by_rules(MFN, true);
@@ -120,23 +121,23 @@ void STARTUP() {
     refuse_pipe(MFN);
     refuse_pipe(IFN);
 
-    if (report_to_keep() && keep_report()) {
+    if (report_to_keep(run) && keep_report()) {
         WRITELN(bell, "Stopping -- do not want to overwrite file");
         host::HALT(0);
     }
 
-    host::ASSIGN(MFL, MFN);
-    host::REWRITE(MFL);
+    host::ASSIGN(run.MFL, MFN);
+    host::REWRITE(run.MFL);
     // The new report replaces the old one whole and is there from now on, empty: what the run
     // finds stays in it even when the run fails.
-    host::FLUSH(MFL);
+    host::FLUSH(run.MFL);
     // Again: a link to a report that did not exist resolves only now; nothing is lost yet.
-    refuse_report_as_captions();
-    MCOUNT = 0;
+    refuse_report_as_captions(run);
+    run.MCOUNT = 0;
 
-    if (!util::FILEXIST(IFN)) stop_at_missing_captions(root);
-    host::ASSIGN(IFL, IFN);
-    host::RESET(IFL);
+    if (!util::FILEXIST(IFN)) stop_at_missing_captions(run, root);
+    host::ASSIGN(run.IFL, IFN);
+    host::RESET(run.IFL);
     WRITELN("File : ", host::printable(IFN), " OPEN FOR INPUT");
 }
 

@@ -5,10 +5,9 @@
 #include "album/captionnames.h"
 #include "album/inventory.h"
 #include "album/reconcile.h"
-#include "album/runstate.h"
+#include "album/run.h"
 #include "bench/benchutil.h"
 #include "dirlist/sortfile.h"
-#include "dirlist/tables.h"
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"
 #include "host/services/console.h"
@@ -48,32 +47,35 @@ StageTimes stages(const std::string &dir) {
     std::filesystem::current_path(dir);
     host::NullConsole con;
     host::use_console(&con);
-    album::FNROOT = "bench";
-    host::ASSIGN(album::MFL, "missing.txt");
-    host::REWRITE(album::MFL);
-    host::ASSIGN(album::IFL, "bench.txt");
-    host::RESET(album::IFL);
+    album::Run run;
+    dirlist::Listing &listing = *run.listing;
+    run.FNROOT = "bench";
+    host::ASSIGN(run.MFL, "missing.txt");
+    host::REWRITE(run.MFL);
+    host::ASSIGN(run.IFL, "bench.txt");
+    host::RESET(run.IFL);
 
-    const auto timed = [](auto step) {
+    const auto timed = [&run](auto step) {
         const double at = bench::now();
-        step();
+        step(run);
         return bench::now() - at;
     };
+    const auto sort = [](album::Run &r) { dirlist::SORTFILE(*r.listing); };
     t.inventory = timed(album::INVENTORY);
     // What the inventory's own sort cost: the same sort on the same, already sorted, names.
-    t.sorted = timed(dirlist::SORTFILE);
+    t.sorted = timed(sort);
     // The sort once more on the same names in the worst order, for its own figure.
-    for (int i = 1, j = dirlist::NUMFILS; i < j; ++i, --j) {
-        std::swap(dirlist::FNAMS[i], dirlist::FNAMS[j]);
-        std::swap(dirlist::lower_letters[i], dirlist::lower_letters[j]);
-        std::swap(dirlist::FATTR[i], dirlist::FATTR[j]);
-        std::swap(dirlist::FLEN[i], dirlist::FLEN[j]);
+    for (int i = 1, j = listing.NUMFILS; i < j; ++i, --j) {
+        std::swap(listing.FNAMS[i], listing.FNAMS[j]);
+        std::swap(listing.lower_letters[i], listing.lower_letters[j]);
+        std::swap(listing.FATTR[i], listing.FATTR[j]);
+        std::swap(listing.FLEN[i], listing.FLEN[j]);
     }
-    t.reversed = timed(dirlist::SORTFILE);
+    t.reversed = timed(sort);
     t.captions = timed(album::CAPTIONNAMES);
     t.reconcile = timed(album::RECONCILE);
     t.pages = timed(album::ALBUMPASS);
-    host::CLOSE(album::MFL);
+    host::CLOSE(run.MFL);
     host::IORESULT();
     host::use_console(nullptr);
     std::filesystem::current_path(back);

@@ -1,7 +1,6 @@
 #include "dirlist/dirget.h"
 
 #include "dirlist/stuffdir.h"
-#include "dirlist/tables.h"
 #include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/services/console.h"
@@ -42,6 +41,7 @@ void unknown_code(int code) {
 // The lister's screens: what a listing shows the user where the search falters.
 class Screens final : public ListingReporter {
   public:
+    explicit Screens(const Listing &listing) : listing_(listing) {}
     void start_failed(int code) override {
         switch (code) {
         case host::dos::path_not_found:
@@ -64,36 +64,41 @@ class Screens final : public ListingReporter {
     void second_label(const host::SEARCHREC &r) override {
         util::NONOBEEP();
         const host::KeyReading keys;
-        WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", WPATH);
+        WRITELN("WARNING: >1 VolumeID. ", r.NAME, " found in path ", listing_.WPATH);
         host::READLN();
     }
+
+  private:
+    const Listing &listing_; // the listing under way, for the folder it names
 };
 
 } // namespace
 
-bool take_entry(const host::SEARCHREC &r, bool first) {
+bool take_entry(Listing &listing, const host::SEARCHREC &r, bool first) {
     const std::uint8_t a = r.ATTR;
     // Linux keeps no volume labels and no long-name entries, so only the tests' search
     // delivers them; the lister's rules for them stay, as the search interface allows them.
     if ((a & host::VOLUMEID) == 0) {
-        STUFFDIR(r);
+        STUFFDIR(listing, r);
     } else if ((a & long_name) == long_name && (a & host::DIRECTORY) == 0) {
-        ++LONGNAMS;
-    } else if (first || VNAME.LENGTH() == 0) {
-        VNAME = r.NAME;
+        ++listing.LONGNAMS;
+    } else if (first || listing.VNAME.LENGTH() == 0) {
+        listing.VNAME = r.NAME;
     } else {
         return false;
     }
     return true;
 }
 
-int list_pattern(std::string_view path, std::uint16_t attr, ListingReporter &reporter) {
+int list_pattern(Listing &listing, std::string_view path, std::uint16_t attr,
+                 ListingReporter &reporter) {
+    std::int16_t &LASTDERR = listing.LASTDERR;
     host::SEARCHREC r;
     host::FINDFIRST(path, attr, r);
     LASTDERR = host::DOSERROR;
     switch (LASTDERR) {
     case host::dos::found:
-        if (!take_entry(r, true)) reporter.second_label(r);
+        if (!take_entry(listing, r, true)) reporter.second_label(r);
         break;
     case host::dos::file_not_found:
     case host::dos::no_more_files:
@@ -104,12 +109,12 @@ int list_pattern(std::string_view path, std::uint16_t attr, ListingReporter &rep
     }
     // A search that never reports its end would hold the run for ever.
     int bad_run = 0;
-    while (LASTDERR != host::dos::no_more_files && NUMFILS < MAXFN) {
+    while (LASTDERR != host::dos::no_more_files && listing.NUMFILS < MAXFN) {
         host::FINDNEXT(r);
         LASTDERR = host::DOSERROR;
         if (LASTDERR == host::dos::found) {
             bad_run = 0;
-            if (!take_entry(r, false)) reporter.second_label(r);
+            if (!take_entry(listing, r, false)) reporter.second_label(r);
             continue;
         }
         if (LASTDERR == host::dos::no_more_files) break;
@@ -119,10 +124,10 @@ int list_pattern(std::string_view path, std::uint16_t attr, ListingReporter &rep
     return LASTDERR;
 }
 
-void DIRGET(std::string_view path, std::uint16_t attr) {
-    Screens screens;
-    list_pattern(path, attr, screens);
-    if (NUMFILS >= MAXFN) full_table();
+void DIRGET(Listing &listing, std::string_view path, std::uint16_t attr) {
+    Screens screens(listing);
+    list_pattern(listing, path, attr, screens);
+    if (listing.NUMFILS >= MAXFN) full_table();
 }
 
 } // namespace dirlist

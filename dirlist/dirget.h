@@ -1,6 +1,7 @@
 // Listing the entries of one search pattern into the lister's tables.
 #pragma once
 
+#include "dirlist/listing.h"
 #include "host/base/shortstr.h"
 #include "host/services/dirsearch.h"
 
@@ -14,11 +15,11 @@ namespace dirlist {
 inline constexpr int max_bad_codes = 16;
 
 /// Appends every entry that matches path (a directory part of any length and a wildcard name) under
-/// the mask attr to the tables, keeps the volume label in VNAME and counts long-name entries. Shows
-/// its own screens for a missing directory, an unknown code and a second label; ends the program
-/// (status 0) on a drive that is not ready or a full table. An I/O failure of the console ends it
-/// with the error report.
-void DIRGET(std::string_view path, std::uint16_t attr);
+/// the mask attr to the tables of listing, keeps the volume label in VNAME and counts long-name
+/// entries. Shows its own screens for a missing directory, an unknown code and a second label; ends
+/// the program (status 0) on a drive that is not ready or a full table. An I/O failure of the
+/// console ends it with the error report.
+void DIRGET(Listing &listing, std::string_view path, std::uint16_t attr);
 
 /// What a listing does where the search falters; the lister's screens and the quiet listing
 /// of --init and --check are the two reporters of the one listing loop.
@@ -36,16 +37,17 @@ class ListingReporter {
 };
 
 /// The listing loop: appends every entry that matches path under the mask attr to the
-/// tables, each taken as take_entry takes it, and tells reporter where the search falters.
-/// Stops at the end of the search, once the tables are full, after a failed start, after a
+/// tables of listing, each taken as take_entry takes it, and tells reporter where the search
+/// falters. Stops at the end of the search, once the tables are full, after a failed start, after a
 /// later code that reporter does not go on from, and after max_bad_codes such codes in a
 /// row. Returns the code that ended it, also left in LASTDERR: 18 at its end; 0 at a full
 /// table; else the search's code. What reporter does may end the program.
-int list_pattern(std::string_view path, std::uint16_t attr, ListingReporter &reporter);
+int list_pattern(Listing &listing, std::string_view path, std::uint16_t attr,
+                 ListingReporter &reporter);
 
-/// Takes one delivered entry as a listing does: appends it, counts a long-name entry, or
-/// keeps the volume label (the first one of a call replaces the last). False for a second
-/// label of a listing, which is passed over: the caller may warn of it. No error.
-bool take_entry(const host::SEARCHREC &r, bool first);
+/// Takes one delivered entry into listing as a listing does: appends it, counts a long-name entry,
+/// or keeps the volume label (the first one of a call replaces the last). False for a second label
+/// of a listing, which is passed over: the caller may warn of it. No error.
+bool take_entry(Listing &listing, const host::SEARCHREC &r, bool first);
 
 } // namespace dirlist

@@ -1,7 +1,7 @@
 #include "dirlist/dirget.h"
 
+#include "dirlist/listing.h"
 #include "dirlist/sortfile.h"
-#include "dirlist/tables.h"
 #include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "tests/fakes.h"
@@ -27,20 +27,16 @@ constexpr std::uint8_t long_name = host::READONLY | host::HIDDEN | host::SYSFILE
 
 class Dirget : public ::testing::Test {
   protected:
-    void SetUp() override {
-        NUMFILS = 0;
-        VNAME = host::STR12();
-        LONGNAMS = 0;
-        WPATH = ".\\";
-    }
+    void SetUp() override { listing.WPATH = ".\\"; }
+    Listing listing;
     FakeConsole console{std::string(40, '\r')};
 };
 
 TEST_F(Dirget, NoMatchReturnsQuietly) {
     FakeDir dir({done});
-    DIRGET("/p/*.jpg", host::ANYFILE);
-    EXPECT_EQ(NUMFILS, 0);
-    EXPECT_EQ(LASTDERR, dos::no_more_files);
+    DIRGET(listing, "/p/*.jpg", host::ANYFILE);
+    EXPECT_EQ(listing.NUMFILS, 0);
+    EXPECT_EQ(listing.LASTDERR, dos::no_more_files);
     EXPECT_EQ(console.shown, "");
     EXPECT_EQ(dir.calls, 1);
     EXPECT_THAT(dir.searched, ElementsAre("/p/*.jpg"));
@@ -48,10 +44,10 @@ TEST_F(Dirget, NoMatchReturnsQuietly) {
 
 TEST_F(Dirget, StartCodeTwoAsksForTheNextEntry) {
     FakeDir dir({{dos::file_not_found, ""}, hit("late.jpg"), done});
-    DIRGET("/p/*.jpg", host::ANYFILE);
-    EXPECT_EQ(NUMFILS, 1);
-    EXPECT_EQ(FNAMS[1], std::string_view("LATE.JPG"));
-    EXPECT_EQ(LASTDERR, dos::no_more_files);
+    DIRGET(listing, "/p/*.jpg", host::ANYFILE);
+    EXPECT_EQ(listing.NUMFILS, 1);
+    EXPECT_EQ(listing.FNAMS[1], std::string_view("LATE.JPG"));
+    EXPECT_EQ(listing.LASTDERR, dos::no_more_files);
     EXPECT_EQ(console.shown, "");
 }
 
@@ -76,7 +72,7 @@ TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
         FakeDir dir({{c.code, ""}, hit("never.jpg")});
         bool ended = false;
         try {
-            DIRGET("/p/*.jpg", host::ANYFILE);
+            DIRGET(listing, "/p/*.jpg", host::ANYFILE);
         } catch (const host::ProgramEnd &end) {
             ended = end.status == 0;
         }
@@ -84,9 +80,9 @@ TEST_F(Dirget, ACodeAtTheStartShowsItsScreenAndWaitsForEnter) {
         EXPECT_EQ(con.shown, c.shown) << c.code;
         EXPECT_THAT(con.reads, ElementsAre(c.asked)) << c.code;
         EXPECT_EQ(con.typed, "") << "waited for Enter, code " << c.code;
-        EXPECT_EQ(NUMFILS, 0) << c.code;
+        EXPECT_EQ(listing.NUMFILS, 0) << c.code;
         if (!c.ends) {
-            EXPECT_EQ(LASTDERR, c.code);
+            EXPECT_EQ(listing.LASTDERR, c.code);
         }
         EXPECT_EQ(dir.calls, 1) << c.code;
     }
@@ -101,12 +97,12 @@ TEST_F(Dirget, LaterCodesShowALineOrPassSilentlyAndTheSearchGoesOn) {
                  {77, ""},
                  hit("c.jpg"),
                  done});
-    DIRGET("/p/*.jpg", host::ANYFILE);
-    EXPECT_EQ(NUMFILS, 3);
-    EXPECT_EQ(FNAMS[3], std::string_view("C.JPG"));
+    DIRGET(listing, "/p/*.jpg", host::ANYFILE);
+    EXPECT_EQ(listing.NUMFILS, 3);
+    EXPECT_EQ(listing.FNAMS[3], std::string_view("C.JPG"));
     EXPECT_EQ(console.shown, "DosError = 2 hit Enter to continue\r\n\r\n"
                              "DosError = 77 hit Enter to continue\r\n\r\n");
-    EXPECT_EQ(LASTDERR, dos::no_more_files);
+    EXPECT_EQ(listing.LASTDERR, dos::no_more_files);
 }
 
 TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndSize) {
@@ -115,18 +111,18 @@ TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndS
                  {dos::found, "OLD.JPG", host::DIRECTORY, 0},
                  {dos::found, "\xe9t\xe9.jpg", host::HIDDEN | host::ARCHIVE, 7},
                  hit(longest)});
-    DIRGET("/p/*.jpg", host::ANYFILE);
-    ASSERT_EQ(NUMFILS, 4);
-    EXPECT_EQ(FNAMS[1], std::string_view("SUMMER HOLIDAY.JPG"));
-    EXPECT_EQ(spelling(1), std::string_view("Summer holiday.jpg"));
-    EXPECT_EQ(FLEN[1], 1234);
-    EXPECT_EQ(FATTR[2], host::DIRECTORY);
-    EXPECT_EQ(spelling(2), std::string_view("OLD.JPG"));
-    EXPECT_EQ(FNAMS[3], std::string_view("\xe9T\xe9.JPG"));
-    EXPECT_EQ(spelling(3), std::string_view("\xe9t\xe9.jpg"));
-    EXPECT_EQ(FATTR[3], host::HIDDEN | host::ARCHIVE);
-    EXPECT_EQ(FNAMS[4], std::string_view(std::string(251, 'X') + ".JPG"));
-    EXPECT_EQ(spelling(4), std::string_view(longest));
+    DIRGET(listing, "/p/*.jpg", host::ANYFILE);
+    ASSERT_EQ(listing.NUMFILS, 4);
+    EXPECT_EQ(listing.FNAMS[1], std::string_view("SUMMER HOLIDAY.JPG"));
+    EXPECT_EQ(spelling(listing, 1), std::string_view("Summer holiday.jpg"));
+    EXPECT_EQ(listing.FLEN[1], 1234);
+    EXPECT_EQ(listing.FATTR[2], host::DIRECTORY);
+    EXPECT_EQ(spelling(listing, 2), std::string_view("OLD.JPG"));
+    EXPECT_EQ(listing.FNAMS[3], std::string_view("\xe9T\xe9.JPG"));
+    EXPECT_EQ(spelling(listing, 3), std::string_view("\xe9t\xe9.jpg"));
+    EXPECT_EQ(listing.FATTR[3], host::HIDDEN | host::ARCHIVE);
+    EXPECT_EQ(listing.FNAMS[4], std::string_view(std::string(251, 'X') + ".JPG"));
+    EXPECT_EQ(spelling(listing, 4), std::string_view(longest));
 }
 
 TEST_F(Dirget, LabelsAndLongNameEntriesAreNoImagesAndASecondLabelWarns) {
@@ -134,10 +130,10 @@ TEST_F(Dirget, LabelsAndLongNameEntriesAreNoImagesAndASecondLabelWarns) {
                  hit("lfn2", long_name | host::ARCHIVE), hit("x.jpg"),
                  hit("Second Label", long_name | host::DIRECTORY), // a folder is no long name
                  done});
-    DIRGET("/p/*.jpg", host::ANYFILE);
-    EXPECT_EQ(NUMFILS, 1);
-    EXPECT_EQ(LONGNAMS, 2);
-    EXPECT_EQ(VNAME, std::string_view("VOLUME-ONE"));
+    DIRGET(listing, "/p/*.jpg", host::ANYFILE);
+    EXPECT_EQ(listing.NUMFILS, 1);
+    EXPECT_EQ(listing.LONGNAMS, 2);
+    EXPECT_EQ(listing.VNAME, std::string_view("VOLUME-ONE"));
     EXPECT_EQ(console.shown, "WARNING: >1 VolumeID. Second Label found in path .\\\r\n\r\n");
     EXPECT_THAT(console.reads, ElementsAre(console.shown));
     EXPECT_THAT(console.events,
@@ -146,8 +142,8 @@ TEST_F(Dirget, LabelsAndLongNameEntriesAreNoImagesAndASecondLabelWarns) {
 
 TEST_F(Dirget, ALabelThroughFindnextIsKeptWhenNoneIsSet) {
     FakeDir dir({hit("a.jpg"), hit("LABEL", host::VOLUMEID), done});
-    DIRGET("/p/*.jpg", host::ANYFILE);
-    EXPECT_EQ(VNAME, std::string_view("LABEL"));
+    DIRGET(listing, "/p/*.jpg", host::ANYFILE);
+    EXPECT_EQ(listing.VNAME, std::string_view("LABEL"));
     EXPECT_EQ(console.shown, "");
 }
 
@@ -155,20 +151,20 @@ TEST_F(Dirget, ThreeCallsAppendAndALaterFirstLabelReplacesQuietly) {
     {
         FakeDir dir(
             {hit("OLDLABEL", host::VOLUMEID), hit("j1.jpg"), hit("j2.jpg"), hit("j3.jpg"), done});
-        DIRGET("/p/*.jpg", host::ANYFILE);
+        DIRGET(listing, "/p/*.jpg", host::ANYFILE);
     }
     {
         FakeDir dir({done});
-        DIRGET("/p/*.gif", host::ANYFILE);
+        DIRGET(listing, "/p/*.gif", host::ANYFILE);
     }
     {
         FakeDir dir({hit("NEWLABEL", host::VOLUMEID), hit("b2.bmp"), hit("b1.bmp"), done});
-        DIRGET("/p/*.bmp", host::ANYFILE);
+        DIRGET(listing, "/p/*.bmp", host::ANYFILE);
     }
-    ASSERT_EQ(NUMFILS, 5);
-    EXPECT_EQ(FNAMS[4], std::string_view("B2.BMP"));
-    EXPECT_EQ(FNAMS[5], std::string_view("B1.BMP"));
-    EXPECT_EQ(VNAME, std::string_view("NEWLABEL"));
+    ASSERT_EQ(listing.NUMFILS, 5);
+    EXPECT_EQ(listing.FNAMS[4], std::string_view("B2.BMP"));
+    EXPECT_EQ(listing.FNAMS[5], std::string_view("B1.BMP"));
+    EXPECT_EQ(listing.VNAME, std::string_view("NEWLABEL"));
     EXPECT_EQ(console.shown, "");
 }
 
@@ -183,13 +179,13 @@ std::deque<FakeHit> many_hits(int n) {
 TEST_F(Dirget, The999thEntryIsStoredAndThe1000thEndsTheProgram) {
     {
         FakeDir dir(many_hits(999));
-        DIRGET("/p/*.jpg", host::ANYFILE);
-        EXPECT_EQ(NUMFILS, 999);
+        DIRGET(listing, "/p/*.jpg", host::ANYFILE);
+        EXPECT_EQ(listing.NUMFILS, 999);
         EXPECT_EQ(console.shown, "");
     }
     FakeDir dir(many_hits(1));
-    EXPECT_THROW(DIRGET("/p/*.gif", host::ANYFILE), host::ProgramEnd);
-    EXPECT_EQ(NUMFILS, 1000);
+    EXPECT_THROW(DIRGET(listing, "/p/*.gif", host::ANYFILE), host::ProgramEnd);
+    EXPECT_EQ(listing.NUMFILS, 1000);
     EXPECT_EQ(dir.calls, 1); // no further search once full
     EXPECT_EQ(console.shown, "\x1b[23;1H\x1b[K\aMore than 1000 files in directory\r\n"
                              "Please rearrange your disk storage and try again\r\n"
@@ -200,7 +196,7 @@ TEST_F(Dirget, The999thEntryIsStoredAndThe1000thEndsTheProgram) {
 TEST_F(Dirget, TheOverflowScreenMovesNoCursorWithoutATerminal) {
     FakeConsole plain("\r", false);
     FakeDir dir(many_hits(1000));
-    EXPECT_THROW(DIRGET("/p/*.jpg", host::ANYFILE), host::ProgramEnd);
+    EXPECT_THROW(DIRGET(listing, "/p/*.jpg", host::ANYFILE), host::ProgramEnd);
     EXPECT_THAT(plain.shown, StartsWith("\aMore than "));
 }
 
@@ -208,7 +204,7 @@ TEST_F(Dirget, ASearchThatNeverEndsIsCutOff) {
     {
         FakeDir dir({hit("a.jpg")});
         dir.forever = 99;
-        DIRGET("/p/*.jpg", host::ANYFILE);
+        DIRGET(listing, "/p/*.jpg", host::ANYFILE);
         EXPECT_EQ(dir.calls, 1 + max_bad_codes);
     }
     std::string line = "DosError = 99 hit Enter to continue\r\n\r\n";
@@ -216,11 +212,11 @@ TEST_F(Dirget, ASearchThatNeverEndsIsCutOff) {
     for (int i = 0; i < max_bad_codes; ++i)
         all += line;
     EXPECT_EQ(console.shown, all);
-    EXPECT_EQ(LASTDERR, dos::no_more_files);
-    EXPECT_EQ(NUMFILS, 1);
+    EXPECT_EQ(listing.LASTDERR, dos::no_more_files);
+    EXPECT_EQ(listing.NUMFILS, 1);
     FakeDir silent({{dos::file_not_found, ""}});
     silent.forever = dos::drive_not_ready;
-    DIRGET("/p/*.gif", host::ANYFILE);
+    DIRGET(listing, "/p/*.gif", host::ANYFILE);
     EXPECT_EQ(silent.calls, 1 + max_bad_codes);
 }
 

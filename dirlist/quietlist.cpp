@@ -16,9 +16,9 @@ class Silence final : public ListingReporter {
 
 } // namespace
 
-int list_quietly(std::string_view path, std::uint16_t attr) {
+int list_quietly(Listing &listing, std::string_view path, std::uint16_t attr) {
     Silence silence;
-    return list_pattern(path, attr, silence);
+    return list_pattern(listing, path, attr, silence);
 }
 
 } // namespace dirlist

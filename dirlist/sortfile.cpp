@@ -1,6 +1,5 @@
 #include "dirlist/sortfile.h"
 
-#include "dirlist/tables.h"
 #include "util/upper.h"
 
 #include <algorithm>
@@ -14,9 +13,9 @@ namespace {
 
 // Entry a sorts before entry b: by name, then by spelling; the listing order settles the
 // rest, so that the order never depends on the sorting algorithm.
-bool before(int a, int b) {
-    if (const auto c = FNAMS[a] <=> FNAMS[b]; std::is_neq(c)) return std::is_lt(c);
-    if (lower_letters[a] != lower_letters[b]) return spelling(a) < spelling(b);
+bool before(const Listing &l, int a, int b) {
+    if (const auto c = l.FNAMS[a] <=> l.FNAMS[b]; std::is_neq(c)) return std::is_lt(c);
+    if (l.lower_letters[a] != l.lower_letters[b]) return spelling(l, a) < spelling(l, b);
     return a < b;
 }
 
@@ -28,49 +27,54 @@ struct Entry {
     std::int32_t len;
 };
 
-Entry take(int i) {
-    return {FNAMS[i], lower_letters[i], FATTR[i], FLEN[i]};
+Entry take(const Listing &l, int i) {
+    return {l.FNAMS[i], l.lower_letters[i], l.FATTR[i], l.FLEN[i]};
 }
 
-void put(int i, const Entry &e) {
-    FNAMS[i] = e.name;
-    lower_letters[i] = e.lower;
-    FATTR[i] = e.attr;
-    FLEN[i] = e.len;
+void put(Listing &l, int i, const Entry &e) {
+    l.FNAMS[i] = e.name;
+    l.lower_letters[i] = e.lower;
+    l.FATTR[i] = e.attr;
+    l.FLEN[i] = e.len;
 }
 
 } // namespace
 
-void SORTFILE() {
+void SORTFILE(Listing &listing) {
+    const int NUMFILS = listing.NUMFILS;
+    const auto in_order = [&listing](int a, int b) { return before(listing, a, b); };
     // Sorting positions, then moving each entry once along the cycles of the permutation,
     // spares the entries of almost 300 bytes the exchanges of a sort.
     std::array<std::int16_t, MAXFN + 1> from{}; // from[k]: the entry that belongs at k
     std::iota(from.begin() + 1, from.begin() + NUMFILS + 1, std::int16_t{1});
     // A folder of one kind comes sorted from the search already: then nothing moves.
-    if (std::is_sorted(from.begin() + 1, from.begin() + NUMFILS + 1, before)) return;
-    std::sort(from.begin() + 1, from.begin() + NUMFILS + 1, before);
+    if (std::is_sorted(from.begin() + 1, from.begin() + NUMFILS + 1, in_order)) return;
+    std::sort(from.begin() + 1, from.begin() + NUMFILS + 1, in_order);
     for (int start = 1; start <= NUMFILS; ++start) {
         if (from[start] == start) continue;
-        const Entry first = take(start);
+        const Entry first = take(listing, start);
         int k = start;
         for (int next = from[k]; next != start; next = from[k]) {
-            put(k, take(next));
+            put(listing, k, take(listing, next));
             from[k] = static_cast<std::int16_t>(k);
             k = next;
         }
-        put(k, first);
+        put(listing, k, first);
         from[k] = static_cast<std::int16_t>(k);
     }
 }
 
-host::STRING spelling(int i) {
-    host::STRING s = FNAMS[i];
+host::STRING spelling(const Listing &listing, int i) {
+    host::STRING s = listing.FNAMS[i];
     for (int p = 1; p <= s.LENGTH(); ++p)
-        if (lower_letters[i][p - 1]) s.set(p, static_cast<unsigned char>(s[p] + ('a' - 'A')));
+        if (listing.lower_letters[i][p - 1])
+            s.set(p, static_cast<unsigned char>(s[p] + ('a' - 'A')));
     return s;
 }
 
-int find_name(const host::STRING &upper) {
+int find_name(const Listing &listing, const host::STRING &upper) {
+    const auto &FNAMS = listing.FNAMS;
+    const int NUMFILS = listing.NUMFILS;
     int low = 1;
     int high = NUMFILS + 1; // the first entry not below upper lies in low..high
     while (low < high) {
@@ -83,14 +87,14 @@ int find_name(const host::STRING &upper) {
     return low <= NUMFILS && FNAMS[low] == upper ? low : 0;
 }
 
-host::STRING listed_spelling(const host::STRING &name) {
+host::STRING listed_spelling(const Listing &listing, const host::STRING &name) {
     host::STRING upper = name;
     util::UPPER(upper);
-    const int first = find_name(upper);
+    const int first = find_name(listing, upper);
     if (first == 0) return name;
-    for (int i = first; i <= NUMFILS && FNAMS[i] == upper; ++i)
-        if (spelling(i) == name) return name;
-    return spelling(first);
+    for (int i = first; i <= listing.NUMFILS && listing.FNAMS[i] == upper; ++i)
+        if (spelling(listing, i) == name) return name;
+    return spelling(listing, first);
 }
 
 } // namespace dirlist

@@ -1,8 +1,9 @@
 #include "dirlist/sortfile.h"
 
 #include "dirlist/dirget.h"
+#include "dirlist/listing.h"
 #include "dirlist/stuffdir.h"
-#include "dirlist/tables.h"
+#include "host/base/zeroed.h"
 #include "util/upper.h"
 
 #include <gtest/gtest.h>
@@ -19,26 +20,29 @@ namespace {
 using Names = std::vector<std::string>;
 
 // Stores the names as the lister does, each with an attribute and a size made from it.
-void list_names(const Names &names) {
-    NUMFILS = 0;
+host::Zeroed<Listing> list_names(const Names &names) {
+    host::Zeroed<Listing> fresh;
+    Listing &listing = *fresh;
     for (const auto &n : names) {
         host::SEARCHREC r;
         r.NAME = host::STRING(n);
         r.ATTR = static_cast<std::uint8_t>(n.size());
         r.SIZE = static_cast<std::int32_t>(n.size() * 100 + n.back());
-        STUFFDIR(r);
+        STUFFDIR(listing, r);
     }
+    return fresh;
 }
 
 // The spellings after the sort, each checked to have kept its own attribute and size.
 Names sorted(const Names &names) {
-    list_names(names);
-    SORTFILE();
+    const host::Zeroed<Listing> fresh = list_names(names);
+    Listing &listing = *fresh;
+    SORTFILE(listing);
     Names out;
-    for (int i = 1; i <= NUMFILS; ++i) {
-        const std::string n = spelling(i).str();
-        EXPECT_EQ(FATTR[i], n.size()) << n;
-        EXPECT_EQ(FLEN[i], static_cast<std::int32_t>(n.size() * 100 + n.back())) << n;
+    for (int i = 1; i <= listing.NUMFILS; ++i) {
+        const std::string n = spelling(listing, i).str();
+        EXPECT_EQ(listing.FATTR[i], n.size()) << n;
+        EXPECT_EQ(listing.FLEN[i], static_cast<std::int32_t>(n.size() * 100 + n.back())) << n;
         out.push_back(n);
     }
     return out;
@@ -92,8 +96,10 @@ TEST(Sortfile, AFullTableInAnyOrderEndsInOrderWithEveryEntryMovedWhole) {
 }
 
 TEST(Sortfile, ListedSpellingPrefersTheExactOneThenTheFirstCaseVariant) {
-    list_names({"photo.Jpg", "img_0002.jpg", "IMG_0001.JPG", "Img_0002.JPG", "IMG_0002.JPG"});
-    SORTFILE();
+    const host::Zeroed<Listing> fresh =
+        list_names({"photo.Jpg", "img_0002.jpg", "IMG_0001.JPG", "Img_0002.JPG", "IMG_0002.JPG"});
+    Listing &listing = *fresh;
+    SORTFILE(listing);
     const struct {
         const char *caption, *source;
     } cases[] = {
@@ -103,12 +109,12 @@ TEST(Sortfile, ListedSpellingPrefersTheExactOneThenTheFirstCaseVariant) {
         {"absent.jpg", "absent.jpg"},     {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(listed_spelling(c.caption), std::string_view(c.source)) << c.caption;
-    EXPECT_EQ(find_name("IMG_0002.JPG"), 2);
-    EXPECT_EQ(find_name("IMG_0001.JPG"), 1);
-    EXPECT_EQ(find_name("PHOTO.JPG"), 5);
-    EXPECT_EQ(find_name("IMG_0003.JPG"), 0);
-    EXPECT_EQ(find_name("img_0001.jpg"), 0); // upper-cased names only
-    NUMFILS = 0;
-    EXPECT_EQ(find_name(""), 0);
+        EXPECT_EQ(listed_spelling(listing, c.caption), std::string_view(c.source)) << c.caption;
+    EXPECT_EQ(find_name(listing, "IMG_0002.JPG"), 2);
+    EXPECT_EQ(find_name(listing, "IMG_0001.JPG"), 1);
+    EXPECT_EQ(find_name(listing, "PHOTO.JPG"), 5);
+    EXPECT_EQ(find_name(listing, "IMG_0003.JPG"), 0);
+    EXPECT_EQ(find_name(listing, "img_0001.jpg"), 0); // upper-cased names only
+    listing.NUMFILS = 0;
+    EXPECT_EQ(find_name(listing, ""), 0);
 }

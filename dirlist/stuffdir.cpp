@@ -1,21 +1,20 @@
 #include "dirlist/stuffdir.h"
 
-#include "dirlist/tables.h"
 #include "host/base/upcase.h"
 #include "util/upper.h"
 
 namespace dirlist {
 
-void STUFFDIR(host::SEARCHREC r) {
-    ++NUMFILS;
-    LowerBits &lower = lower_letters[NUMFILS];
+void STUFFDIR(Listing &listing, host::SEARCHREC r) {
+    const int n = ++listing.NUMFILS;
+    LowerBits &lower = listing.lower_letters[n];
     lower.reset();
     for (int p = 1; p <= r.NAME.LENGTH(); ++p)
         lower[p - 1] = r.NAME[p] != host::UPCASE(r.NAME[p]);
     util::UPPER(r.NAME);
-    FNAMS[NUMFILS] = r.NAME;
-    FATTR[NUMFILS] = r.ATTR;
-    FLEN[NUMFILS] = r.SIZE;
+    listing.FNAMS[n] = r.NAME;
+    listing.FATTR[n] = r.ATTR;
+    listing.FLEN[n] = r.SIZE;
 }
 
 } // namespace dirlist

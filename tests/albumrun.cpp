@@ -2,46 +2,43 @@
 
 #include "album/albumpass.h"
 #include "album/captionnames.h"
-#include "album/captiontable.h"
-#include "album/runstate.h"
-#include "dirlist/tables.h"
 #include "host/statements/statements.h"
 #include "tests/fakes.h"
-#include "tests/pagemarkup.h"
-#include "util/upper.h"
 
 #include <cctype>
-#include <regex>
 
 namespace testing_support {
 
 namespace {
-void bind_captions(const std::string &captions, const std::string &root) {
-    dirlist::NUMFILS = 0; // the album pass looks names up in the listing: none here
+// The album pass looks names up in the listing: a fresh run has none.
+void bind_captions(album::Run &run, const std::string &captions, const std::string &root) {
     put_file(root + ".txt", captions);
-    album::FNROOT = host::STR12(root);
-    album::IFN = root + ".txt";
-    host::ASSIGN(album::IFL, album::IFN);
-    host::RESET(album::IFL);
+    run.FNROOT = host::STR12(root);
+    run.IFN = root + ".txt";
+    host::ASSIGN(run.IFL, run.IFN);
+    host::RESET(run.IFL);
 }
 } // namespace
 
 CaptionRun caption_run(const std::string &captions, const std::string &root) {
     FakeConsole con;
-    bind_captions(captions, root);
-    album::CAPTIONNAMES();
+    auto state = std::make_unique<album::Run>();
+    bind_captions(*state, captions, root);
+    album::CAPTIONNAMES(*state);
     CaptionRun run;
-    for (int i = 1; i <= album::NFFILS; ++i)
-        run.names.push_back(album::FFNAMS[i].str());
+    for (int i = 1; i <= state->NFFILS; ++i)
+        run.names.push_back(state->FFNAMS[i].str());
     run.shown = con.shown;
+    run.state = std::move(state);
     return run;
 }
 
 std::string album_run(const std::string &captions, const std::string &root) {
     FakeConsole con;
-    bind_captions(captions, root);
-    host::CLOSE(album::IFL);
-    album::ALBUMPASS();
+    album::Run run;
+    bind_captions(run, captions, root);
+    host::CLOSE(run.IFL);
+    album::ALBUMPASS(run);
     return con.shown;
 }
 
@@ -58,25 +55,6 @@ std::string unescaped(const std::string &s) {
         }
     }
     return out;
-}
-
-std::vector<std::string> page_images(const std::string &root) {
-    std::vector<std::string> names;
-    std::string page = root + ".htm";
-    const std::regex src(item_source_pattern);
-    const std::regex next("<A HREF=\"([^\"]*)\">Next file</A>");
-    for (int guard = 0; guard < 100000 && exists(page); ++guard) {
-        const std::string text = get_file(page);
-        for (std::sregex_iterator it(text.begin(), text.end(), src), end; it != end; ++it) {
-            host::STRING name(unescaped((*it)[1].str()));
-            util::UPPER(name);
-            names.push_back(name.str());
-        }
-        std::smatch m;
-        if (!std::regex_search(text, m, next)) break;
-        page = unescaped(m[1].str());
-    }
-    return names;
 }
 
 } // namespace testing_support

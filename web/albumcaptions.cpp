@@ -2,9 +2,7 @@
 
 #include "album/captionline.h"
 #include "album/captionread.h"
-#include "album/linevalues.h"
 #include "album/optionstops.h"
-#include "album/runstate.h"
 #include "host/base/ioresult.h"
 #include "host/services/textfile.h"
 #include "util/utf8.h"
@@ -26,18 +24,22 @@ std::string after_name(const host::STRING &line) {
 
 } // namespace
 
-AlbumCaptions read_album_captions(const std::vector<std::string> &pictures) {
-    using album::LINE;
+AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string> &pictures) {
     using album::LineKind;
     AlbumCaptions read;
-    host::unchecked::RESET(album::IFL);
+    host::unchecked::RESET(run.IFL);
     if (host::pending_io() != 0) album::stop_on_pending_error();
-    album::CaptionLines in(album::IFL, album::CaptionLines::Failure::left_pending);
-    album::read_title(in, album::ALINE);
-    read.title = album::ALINE.str();
+    album::CaptionReader reader(run.IFL, album::CaptionReader::Failure::left_pending);
+    host::STRING title;
+    reader.read_title(title);
+    read.title = title.str();
     std::size_t entry = 0;
     bool open = false; // the lines read belong to an entry that is taken
-    album::walk_lines(in, [&](long long, LineKind kind) {
+    album::CaptionLine line;
+    while (!reader.at_end()) {
+        reader.next(line);
+        const host::STRING &LINE = line.text;
+        const LineKind kind = line.kind;
         if (kind == LineKind::name) {
             ++entry;
             open = entry <= pictures.size() && !pictures[entry - 1].empty();
@@ -49,9 +51,9 @@ AlbumCaptions read_album_captions(const std::vector<std::string> &pictures) {
         } else if (kind == LineKind::blank) {
             open = false;
         }
-    });
+    }
     if (host::pending_io() != 0) album::stop_on_pending_error();
-    host::unchecked::CLOSE(album::IFL);
+    host::unchecked::CLOSE(run.IFL);
     host::IORESULT();
     bool utf8 = util::is_utf8(read.title);
     for (const CaptionEntry &e : read.entries)

@@ -2,6 +2,8 @@
 // check found, its caption as written, in UTF-8 whatever character set the file is in.
 #pragma once
 
+#include "album/run.h"
+
 #include <string>
 #include <vector>
 
@@ -20,10 +22,10 @@ struct AlbumCaptions {
     bool windows_1252 = false;         ///< the file is not UTF-8 and was read as Windows-1252
 };
 
-/// Reads the caption file IFL, as the check bound it, again with the check's rules: entry i
+/// Reads run's caption file IFL, as the check bound it, again with the check's rules: entry i
 /// (the i-th name line) is taken when pictures[i - 1] names its picture. When the file is not
 /// well-formed UTF-8 throughout it is read as Windows-1252 and converted. A read failure
 /// ends the program with status 2 after a complaint on standard error.
-AlbumCaptions read_album_captions(const std::vector<std::string> &pictures);
+AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string> &pictures);
 
 } // namespace web

@@ -1,16 +1,12 @@
 // snapleaf-web DIR ROOT: the web album, a program of its own so that only it loads the image
 // library; snapleaf --web DIR ROOT starts it.
+#include "album/run.h"
 #include "host/statements/program.h"
 #include "web/webalbum.h"
 
-namespace {
-
-void run() {
-    web::make_web_album(host::PARAMSTR(1), host::PARAMSTR(2));
-}
-
-} // namespace
-
 int main(int argc, char **argv) {
-    return host::run_program(argc, argv, run);
+    // As in snapleaf: the caption file is closed only after the end of the program's run.
+    album::Run state;
+    return host::run_program(
+        argc, argv, [&state] { web::make_web_album(state, host::PARAMSTR(1), host::PARAMSTR(2)); });
 }

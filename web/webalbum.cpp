@@ -125,7 +125,7 @@ std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const Ear
 
 } // namespace
 
-void make_web_album(const std::string &dir, const std::string &typed_root) {
+void make_web_album(album::Run &run, const std::string &dir, const std::string &typed_root) {
     const auto started = std::chrono::steady_clock::now();
     std::string root = typed_root;
     util::DEBLANK(root);
@@ -139,8 +139,8 @@ void make_web_album(const std::string &dir, const std::string &typed_root) {
         host::HALT(2);
     }
 
-    const album::CheckOutcome check = album::check_findings(root);
-    const AlbumCaptions captions = read_album_captions(check.pictures);
+    const album::CheckOutcome check = album::check_findings(run, root);
+    const AlbumCaptions captions = read_album_captions(run, check.pictures);
     const std::string read_as =
         captions.windows_1252 ? root + ".txt: not UTF-8, read as Windows-1252\n" : "";
     album::print_or_stop(read_as + check.findings);

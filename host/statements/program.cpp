@@ -18,9 +18,9 @@ namespace {
 std::span<char *> args; // the arguments after the program name, for the whole run
 
 // How body ended: status 0 and no message, or what a HALT or an I/O error report gave.
-ProgramEnd run(void (*body)()) {
+ProgramEnd run(void (*body)(void *), void *context) {
     try {
-        body();
+        body(context);
     } catch (ProgramEnd &end) {
         return std::move(end);
     }
@@ -46,15 +46,16 @@ std::string PARAMSTR(int i) {
     return args[static_cast<std::size_t>(i - 1)];
 }
 
-int run_program(int argc, char **argv, void (*body)()) {
+int run_program(int argc, char **argv, void (*body)(void *), void *context) {
     keep_standard_streams();
     args = std::span<char *>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0);
     install_signals();
-    ProgramEnd end = run(body);
+    ProgramEnd end = run(body, context);
     // After an I/O error the report has ended its line, and that first error stands; a stop
     // with status 0 keeps its message unless the end of the run fails.
     if (end.status == 0) {
-        if (ProgramEnd last = run(end_of_run); last.status != 0) end = std::move(last);
+        if (ProgramEnd last = run([](void *) { end_of_run(); }, nullptr); last.status != 0)
+            end = std::move(last);
     }
     // A run that failed replaces no file with what it was writing: the files still open are
     // closed at the very end, and only a run that ends well commits them.

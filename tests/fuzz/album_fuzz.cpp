@@ -6,9 +6,7 @@
 // name pass decided so, and is UTF-8 then; none does otherwise.
 #include "album/albumpass.h"
 #include "album/captionnames.h"
-#include "album/captiontable.h"
-#include "album/pagevalues.h"
-#include "album/runstate.h"
+#include "album/run.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"
@@ -45,9 +43,9 @@ constexpr std::string_view utf8_head = "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"C
                                        "CONTENT=\"text/html; charset=utf-8\">\r\n";
 
 // Whether the page declares UTF-8 exactly when the pass decided so, and is UTF-8 when it does.
-bool charset_kept(const std::string &page) {
+bool charset_kept(const album::Run &run, const std::string &page) {
     const bool declared = page.starts_with(utf8_head);
-    return declared == album::utf8_pages && (!declared || util::is_utf8(page));
+    return declared == run.utf8_pages && (!declared || util::is_utf8(page));
 }
 
 long long count_of(const std::string &text, std::string_view what) {
@@ -63,31 +61,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static host::NullConsole con;
     host::use_console(&con);
     files().put("p.txt", {reinterpret_cast<const char *>(data), size});
-    album::FNROOT = "p";
+    album::Run run;
+    run.FNROOT = "p";
     try {
         // The files as start-up leaves them: the report open, the caption file bound.
-        host::ASSIGN(album::MFL, "missing.txt");
-        host::REWRITE(album::MFL);
-        host::ASSIGN(album::IFL, "p.txt");
-        album::CAPTIONNAMES();
-        album::ALBUMPASS();
-        util::CLOSEFL(album::IFL, album::MFL);
+        host::ASSIGN(run.MFL, "missing.txt");
+        host::REWRITE(run.MFL);
+        host::ASSIGN(run.IFL, "p.txt");
+        album::CAPTIONNAMES(run);
+        album::ALBUMPASS(run);
+        util::CLOSEFL(run.IFL, run.MFL);
     } catch (const host::ProgramEnd &) {
         std::abort(); // memory cannot fail
     }
     if (host::IORESULT() != 0) std::abort();
     long long images = 0;
-    for (long long n = 1; n < album::FCOUNT; ++n) {
+    for (long long n = 1; n < run.FCOUNT; ++n) {
         const std::string &text = page(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
         const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>\r\n";
         if (text.size() < 9 || text.compare(text.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
-        if (count_of(text, next) < 1 || !charset_kept(text)) std::abort();
+        if (count_of(text, next) < 1 || !charset_kept(run, text)) std::abort();
         images += count_of(text, std::string(image_line) + "\r\n");
     }
-    const std::string &closing = page("p" + std::to_string(album::FCOUNT) + ".htm");
-    if (closing.find("<H2>last file</H2>") == std::string::npos || !charset_kept(closing))
+    const std::string &closing = page("p" + std::to_string(run.FCOUNT) + ".htm");
+    if (closing.find("<H2>last file</H2>") == std::string::npos || !charset_kept(run, closing))
         std::abort();
-    const long long entries = album::NFFILS + album::extra_names;
+    const long long entries = run.NFFILS + run.extra_names;
     const bool spelt_out =
         std::string_view(reinterpret_cast<const char *>(data), size).find(image_line) !=
         std::string_view::npos;

@@ -1,8 +1,7 @@
 // The caption name pass on arbitrary caption files, read from memory (tests/memoryfiles.h):
 // names within the table, whole and upper-cased, and every name line counted.
 #include "album/captionnames.h"
-#include "album/captiontable.h"
-#include "album/runstate.h"
+#include "album/run.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"
@@ -17,16 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static testing_support::MemoryFiles files;
     host::use_console(&con);
     files.put("p.txt", {reinterpret_cast<const char *>(data), size});
-    host::ASSIGN(album::IFL, "p.txt");
+    album::Run run;
+    host::ASSIGN(run.IFL, "p.txt");
     try {
-        album::CAPTIONNAMES();
+        album::CAPTIONNAMES(run);
     } catch (const host::ProgramEnd &) {
         std::abort(); // reading memory cannot fail
     }
-    if (album::NFFILS < 0 || album::NFFILS > album::MAXFN) std::abort();
-    if (album::extra_names > 0 && album::NFFILS != album::MAXFN) std::abort();
-    for (int i = 1; i <= album::NFFILS; ++i) {
-        const std::string_view name(album::FFNAMS[i]);
+    if (run.NFFILS < 0 || run.NFFILS > album::MAXFN) std::abort();
+    if (run.extra_names > 0 && run.NFFILS != album::MAXFN) std::abort();
+    for (int i = 1; i <= run.NFFILS; ++i) {
+        const std::string_view name(run.FFNAMS[i]);
         if (name.find(' ') != std::string_view::npos) std::abort(); // a name ends at a blank
         for (const char c : name)
             if (c >= 'a' && c <= 'z') std::abort();

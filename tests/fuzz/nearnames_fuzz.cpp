@@ -2,10 +2,9 @@
 // caption file's, split at the first NUL byte, each a line. Matched names are equal once
 // upper-cased, on both sides, and every name within the limit of edits is offered once,
 // with its true number of edits (a plain measure here), and no other.
-#include "album/captiontable.h"
 #include "album/namematch.h"
+#include "album/run.h"
 #include "dirlist/sortfile.h"
-#include "dirlist/tables.h"
 #include "host/base/shortstr.h"
 #include "util/nearwords.h"
 
@@ -60,40 +59,40 @@ int edits(std::string_view a, std::string_view b) {
 
 void check_matching(const std::vector<std::string> &folder,
                     const std::vector<std::string> &captions) {
-    using dirlist::FNAMS;
-    using dirlist::NUMFILS;
-    NUMFILS = 0;
+    album::Run run;
+    dirlist::Listing &listing = *run.listing;
+    auto &FNAMS = listing.FNAMS;
+    std::int16_t &NUMFILS = listing.NUMFILS;
     for (const std::string &name : folder) {
         ++NUMFILS;
         FNAMS[NUMFILS] = upper(name);
-        dirlist::lower_letters[NUMFILS].reset();
+        listing.lower_letters[NUMFILS].reset();
     }
-    dirlist::SORTFILE();
+    dirlist::SORTFILE(listing);
     for (int j = 2; j <= NUMFILS; ++j)
         if (FNAMS[j].str() < FNAMS[j - 1].str()) std::abort();
-    album::NFFILS = 0;
     for (const std::string &name : captions) {
-        ++album::NFFILS;
-        album::FFNAMS[album::NFFILS] = upper(name);
+        ++run.NFFILS;
+        run.FFNAMS[run.NFFILS] = upper(name);
     }
     host::Table<bool, album::MAXFN> listed;
     host::Table<bool, album::MAXFN> present;
-    album::match_names(listed, present);
+    album::match_names(run, listed, present);
     for (int j = 1; j <= NUMFILS; ++j) {
         bool named = false;
-        for (int i = 1; i <= album::NFFILS; ++i)
-            named = named || album::FFNAMS[i] == FNAMS[j];
+        for (int i = 1; i <= run.NFFILS; ++i)
+            named = named || run.FFNAMS[i] == FNAMS[j];
         if (listed[j] != named) std::abort();
     }
-    for (int i = 1; i <= album::NFFILS; ++i) {
+    for (int i = 1; i <= run.NFFILS; ++i) {
         bool found = false;
         for (int j = 1; j <= NUMFILS; ++j)
-            found = found || FNAMS[j] == album::FFNAMS[i];
+            found = found || FNAMS[j] == run.FFNAMS[i];
         if (present[i] != found) std::abort();
-        const int first = dirlist::find_name(album::FFNAMS[i]);
+        const int first = dirlist::find_name(listing, run.FFNAMS[i]);
         if (found != (first != 0)) std::abort();
-        if (first != 0 && (FNAMS[first] != album::FFNAMS[i] ||
-                           (first > 1 && FNAMS[first - 1] == album::FFNAMS[i])))
+        if (first != 0 &&
+            (FNAMS[first] != run.FFNAMS[i] || (first > 1 && FNAMS[first - 1] == run.FFNAMS[i])))
             std::abort();
     }
 }
