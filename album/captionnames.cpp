@@ -2,9 +2,9 @@
 
 #include "album/captionline.h"
 #include "album/captionread.h"
+#include "host/base/utf8char.h"
 #include "host/statements/statements.h"
 #include "util/upper.h"
-#include "util/utf8.h"
 
 #include <algorithm>
 #include <string_view>
@@ -22,7 +22,7 @@ class CharsetEvidence {
         if (std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) > 127; }))
             return; // ASCII is UTF-8 too
         high_ = true;
-        utf8_ = utf8_ && util::is_utf8(text);
+        utf8_ = utf8_ && host::is_utf8(text);
     }
     bool declare_utf8() const { return high_ && utf8_; }
 

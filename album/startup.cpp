@@ -5,6 +5,7 @@
 #include "host/base/ioresult.h"
 #include "host/base/pathparts.h"
 #include "host/base/printable.h"
+#include "host/base/utf8char.h"
 #include "host/posix/absence.h"
 #include "host/posix/pathinfo.h"
 #include "host/services/console.h"
@@ -12,7 +13,6 @@
 #include "util/blanks.h"
 #include "util/filexist.h"
 #include "util/quickyn.h"
-#include "util/utf8.h"
 
 namespace album {
 
@@ -52,7 +52,7 @@ bool keep_report() {
 // beside the images whatever folder the caption file lies in; a root that ends in "/"
 // gives the empty base, as an empty root does. At most 12 bytes, whole characters.
 host::STR12 page_base(std::string_view root) {
-    return util::utf8_prefix(host::last_component(root), 12);
+    return host::utf8_prefix(host::last_component(root), 12);
 }
 
 // Creating the report would truncate a caption file that is the report itself (by name, by

@@ -2,12 +2,12 @@
 // byte above 127 and both are UTF-8 throughout, every page, the closing page too, declares
 // UTF-8 and is UTF-8; otherwise no page says anything. With them, the byte-order mark that
 // an editor writes before the title, and a long line whose cut falls inside a character.
+#include "host/base/utf8char.h"
 #include "tests/albumrun.h"
 #include "tests/captionfile.h"
 #include "tests/fakes.h"
 #include "tests/matchers.h"
 #include "tests/ptydriver.h"
-#include "util/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST_P(CharsetE2E, EveryPageSaysUtf8ExactlyWhenItsTextsAreUtf8) {
         const std::string text = get_file(page);
         EXPECT_THAT(text, StartsWith(head_start(row.declared))) << page;
         if (row.declared) {
-            EXPECT_TRUE(util::is_utf8(text)) << page;
+            EXPECT_TRUE(host::is_utf8(text)) << page;
         }
     }
     EXPECT_THAT(get_file(pages[0]), HasSubstr("<H2>" + row.title + "</H2>\r\n"));

@@ -4,8 +4,8 @@
 #include "album/captionread.h"
 #include "album/optionstops.h"
 #include "host/base/ioresult.h"
+#include "host/base/utf8char.h"
 #include "host/services/textfile.h"
-#include "util/utf8.h"
 #include "web/cp1252.h"
 
 #include <string_view>
@@ -55,9 +55,9 @@ AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string
     if (host::pending_io() != 0) album::stop_on_pending_error();
     host::unchecked::CLOSE(run.IFL);
     host::IORESULT();
-    bool utf8 = util::is_utf8(read.title);
+    bool utf8 = host::is_utf8(read.title);
     for (const CaptionEntry &e : read.entries)
-        utf8 = utf8 && util::is_utf8(e.caption);
+        utf8 = utf8 && host::is_utf8(e.caption);
     if (utf8) return read;
     read.windows_1252 = true;
     read.title = cp1252_to_utf8(read.title);

@@ -4,11 +4,11 @@
 #include "album/optionstops.h"
 #include "host/base/halt.h"
 #include "host/base/pathparts.h"
+#include "host/base/utf8char.h"
 #include "host/posix/companionmodule.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
 #include "util/blanks.h"
-#include "util/utf8.h"
 #include "web/albumcaptions.h"
 #include "web/manifest.h"
 #include "web/picturecopies.h"
@@ -182,7 +182,7 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
 
     // The pages are named as a run names them: from the root's last component, at most 12
     // bytes of whole characters.
-    Album pages{captions.title, std::string(util::utf8_prefix(host::last_component(root), 12)), {}};
+    Album pages{captions.title, std::string(host::utf8_prefix(host::last_component(root), 12)), {}};
     for (const CaptionEntry &e : captions.entries) {
         const auto found = shown.find(e.picture);
         if (found == shown.end()) continue;

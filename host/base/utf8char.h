@@ -1,5 +1,6 @@
-// Characters of UTF-8 text, for the line editor and the line reader: how long a typed
-// character is, what the last character of a line is, and where a long line may be cut.
+// Characters of UTF-8 text, for the line editor, the line reader and the names the program
+// makes: how long a typed character is, what the last character of a line is, whether text
+// is UTF-8, and where a long line or a name may be cut.
 #pragma once
 
 #include <cstddef>
@@ -37,5 +38,13 @@ struct LastChar {
 /// The last character of text: the whole UTF-8 sequence it ends with when utf8 is true and the
 /// sequence is valid (shortest form, no surrogate, at most U+10FFFF), else its last byte alone.
 LastChar last_character(std::string_view text, bool utf8);
+
+/// True when s is well-formed UTF-8: no stray continuation byte, no truncated sequence, no
+/// overlong form, no surrogate and nothing above U+10FFFF. Plain ASCII is. No error.
+bool is_utf8(std::string_view s);
+
+/// The first max bytes of s (all of it when shorter); when s is well-formed UTF-8, the
+/// longest such prefix that ends on a character boundary. No error.
+std::string_view utf8_prefix(std::string_view s, std::size_t max);
 
 } // namespace host

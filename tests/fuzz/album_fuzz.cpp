@@ -10,12 +10,12 @@
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/nullconsole.h"
+#include "host/base/utf8char.h"
 #include "host/services/console.h"
 #include "host/statements/statements.h"
 #include "tests/memoryfiles.h"
 #include "tests/pagemarkup.h"
 #include "util/closefl.h"
-#include "util/utf8.h"
 
 #include <cstdlib>
 #include <string>
@@ -45,7 +45,7 @@ constexpr std::string_view utf8_head = "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"C
 // Whether the page declares UTF-8 exactly when the pass decided so, and is UTF-8 when it does.
 bool charset_kept(const album::Run &run, const std::string &page) {
     const bool declared = page.starts_with(utf8_head);
-    return declared == run.utf8_pages && (!declared || util::is_utf8(page));
+    return declared == run.utf8_pages && (!declared || host::is_utf8(page));
 }
 
 long long count_of(const std::string &text, std::string_view what) {

@@ -2,7 +2,7 @@
 // byte, no C1 control as UTF-8, no text-reordering mark), printing twice changes nothing
 // more, nothing grows, UTF-8 stays UTF-8, and the test of a name agrees with the change.
 #include "host/base/printable.h"
-#include "util/utf8.h"
+#include "host/base/utf8char.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (holds(out, mark)) std::abort();
     if (out.size() > in.size()) std::abort();
     if (host::printable(out) != out) std::abort();
-    if (util::is_utf8(in) && !util::is_utf8(out)) std::abort();
+    if (host::is_utf8(in) && !host::is_utf8(out)) std::abort();
     if (host::holds_unprintable(in) != (out != in)) std::abort();
     return 0;
 }

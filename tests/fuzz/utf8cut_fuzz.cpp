@@ -2,7 +2,6 @@
 // limits: the cut is a prefix, never longer than the limit, splits no well-formed character
 // and gives up no more than the character that the limit falls inside.
 #include "host/base/utf8char.h"
-#include "util/utf8.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,17 +35,17 @@ void check_cut(std::string_view s, std::size_t max) {
 }
 
 void check_prefix(std::string_view s, std::size_t max) {
-    const std::string_view p = util::utf8_prefix(s, max);
+    const std::string_view p = host::utf8_prefix(s, max);
     if (p.data() != s.data() || p.size() > max || p.size() > s.size()) std::abort();
     if (s.size() <= max) {
         if (p.size() != s.size()) std::abort();
         return;
     }
-    if (!util::is_utf8(s)) {
+    if (!host::is_utf8(s)) {
         if (p.size() != max) std::abort(); // bytes that are no text are cut where asked
         return;
     }
-    if (!util::is_utf8(p) || p.size() + 3 < max) std::abort();
+    if (!host::is_utf8(p) || p.size() + 3 < max) std::abort();
     // The longest: the next character would pass max.
     if (static_cast<std::size_t>(host::utf8_whole(s.substr(p.size()))) + p.size() <= max)
         std::abort();
