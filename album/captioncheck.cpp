@@ -1,5 +1,7 @@
 #include "album/captioncheck.h"
 
+#include "album/imagekinds.h"
+
 #include "album/captionline.h"
 #include "album/captionnames.h"
 #include "album/captionread.h"
@@ -181,8 +183,9 @@ std::string shape_hint(const Run &run, std::string_view typed, int nearest) {
     if (listed_kind(typed)) return {};
     if (nearest != 0 && run.listing->FNAMS[nearest] != near_form(typed)) return {};
     if (const std::string_view ending = unlisted_ending(typed); !ending.empty())
-        return "; hint: " + std::string(ending) + " files are not listed, only .jpg, .gif and .bmp";
-    return "; hint: only .jpg, .gif and .bmp files are listed";
+        return "; hint: " + std::string(ending) + " files are not listed, only " +
+               kinds_named(false, "and");
+    return "; hint: only " + kinds_named(false, "and") + " files are listed";
 }
 
 // The finding of one note, with its line end; empty when the note found nothing.

@@ -1,5 +1,7 @@
 #include "album/captioninit.h"
 
+#include "album/imagekinds.h"
+
 #include "album/optionstops.h"
 #include "album/unlisted.h"
 #include "dirlist/sortfile.h"
@@ -73,13 +75,13 @@ void init_captions(Run &run, const std::string &root) {
     const int left_out = listing.NUMFILS - named;
     if (left_out > 0) said += ", " + host::decimal(left_out).str() + " left out";
     if (listing.NUMFILS == 0)
-        said += ": no *.jpg, *.gif or *.bmp file in this folder\n";
+        said += ": no " + kinds_named(true, "or") + " file in this folder\n";
     else
         said += "; add a caption after each name\n";
     if (const Unlisted other = unlisted_pictures(); other.count > 0)
         said += host::printable(IFN) + ": " + host::decimal(other.count).str() +
                 (other.count == 1 ? " picture" : " pictures") + " not listed: " + other.endings +
-                "; only .jpg, .gif and .bmp files are\n";
+                "; only " + kinds_named(false, "and") + " files are\n";
     print_or_stop(said);
     host::HALT(0);
 }

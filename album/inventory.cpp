@@ -1,5 +1,8 @@
 #include "album/inventory.h"
 
+#include "album/imagekinds.h"
+#include "buildsettings.h"
+
 #include "dirlist/dirget.h"
 #include "dirlist/quietlist.h"
 #include "dirlist/sortfile.h"
@@ -17,16 +20,7 @@ namespace album {
 
 namespace {
 
-struct ImageKind {
-    std::string_view pattern; // wildcard name of the kind
-    std::string_view text;    // written after the kind's count
-};
-
-constexpr std::array<ImageKind, 3> kinds{{
-    {"*.jpg", " JPG files"},
-    {"*.gif", " GIF files"},
-    {"*.bmp", " BMP files"},
-}};
+constexpr auto &kinds = build::image_kinds;
 
 using Masks = std::array<std::string, kinds.size()>;
 
@@ -41,7 +35,7 @@ Masks begin_listing(Run &run) {
     listing.WPATH = ".\\";
     Masks masks;
     for (std::size_t k = 0; k < kinds.size(); ++k)
-        masks[k] = host::FEXPAND(listing.WPATH + kinds[k].pattern);
+        masks[k] = host::FEXPAND(listing.WPATH + kind_pattern(kinds[k].ending));
     host::plan_listing(masks, run.FWORD, MAXFN - listing.NUMFILS);
     return masks;
 }
@@ -56,7 +50,7 @@ void INVENTORY(Run &run) {
         run.DMASK = masks[k];
         const int before = listing.NUMFILS;
         dirlist::DIRGET(listing, run.DMASK, run.FWORD);
-        WRITELN(listing.NUMFILS - before, kinds[k].text);
+        WRITELN(listing.NUMFILS - before, kinds[k].count_text);
     }
     std::int16_t &LASTDERR = listing.LASTDERR;
     if (listing.NUMFILS > 0 && LASTDERR == host::dos::no_more_files) LASTDERR = host::dos::found;
@@ -81,8 +75,9 @@ void INVENTORY(Run &run) {
 }
 
 bool listed_kind(std::string_view name) {
-    return std::any_of(kinds.begin(), kinds.end(),
-                       [name](const ImageKind &k) { return host::wild_match(k.pattern, name); });
+    return std::any_of(kinds.begin(), kinds.end(), [name](const build::ImageKind &k) {
+        return host::wild_match(kind_pattern(k.ending), name);
+    });
 }
 
 int list_images(Run &run) {

@@ -1,5 +1,7 @@
 #include "album/options.h"
 
+#include "album/imagekinds.h"
+
 #include "album/captioncheck.h"
 #include "album/captioninit.h"
 #include "album/optionstops.h"
@@ -18,12 +20,13 @@ namespace album {
 namespace {
 
 // Lines end in LF alone here: the text is meant for a shell, a pager or a file.
-constexpr std::string_view help_text =
-    "Usage: snapleaf [ROOT]\n"
-    "   or: snapleaf --init ROOT\n"
-    "   or: snapleaf --check ROOT\n"
-    "   or: snapleaf --web DIR ROOT\n"
-    "Checks the caption file ROOT.txt against the *.jpg, *.gif and *.bmp files in the\n"
+constexpr std::string_view help_usage = "Usage: snapleaf [ROOT]\n"
+                                        "   or: snapleaf --init ROOT\n"
+                                        "   or: snapleaf --check ROOT\n"
+                                        "   or: snapleaf --web DIR ROOT\n"
+                                        "Checks the caption file ROOT.txt against the ";
+constexpr std::string_view help_rest =
+    " files in the\n"
     "current folder, reports every name without a partner in missing.txt, and writes the\n"
     "album: ROOT.htm, ROOT2.htm, ... (ten pictures a page) and a closing page.\n"
     "Without ROOT it shows its usage and asks for the root name.\n"
@@ -105,7 +108,7 @@ bool answer_option(const Options &options, Run &run) {
     case Mode::run:
         return false;
     case Mode::help:
-        print_or_stop(help_text);
+        print_or_stop(std::string(help_usage) + kinds_named(true, "and") + std::string(help_rest));
         break;
     case Mode::version:
         print_or_stop("snapleaf " + std::string(build::version) + "\n");

@@ -8,6 +8,9 @@
 //   snapleaf_baseline CAPTIONS RECIPE        (exit status 0, or 1 when something failed)
 //
 // Only the C library is used, so that the baseline starts as fast as a program can.
+#include "buildsettings.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -26,7 +29,8 @@ bool image_name(std::string_view name) {
         ext[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
     }
     const std::string_view e(ext, 4);
-    return e == ".jpg" || e == ".gif" || e == ".bmp";
+    return std::any_of(build::image_kinds.begin(), build::image_kinds.end(),
+                       [e](const build::ImageKind &k) { return k.ending == e; });
 }
 
 // The images of the current folder, from the entries' names alone.
