@@ -1,5 +1,6 @@
 #include "web/picturecopies.h"
 
+#include "host/base/upcase.h"
 #include "web/picturesize.h"
 
 #include <cstring>
@@ -42,7 +43,7 @@ bool is_jpeg(std::string_view name) {
     if (name.size() < 4) return false;
     std::string ending(name.substr(name.size() - 4));
     for (char &c : ending)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        c = static_cast<char>(host::UPCASE(static_cast<unsigned char>(c)));
     return ending == ".JPG";
 }
 
