@@ -27,6 +27,7 @@ import urllib.parse
 import urllib.request
 
 import chromium
+from walks import fail, is_utf8, page_base, skip, status
 
 TIMEOUT_S = 90
 
@@ -66,23 +67,6 @@ return {
   next: next ? next.href : null,
 };
 """
-
-failures = 0
-
-
-def fail(message):
-    global failures
-    print(f'FAIL: {message}', file=sys.stderr)
-    failures += 1
-
-
-def skip(why):
-    if os.environ.get('CI') == 'true':
-        print(f'browser walk cannot run: {why}', file=sys.stderr)
-        sys.exit(1)
-    print(f'skipped: {why}')
-    sys.exit(77)
-
 
 def shown(name):
     """A name, given as bytes, in a message."""
@@ -143,25 +127,6 @@ def as_shown(entry):
 def named_image(album, entry):
     """The file that an entry names: its first line up to the first blank."""
     return os.path.join(album, entry[0].split(b' ', 1)[0])
-
-
-def is_utf8(data):
-    try:
-        data.decode('utf-8')
-        return True
-    except UnicodeDecodeError:
-        return False
-
-
-def page_base(root):
-    """The first page's name: the root's last component cut to its first 12 bytes, cut back
-    to a character's start when it is UTF-8."""
-    last = root[root.rfind(b'/') + 1:]
-    cut = min(12, len(last))
-    if cut < len(last) and is_utf8(last):
-        while cut > 0 and last[cut] & 0xC0 == 0x80:
-            cut -= 1
-    return last[:cut] + b'.htm'
 
 
 class FileSite:
@@ -330,7 +295,7 @@ def run(program, args, over_http, scratch, browser):
     if items != len(entries):
         fail(f'{items} items shown, {len(entries)} entries in the caption file')
     print(f'{len(visited)} pages reached, {images} images shown, {items} captions found')
-    return 0 if failures == 0 else 1
+    return status()
 
 
 def main():

@@ -23,6 +23,7 @@ import threading
 import urllib.parse
 
 import chromium
+from walks import fail, page_base, skip, status
 
 TIMEOUT_S = 100
 
@@ -59,23 +60,6 @@ Promise.all(images.map((img) => img.decode().then(() => true, () => false))).the
 });
 """
 
-failures = 0
-
-
-def fail(message):
-    global failures
-    print(f'FAIL: {message}', file=sys.stderr)
-    failures += 1
-
-
-def skip(why):
-    if os.environ.get('CI') == 'true':
-        print(f'browser walk cannot run: {why}', file=sys.stderr)
-        sys.exit(1)
-    print(f'skipped: {why}')
-    sys.exit(77)
-
-
 def make_album(album, args):
     """Puts the album's pictures and caption file into album; returns its root."""
     if args[0] == '--made-by':
@@ -87,20 +71,6 @@ def make_album(album, args):
         return made.stdout.removesuffix(b'\n')
     shutil.copytree(os.fsencode(os.path.abspath(args[0])), album)
     return os.fsencode(args[1])
-
-
-def page_base(root):
-    """The first page's name, as a run names it: the root's last component cut to its first
-    12 bytes, cut back to a character's start when it is UTF-8."""
-    last = root[root.rfind(b'/') + 1:]
-    cut = min(12, len(last))
-    try:
-        last.decode('utf-8')
-        while 0 < cut < len(last) and last[cut] & 0xC0 == 0x80:
-            cut -= 1
-    except UnicodeDecodeError:
-        pass
-    return last[:cut] + b'.htm'
 
 
 def walk(driver, web, first, size):
@@ -175,7 +145,7 @@ def run(program, args, scratch, browser):
             for page in sorted(written - reached):
                 fail(f'{size["name"]}: {page!r} written but not reached')
             print(f'{size["name"]}: {len(reached)} pages reached, {pictures} pictures')
-    return 0 if failures == 0 else 1
+    return status()
 
 
 def main():
