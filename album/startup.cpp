@@ -6,7 +6,6 @@
 #include "host/base/pathparts.h"
 #include "host/base/printable.h"
 #include "host/base/utf8char.h"
-#include "host/posix/absence.h"
 #include "host/posix/pathinfo.h"
 #include "host/services/console.h"
 #include "host/statements/statements.h"

@@ -4,6 +4,7 @@
 #include "host/posix/fexpand.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -33,6 +34,12 @@ bool absent(std::string_view name) {
     struct stat st {};
     if (look_at(name, st)) return S_ISDIR(st.st_mode);
     return errno == ENOENT || errno == ENOTDIR;
+}
+
+std::string why_absent(std::string_view name) {
+    struct stat st {};
+    if (look_at(name, st)) return std::strerror(S_ISDIR(st.st_mode) ? EISDIR : ENOENT);
+    return std::strerror(errno);
 }
 
 bool empty_file(std::string_view name) {

@@ -1,6 +1,7 @@
 // Questions about names in the file system that the file services share.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -15,6 +16,12 @@ bool look_at(std::string_view name, struct stat &st);
 /// look (a folder above that may not be searched, a name too long) is left for the open to
 /// report. No error.
 bool absent(std::string_view name);
+
+/// The system's reason, as strerror words it, why no file stands under name that absent
+/// found absent: "No such file or directory" for a name that is not there or a dangling
+/// link, "Not a directory" for a folder part that is no folder, "Is a directory" for a
+/// folder. Asks the file system afresh. No error.
+std::string why_absent(std::string_view name);
 
 /// True when name, links followed, is a regular file that holds nothing. No error.
 bool empty_file(std::string_view name);
