@@ -76,31 +76,19 @@ RuleOpen open_by_rule(const std::string &name, int flags) {
     return r;
 }
 
-RuleTarget target_by_rule(const std::string &name, bool follow_last) {
-    RuleTarget t;
-    t.place = walk_name(AT_FDCWD, name, false);
-    if (follow_last) {
-        t.place = walk_on(std::move(t.place));
-    } else if (t.place.err == 0 && t.place.refused == Refusal::none) {
-        t.place.looked = true;
-        t.place.exists = ::fstatat(t.place.folder.get(), t.place.last.c_str(), &t.place.st,
-                                   AT_SYMLINK_NOFOLLOW) == 0;
-        if (!t.place.exists && errno != ENOENT) t.place.err = errno;
-    }
-    if (t.place.err != 0 || t.place.refused != Refusal::none) return t;
-    t.place = walk_on(std::move(t.place)); // looked at already: only ensures it
-    t.exists = t.place.exists;
-    t.st = t.place.st;
-    if (!t.exists) return t;
-    if (const Refusal why = refusal_of(t.place.folder.get(), t.st, true); why != Refusal::none) {
-        t.place.folder = OwnedFd();
-        t.place.refused = why;
+Walked target_by_rule(const std::string &name, bool follow_last) {
+    Walked t = walk_on(walk_name(AT_FDCWD, name, false), follow_last);
+    t = walk_on(std::move(t), false); // a link that names a folder itself ends at its "."
+    if (t.err != 0 || t.refused != Refusal::none || !t.exists) return t;
+    if (const Refusal why = refusal_of(t.folder.get(), t.st, true); why != Refusal::none) {
+        t.folder = OwnedFd();
+        t.refused = why;
     }
     return t;
 }
 
 Refusal rule_refusal(const std::string &name, bool for_writing) {
-    if (for_writing) return target_by_rule(name, true).place.refused;
+    if (for_writing) return target_by_rule(name, true).refused;
     const Walked w = walk_on(walk_name(AT_FDCWD, name, false));
     if (w.refused != Refusal::none || w.err != 0 || !w.exists) return w.refused;
     return refusal_of(w.folder.get(), w.st, false);

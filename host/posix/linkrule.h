@@ -29,18 +29,11 @@ struct RuleOpen {
 /// error is left pending.
 RuleOpen open_by_rule(const std::string &name, int flags);
 
-/// Where name leads for writing under the rules, and what is there: walked as open_by_rule
-/// walks it, and refused, in a folder others may write, when an existing file there has other
-/// names, and in a sticky folder when it belongs to another user. exists and st tell what is
-/// there (the last component, not followed).
-struct RuleTarget {
-    Walked place;        // the folder and the last component, or the failure or refusal
-    bool exists = false; // something bears the name
-    struct stat st {};   // its status when it exists
-};
-
-/// See RuleTarget; follow_last as walk_name takes it. No error is left pending.
-RuleTarget target_by_rule(const std::string &name, bool follow_last);
+/// Where name leads for writing under the rules, and what is there (exists and st, the last
+/// component not followed): walked as open_by_rule walks it, follow_last as walk_name takes
+/// it, and refused, in a folder others may write, when an existing file there has other
+/// names, and in a sticky folder when it belongs to another user. No error is left pending.
+Walked target_by_rule(const std::string &name, bool follow_last);
 
 /// Why the rules would refuse to read name (for_writing false) or to replace it (true); none
 /// when they would not, also when the name cannot be reached at all. No error.

@@ -115,12 +115,12 @@ Walked walk_name(int at, std::string_view name, bool follow_last) {
     }
 }
 
-Walked walk_on(Walked w) {
+Walked walk_on(Walked w, bool follow) {
     if (w.err != 0 || w.refused != Refusal::none || w.looked) return w;
     w.looked = true;
     w.exists = ::fstatat(w.folder.get(), w.last.c_str(), &w.st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!w.exists && errno != ENOENT) w.err = errno;
-    if (!w.exists || !S_ISLNK(w.st.st_mode)) return w;
+    if (!follow || !w.exists || !S_ISLNK(w.st.st_mode)) return w;
     return walk_name(w.folder.get(), w.last, true);
 }
 

@@ -65,9 +65,9 @@ Walked walk_name(int at, std::string_view name, bool follow_last);
 
 /// Where a walk that stopped before its last component (follow_last false) leads once that
 /// component is followed too, should it be a symbolic link: walked on from its folder as
-/// walk_name walks; w itself when it is none, or w failed. The last component is looked at
-/// (looked, exists, st) once, if it was not yet. No error.
-Walked walk_on(Walked w);
+/// walk_name walks; w itself when it is none, when follow is false, or when w failed. The
+/// last component is looked at (looked, exists, st) once, if it was not yet. No error.
+Walked walk_on(Walked w, bool follow = true);
 
 /// The status of the folder open as fd (AT_FDCWD too) into st; false when it cannot be had.
 bool folder_status(int fd, struct stat &st);

@@ -177,20 +177,20 @@ class PosixFiles final : public FileStore {
     // temporary name that replaces it whole at the commit (only where nothing bears the name
     // with only_new); a device in place.
     static FileOutcome open_writing(const std::string &name, bool only_new, FileHandle &h) {
-        RuleTarget t = target_by_rule(name, !only_new);
-        if (t.place.refused != Refusal::none) return refusal(t.place.refused);
-        if (t.place.err != 0) return failure(t.place.err, IoOp::create, name);
+        Walked t = target_by_rule(name, !only_new);
+        if (t.refused != Refusal::none) return refusal(t.refused);
+        if (t.err != 0) return failure(t.err, IoOp::create, name);
         if (t.exists && only_new) return {dos::file_exists, std::strerror(EEXIST)};
         if (t.exists && S_ISDIR(t.st.st_mode)) return {dos::access_denied, std::strerror(EISDIR)};
         // A file without any write permission is refused even to root, as DOS's read-only
         // attribute forbids its replacement.
         if (t.exists && no_write_bits(t.st)) return {dos::access_denied, std::strerror(EACCES)};
         h = {};
-        place(h, t.place.folder.get(), t.place.last);
+        place(h, t.folder.get(), t.last);
         if (t.exists && !S_ISREG(t.st.st_mode)) {
             // A device (or a pipe, refused once open) is written where it is.
-            const int fd = ::openat(t.place.folder.get(), t.place.last.c_str(),
-                                    O_WRONLY | O_NOFOLLOW | open_flags);
+            const int fd =
+                ::openat(t.folder.get(), t.last.c_str(), O_WRONLY | O_NOFOLLOW | open_flags);
             if (fd < 0) return failure(errno, IoOp::create, name);
             struct stat st {};
             if (::fstat(fd, &st) != 0 || S_ISREG(st.st_mode)) {
@@ -201,7 +201,7 @@ class PosixFiles final : public FileStore {
             return take_opened(fd, st, h);
         }
         const int keep = t.exists ? static_cast<int>(t.st.st_mode & 07777) : -1;
-        const Begun b = begin_replacement(t.place.folder.release(), t.place.last, keep, only_new);
+        const Begun b = begin_replacement(t.folder.release(), t.last, keep, only_new);
         if (b.fd < 0) return failure(b.err, IoOp::create, name);
         h.number = b.fd;
         h.replacement = b.slot;
