@@ -21,13 +21,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import threading
 import urllib.parse
 import urllib.request
 
 import chromium
-from walks import fail, is_utf8, page_base, skip, status
+from walks import fail, guarded, is_utf8, page_base, skip, status
 
 TIMEOUT_S = 90
 
@@ -309,27 +308,8 @@ def main():
     why = chromium.missing()
     if why:
         skip(why)
-    scratch = os.fsencode(tempfile.mkdtemp(prefix='snapleaf-walk-'))
-    browser = []  # the browser once started, for the timer to end
-
-    def give_up():
-        print(f'FAIL: no end after {TIMEOUT_S} s', file=sys.stderr)
-        if browser:
-            browser[0].kill()
-        shutil.rmtree(scratch, ignore_errors=True)
-        os._exit(1)
-
-    timer = threading.Timer(TIMEOUT_S, give_up)
-    timer.daemon = True
-    timer.start()
-    try:
-        return run(args[0], args[1:], over_http, scratch, browser)
-    except Exception as err:  # the browser or its driver failed: said in one line
-        fail(f'{type(err).__name__}: {(getattr(err, "msg", None) or str(err)).strip()}')
-        return 1
-    finally:
-        timer.cancel()
-        shutil.rmtree(scratch, ignore_errors=True)
+    return guarded('snapleaf-walk-', TIMEOUT_S,
+                   lambda scratch, browser: run(args[0], args[1:], over_http, scratch, browser))
 
 
 if __name__ == '__main__':

@@ -2,7 +2,10 @@
 first page as a run gives it."""
 
 import os
+import shutil
 import sys
+import tempfile
+import threading
 
 failures = 0  # the walk's failures so far
 
@@ -46,3 +49,31 @@ def page_base(root):
         while cut > 0 and last[cut] & 0xC0 == 0x80:
             cut -= 1
     return last[:cut] + b'.htm'
+
+
+def guarded(prefix, timeout_s, body):
+    """Runs body(scratch, browser) in a fresh scratch folder and returns its status: body puts
+    the browser it starts into the list browser, so that a walk with no end after timeout_s
+    is ended, browser and all; a failure of the browser or its driver is one failure, said in
+    one line. The scratch folder goes afterwards."""
+    scratch = os.fsencode(tempfile.mkdtemp(prefix=prefix))
+    browser = []  # the browser once started, for the timer to end
+
+    def give_up():
+        print(f'FAIL: no end after {timeout_s} s', file=sys.stderr)
+        if browser:
+            browser[0].kill()
+        shutil.rmtree(scratch, ignore_errors=True)
+        os._exit(1)
+
+    timer = threading.Timer(timeout_s, give_up)
+    timer.daemon = True
+    timer.start()
+    try:
+        return body(scratch, browser)
+    except Exception as err:  # the browser or its driver failed: said in one line
+        fail(f'{type(err).__name__}: {(getattr(err, "msg", None) or str(err)).strip()}')
+        return 1
+    finally:
+        timer.cancel()
+        shutil.rmtree(scratch, ignore_errors=True)
