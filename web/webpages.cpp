@@ -25,13 +25,14 @@ constexpr std::string_view style =
     "nav{display:flex;flex-wrap:wrap;align-items:center;gap:.5rem;margin:.75rem 0}\n"
     "nav a,nav span{display:inline-flex;align-items:center;justify-content:center;"
     "box-sizing:border-box;min-width:44px;min-height:44px;padding:0 .75rem}\n"
-    "nav a{border:1px solid #999;border-radius:.4rem;text-decoration:none;color:#036}\n"
+    "nav a{border:1px solid #036;border-radius:.4rem;text-decoration:none;color:#036}\n"
     "a:focus-visible{outline:3px solid #036;outline-offset:2px}\n"
     "figure{margin:1.5rem 0}\n"
     "figure img{display:block;width:auto;height:auto;max-width:100%;max-height:380px}\n"
     "figcaption{margin-top:.5rem;overflow-wrap:anywhere}\n"
     ".thumbs{display:flex;flex-wrap:wrap;gap:.5rem;padding:0;list-style:none}\n"
-    "figure a,.thumbs a{display:block;width:fit-content;max-width:100%}\n"
+    "figure a,.thumbs a{display:block;width:fit-content;max-width:100%;min-width:44px;"
+    "min-height:44px}\n"
     ".thumbs img{display:block;width:auto;height:auto;max-width:100%;max-height:160px}\n"
     "footer{margin:1.5rem 0;font-size:.9rem;color:#555}\n";
 
