@@ -95,7 +95,7 @@ std::string size_attributes(int width, int height) {
 
 // A picture without a caption is told by its name; its ending says nothing to a listener.
 std::string alt_of(const AlbumPicture &p) {
-    const std::string text = plain_text(p.caption);
+    std::string text = plain_text(p.caption);
     if (!text.empty()) return text;
     const std::size_t dot = p.name.rfind('.');
     return util::html_text(dot == 0 || dot == std::string::npos ? p.name : p.name.substr(0, dot));
@@ -152,9 +152,10 @@ std::string picture_page(const Album &album, std::size_t n) {
         // picture leads to its copy alone, the larger view, which is twice the shown size.
         const std::string lazy = k - first < 2 ? "" : " loading=\"lazy\"";
         const std::string copy = util::url_escape(p.name);
-        html += "<figure id=\"" + id_of(k) + "\"><a href=\"" + copy + "\"><img src=\"" + copy +
-                "\"" + size_attributes(p.width, p.height) + " alt=\"" + alt_of(p) + "\"" + lazy +
-                "></a>\n";
+        html += "<figure id=\"" + id_of(k) + "\"><a href=\"";
+        html.append(copy).append("\"><img src=\"").append(copy).append("\"");
+        html += size_attributes(p.width, p.height) + " alt=\"" + alt_of(p) + "\"";
+        html.append(lazy).append("></a>\n");
         if (!p.caption.empty()) html += "<figcaption>" + p.caption + "</figcaption>\n";
         html += "</figure>\n";
     }
