@@ -6,6 +6,7 @@
 #include "host/base/pathparts.h"
 #include "host/base/utf8char.h"
 #include "host/posix/companionmodule.h"
+#include "host/posix/localename.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
 #include "util/blanks.h"
@@ -182,7 +183,10 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
 
     // The pages are named as a run names them: from the root's last component, at most 12
     // bytes of whole characters.
-    Album pages{captions.title, std::string(host::utf8_prefix(host::last_component(root), 12)), {}};
+    Album pages{captions.title,
+                std::string(host::utf8_prefix(host::last_component(root), 12)),
+                {},
+                language_tag(host::message_locale())};
     for (const CaptionEntry &e : captions.entries) {
         const auto found = shown.find(e.picture);
         if (found == shown.end()) continue;

@@ -5,6 +5,7 @@
 #include "buildsettings.h"
 #include "util/urlescape.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace web {
@@ -14,7 +15,9 @@ namespace {
 // Small enough to sit in every page: no file for the browser to fetch first. Every link
 // of the navigation is a target of at least 44 by 44 CSS pixels, a finger's width; the
 // copies, twice the shown size, are shown at most 380 pixels high and never wider than the
-// screen.
+// screen. Every word stands out from its ground by at least 4.5 to 1; the navigation's
+// words with nowhere to go are plain text, without the links' frame, and a link that has
+// the keyboard's focus is ringed.
 constexpr std::string_view style =
     "body{margin:0 auto;max-width:64rem;padding:0 1rem;font-family:sans-serif;"
     "line-height:1.45;color:#222;background:#fff}\n"
@@ -22,13 +25,14 @@ constexpr std::string_view style =
     "nav{display:flex;flex-wrap:wrap;align-items:center;gap:.5rem;margin:.75rem 0}\n"
     "nav a,nav span{display:inline-flex;align-items:center;justify-content:center;"
     "box-sizing:border-box;min-width:44px;min-height:44px;padding:0 .75rem}\n"
-    "nav a{border:1px solid #999;border-radius:.4rem;text-decoration:none;color:#036}\n"
-    "nav span.off{color:#999}\n"
+    "nav a{border:1px solid #036;border-radius:.4rem;text-decoration:none;color:#036}\n"
+    "a:focus-visible{outline:3px solid #036;outline-offset:2px}\n"
     "figure{margin:1.5rem 0}\n"
     "figure img{display:block;width:auto;height:auto;max-width:100%;max-height:380px}\n"
     "figcaption{margin-top:.5rem;overflow-wrap:anywhere}\n"
     ".thumbs{display:flex;flex-wrap:wrap;gap:.5rem;padding:0;list-style:none}\n"
-    ".thumbs a{display:block}\n"
+    "figure a,.thumbs a{display:block;width:fit-content;max-width:100%;min-width:44px;"
+    "min-height:44px}\n"
     ".thumbs img{display:block;width:auto;height:auto;max-width:100%;max-height:160px}\n"
     "footer{margin:1.5rem 0;font-size:.9rem;color:#555}\n";
 
@@ -41,6 +45,28 @@ std::string id_of(std::size_t k) {
     return id.append(number(k + 1));
 }
 
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A language tag as a page may carry it: a language of two or three letters, then subtags
+// of one to eight letters or digits, each after a hyphen.
+bool well_formed_tag(std::string_view tag) {
+    const std::size_t first = std::min(tag.find('-'), tag.size());
+    if (first < 2 || first > 3 || !std::ranges::all_of(tag.substr(0, first), is_letter))
+        return false;
+    for (std::size_t at = first; at < tag.size();) {
+        const std::size_t end = std::min(tag.find('-', at + 1), tag.size());
+        const std::string_view sub = tag.substr(at + 1, end - at - 1);
+        if (sub.empty() || sub.size() > 8 || !std::ranges::all_of(sub, [](char c) {
+                return is_letter(c) || (c >= '0' && c <= '9');
+            }))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 std::size_t page_of(std::size_t k) {
     return k / pictures_per_page + 1;
 }
@@ -48,8 +74,7 @@ std::size_t page_of(std::size_t k) {
 // A link of the navigation, or the same words unlinked where there is nowhere to go.
 std::string nav_item(const Album &album, std::string_view words, std::size_t target,
                      std::size_t here) {
-    if (target == 0 || target == here)
-        return "<span class=\"off\">" + std::string(words) + "</span>";
+    if (target == 0 || target == here) return "<span>" + std::string(words) + "</span>";
     return "<a href=\"" + util::url_escape(page_name(album.base, target)) + "\">" +
            std::string(words) + "</a>";
 }
@@ -59,8 +84,8 @@ std::string navigation(const Album &album, std::size_t n, std::string_view label
     return "<nav aria-label=\"" + std::string(label) + "\">" + nav_item(album, "First", 1, n) +
            nav_item(album, "Previous", n > 1 ? n - 1 : 0, n) +
            nav_item(album, "Next", n < count ? n + 1 : 0, n) +
-           nav_item(album, "All pictures", count, n) + "<span>page " + number(n) + " of " +
-           number(count) + "</span></nav>\n";
+           nav_item(album, "All pictures", count, n) + "<span aria-current=\"page\">page " +
+           number(n) + " of " + number(count) + "</span></nav>\n";
 }
 
 std::string size_attributes(int width, int height) {
@@ -68,19 +93,46 @@ std::string size_attributes(int width, int height) {
     return " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
 }
 
+// A picture without a caption is told by its name; its ending says nothing to a listener.
 std::string alt_of(const AlbumPicture &p) {
-    const std::string text = plain_text(p.caption);
-    return text.empty() ? util::html_text(p.name) : text;
+    std::string text = plain_text(p.caption);
+    if (!text.empty()) return text;
+    const std::size_t dot = p.name.rfind('.');
+    return util::html_text(dot == 0 || dot == std::string::npos ? p.name : p.name.substr(0, dot));
 }
 
-// The page's head; its title is the album's heading as text, then the words that follow it.
-std::string head(const Album &album, std::string_view title_words) {
+// The language the pages are read in: the one the title line's opening tag gives, else
+// the locale's; nothing rather than a guess.
+std::string language_of(const Album &album) {
+    const std::string said = title_language(album.title);
+    return said.empty() ? album.locale_language : said;
+}
+
+// The head's links to the neighbouring pages, so that a browser or a reader can step on.
+std::string neighbours(const Album &album, std::size_t n) {
+    std::string links;
+    if (n > 1)
+        links +=
+            "<link rel=\"prev\" href=\"" + util::url_escape(page_name(album.base, n - 1)) + "\">\n";
+    if (n < page_count(album))
+        links +=
+            "<link rel=\"next\" href=\"" + util::url_escape(page_name(album.base, n + 1)) + "\">\n";
+    return links;
+}
+
+// The head of page n; its title is the album's heading as text, then the words that follow
+// it.
+std::string head(const Album &album, std::size_t n, std::string_view title_words) {
     std::string title = plain_text(album.title);
     if (!title_words.empty()) title += (title.empty() ? "" : "  ") + std::string(title_words);
-    return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+    const std::string language = language_of(album);
+    return "<!DOCTYPE html>\n<html" +
+           (language.empty() ? std::string() : " lang=\"" + language + "\"") +
+           ">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
            "<title>" +
-           title + "</title>\n<style>\n" + std::string(style) + "</style>\n</head>\n<body>\n";
+           title + "</title>\n" + neighbours(album, n) + "<style>\n" + std::string(style) +
+           "</style>\n</head>\n<body>\n";
 }
 
 std::string page_credit() {
@@ -90,16 +142,20 @@ std::string page_credit() {
 
 std::string picture_page(const Album &album, std::size_t n) {
     const std::string part = n == 1 ? "" : "part " + number(n);
-    std::string html = head(album, part);
+    std::string html = head(album, n, part);
     html += "<header>\n<h1>" + album.title + (part.empty() ? "" : "  " + part) + "</h1>\n";
     html += navigation(album, n, "pages") + "</header>\n<main>\n";
     const std::size_t first = (n - 1) * pictures_per_page;
     for (std::size_t k = first; k < album.pictures.size() && k < first + pictures_per_page; ++k) {
         const AlbumPicture &p = album.pictures[k];
-        // The first two are in view at once; the others load as the reader nears them.
+        // The first two are in view at once; the others load as the reader nears them. The
+        // picture leads to its copy alone, the larger view, which is twice the shown size.
         const std::string lazy = k - first < 2 ? "" : " loading=\"lazy\"";
-        html += "<figure id=\"" + id_of(k) + "\"><img src=\"" + util::url_escape(p.name) + "\"" +
-                size_attributes(p.width, p.height) + " alt=\"" + alt_of(p) + "\"" + lazy + ">\n";
+        const std::string copy = util::url_escape(p.name);
+        html += "<figure id=\"" + id_of(k) + "\"><a href=\"";
+        html.append(copy).append("\"><img src=\"").append(copy).append("\"");
+        html += size_attributes(p.width, p.height) + " alt=\"" + alt_of(p) + "\"";
+        html.append(lazy).append("></a>\n");
         if (!p.caption.empty()) html += "<figcaption>" + p.caption + "</figcaption>\n";
         html += "</figure>\n";
     }
@@ -108,7 +164,7 @@ std::string picture_page(const Album &album, std::size_t n) {
 }
 
 std::string contents_page(const Album &album, std::size_t n) {
-    std::string html = head(album, "all pictures");
+    std::string html = head(album, n, "all pictures");
     html += "<header>\n<h1>" + album.title + "</h1>\n" + navigation(album, n, "pages") +
             "</header>\n<main>\n<h2>All pictures</h2>\n";
     if (!album.pictures.empty()) {
@@ -142,6 +198,63 @@ std::string page_name(const std::string &base, std::size_t n) {
 
 std::string album_page(const Album &album, std::size_t n) {
     return n == page_count(album) ? contents_page(album, n) : picture_page(album, n);
+}
+
+std::string language_tag(std::string_view locale) {
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    const std::string_view language = locale.substr(0, locale.find('_'));
+    const std::string_view territory =
+        language.size() == locale.size() ? std::string_view() : locale.substr(language.size() + 1);
+    if (language.size() < 2 || language.size() > 3 || !std::ranges::all_of(language, is_letter))
+        return {};
+    std::string tag;
+    for (const char c : language)
+        tag += static_cast<char>(c | 0x20);
+    // A territory is two letters (FR) or a region of three digits (419).
+    if (territory.size() == 2 && std::ranges::all_of(territory, is_letter)) {
+        tag += '-';
+        for (const char c : territory)
+            tag += static_cast<char>(c & ~0x20);
+    } else if (territory.size() == 3 &&
+               std::ranges::all_of(territory, [](char c) { return c >= '0' && c <= '9'; })) {
+        tag += '-';
+        tag += territory;
+    }
+    return tag;
+}
+
+std::string title_language(std::string_view title) {
+    std::size_t at = title.find_first_not_of(" \t");
+    if (at == std::string_view::npos || title[at] != '<' || at + 1 == title.size() ||
+        !is_letter(title[at + 1]))
+        return {};
+    at = title.find_first_of(" \t/>", at);
+    // The opening tag's attributes, one by one: a name, then = and a value, bare or quoted.
+    while (at < title.size() && title[at] != '>') {
+        if (title[at] == ' ' || title[at] == '\t' || title[at] == '/') {
+            ++at;
+            continue;
+        }
+        const std::size_t name_end = std::min(title.find_first_of(" \t/>=", at), title.size());
+        const std::string_view name = title.substr(at, name_end - at);
+        at = name_end;
+        std::string_view value;
+        if (at < title.size() && title[at] == '=') {
+            ++at;
+            const char quote = at < title.size() ? title[at] : '\0';
+            const bool quoted = quote == '"' || quote == '\'';
+            const std::size_t start = at + (quoted ? 1 : 0);
+            const std::size_t end =
+                std::min(quoted ? title.find(quote, start) : title.find_first_of(" \t>", start),
+                         title.size());
+            value = title.substr(start, end - start);
+            at = end + (quoted ? 1 : 0);
+        }
+        if (name.size() == 4 && std::ranges::equal(name, std::string_view("lang"),
+                                                   [](char a, char b) { return (a | 0x20) == b; }))
+            return well_formed_tag(value) ? std::string(value) : std::string();
+    }
+    return {};
 }
 
 std::string plain_text(const std::string &html) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace web {
@@ -24,6 +25,7 @@ struct Album {
     std::string title; ///< the caption file's title line, UTF-8 (the author's HTML)
     std::string base;  ///< the page names' base: the root's last component, <= 12 bytes
     std::vector<AlbumPicture> pictures; ///< in the caption file's order
+    std::string locale_language;        ///< the run's locale as a language tag (fr-FR), or empty
 };
 
 /// Pictures on a page before the contents page.
@@ -37,6 +39,16 @@ std::string page_name(const std::string &base, std::size_t n);
 
 /// The HTML of page n (1 .. page_count), the last being the contents page. No error.
 std::string album_page(const Album &album, std::size_t n);
+
+/// The language tag of a locale name as LC_ALL or LANG gives it: fr_FR.UTF-8@euro is
+/// fr-FR, de is de; empty for C, POSIX, an empty name and one that is not a language.
+/// No error.
+std::string language_tag(std::string_view locale);
+
+/// The language that a title line says it is in: the lang attribute of the tag that opens
+/// it, as in <span lang="fr">, when that is a well-formed language tag; else empty.
+/// No error.
+std::string title_language(std::string_view title);
 
 /// text with its tags removed and its runs of white space made one blank, as an alt text
 /// or a page title shows it: the entities stay as written, a stray < or > and a " are

@@ -11,6 +11,8 @@ import urllib.parse
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
 except ImportError:  # told by missing(), so that a walk can skip
     webdriver = None
 
@@ -53,6 +55,14 @@ def url_path(href):
     """The path, as bytes, that a URL names once the browser has resolved it: its path
     percent-decoded, query and fragment dropped."""
     return urllib.parse.unquote_to_bytes(urllib.parse.urlsplit(href).path)
+
+
+def press_tab(driver, times):
+    """Presses the Tab key times times in the page shown, as a person at the keyboard."""
+    keys = ActionChains(driver)
+    for _ in range(times):
+        keys.send_keys(Keys.TAB)
+    keys.perform()
 
 
 class Chromium:

@@ -2,9 +2,9 @@
 # Makes a browser album of names that Linux allows and a browser reads otherwise: the
 # sample pictures copied into DIR under long camera names, names whose caption spells
 # them in another case, names with '#', '%', '?', '&' and accents, and a caption file
-# whose root is UTF-8 of more than 12 bytes, cut inside a character at the 12th. The
-# album spans two pages and the closing page. Prints the root; run the program in DIR
-# with it.
+# whose root is UTF-8 of more than 12 bytes, cut inside a character at the 12th, and whose
+# title line says its language in its opening tag. The album spans two pages and the
+# closing page. Prints the root; run the program in DIR with it.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -37,7 +37,7 @@ rows=(
     "IMG003.JPG|back\\slash.jpg|back\\slash.jpg|A backslash"
 )
 
-captions="Linux names: long, case, #, %, ?, & and accents"$'\r\n\r\n'
+captions="<span lang=\"en-US\">Linux names: long, case, #, %, ?, & and accents</span>"$'\r\n\r\n'
 for row in "${rows[@]}"; do
     IFS='|' read -r picture disk caption text <<<"$row"
     cp "$sample/$picture" "$dir/$disk"

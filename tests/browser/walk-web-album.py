@@ -8,13 +8,21 @@ of 1280 by 800: from the first page every link of the navigation and of the cont
 is followed. No page may scroll sideways, every image must load at the size the page gives
 it, every navigation link must lead to a page of the album and be at least 44 by 44 CSS
 pixels, every written page must be reached, and the contents page must lead to every
-picture of every page.
+picture of every page. On every page axe-core (its axe.min.js named by the AXE_CORE
+setting) must find no violation of the WCAG 2.0, 2.1 and 2.2 rules of levels A and AA;
+the Tab key must reach every link in order, each ringed while it has the focus; the head
+must link the pages before and after as the navigation does; each navigation must mark
+its words for the page shown as the current page; the page must be in the language that
+the title line's opening tag gives, else the locale's, which the walk sets to
+en_GB.UTF-8; and each picture must lead to its copy, the larger view, opened once at
+each size.
 
-Exit 77 (skipped) when Chromium, its driver or Selenium is missing, except under CI=true,
-where a walk that cannot run fails.
+Exit 77 (skipped) when Chromium, its driver or Selenium is missing, or, once every other
+check has passed, axe-core; under CI=true a walk that cannot run fails.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -54,9 +62,90 @@ Promise.all(images.map((img) => img.decode().then(() => true, () => false))).the
     })),
     thumbs: [...document.querySelectorAll('.thumbs a')].map((a) => a.href),
     ids: [...document.querySelectorAll('figure[id]')].map((f) => f.id),
+    views: [...document.querySelectorAll('figure')].map((f) => {
+      const a = f.querySelector('a'); const img = f.querySelector('img');
+      return {href: a && a.href, src: img && img.src};
+    }),
+    lang: document.documentElement.lang,
+    heads: ['prev', 'next'].map((rel) => {
+      const link = document.querySelector(`link[rel="${rel}"]`);
+      return link && link.href;
+    }),
+    steps: ['Previous', 'Next'].map((words) => {
+      const link = [...document.querySelectorAll('nav a')].find((a) => a.textContent === words);
+      return link ? link.href : null;
+    }),
+    current: [...document.querySelectorAll('nav')].map(
+      (nav) => [...nav.querySelectorAll('[aria-current="page"]')].map((e) => e.textContent)),
+    links: [...document.links].map((a) => a.href),
   });
 });
 """
+
+# The WCAG 2.0, 2.1 and 2.2 rules of levels A and AA.
+AXE_TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']
+
+RUN_AXE = """
+const done = arguments[arguments.length - 1];
+axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}, resultTypes: ['violations']})
+  .then((r) => done(r.violations.map((v) => ({
+    id: v.id, help: v.help, nodes: v.nodes.map((n) => n.target.join(' ')),
+  }))), (e) => done([{id: 'axe-core failed', help: String(e), nodes: []}]));
+"""
+
+# Where the Tab key takes the focus: the element, and whether a ring shows around it.
+WATCH_FOCUS = """
+window.focusSeen = [];
+document.addEventListener('focusin', (e) => {
+  const s = getComputedStyle(e.target);
+  window.focusSeen.push({href: e.target.href || e.target.tagName,
+                         ring: s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2});
+});
+"""
+
+# A picture shown on its own, as the browser shows a copy that a page leads to.
+READ_VIEW = """
+const img = document.images[0];
+return img ? img.complete && img.naturalWidth > 0 : false;
+"""
+
+
+def axe_source():
+    """The text of the axe.min.js that AXE_CORE names; None when there is none."""
+    path = os.environ.get('AXE_CORE')
+    if not path or not os.path.isfile(path):
+        return None
+    with open(path, encoding='utf-8') as f:
+        return f.read()
+
+
+def title_language(album, root):
+    """The language that the caption file's title line gives in its opening tag, or None."""
+    with open(os.path.join(album, root + b'.txt'), 'rb') as f:
+        title = f.readline().decode('utf-8', 'replace')
+    said = re.match(r'\s*<[A-Za-z][^>]*?\slang=\W?([A-Za-z0-9-]+)', title)
+    return said and said.group(1)
+
+
+def check_keyboard(driver, where, name, links):
+    """Tabs through the page: the focus must go to every link in turn, and each must be
+    ringed while it has it."""
+    driver.execute_script(WATCH_FOCUS)
+    chromium.press_tab(driver, len(links))
+    seen = driver.execute_script('return window.focusSeen;')
+    if [s['href'] for s in seen] != links:
+        fail(f'{where}: {name}: the Tab key went to {[s["href"] for s in seen]}, '
+             f'not to the links {links}')
+    for s in seen:
+        if not s['ring']:
+            fail(f'{where}: {name}: {s["href"]} shows no ring when it has the focus')
+
+
+def check_axe(driver, axe, where, name):
+    """Has axe-core look at the page as it is shown; each violation is a failure."""
+    driver.execute_script(axe)
+    for v in driver.execute_async_script(RUN_AXE, AXE_TAGS):
+        fail(f'{where}: {name}: {v["id"]} ({v["help"]}): {", ".join(v["nodes"][:5])}')
 
 def make_album(album, args):
     """Puts the album's pictures and caption file into album; returns its root."""
@@ -71,15 +160,17 @@ def make_album(album, args):
     return os.fsencode(args[1])
 
 
-def walk(driver, web, first, size):
-    """Walks the album from its first page at one window size; returns the pages reached
-    and the picture ids (page, id) that the contents page leads to and that the pages hold."""
+def walk(driver, web, first, size, axe, lang):
+    """Walks the album from its first page at one window size, with axe-core's text axe
+    (or None), every page to be in the language lang; returns the pages reached and the
+    picture ids (page, id) that the contents page leads to and that the pages hold."""
     driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
                            {k: v for k, v in size.items() if k != 'name'})
     where = size['name']
     queue = [chromium.file_url(os.path.join(web, first))]
     reached = {}
     led_to = set()
+    views = []
     while queue:
         url = queue.pop()
         path = chromium.url_path(url)
@@ -116,6 +207,25 @@ def walk(driver, web, first, size):
             target, fragment = urllib.parse.urldefrag(href)
             led_to.add((chromium.url_path(target), fragment))
             queue.append(target)
+        for view in page['views']:
+            if view['href'] != view['src'] or not os.path.isfile(chromium.url_path(view['src'])):
+                fail(f'{where}: {name}: a picture leads to {view["href"]}, not to its copy')
+            views.append(view['href'])
+        if page['heads'] != page['steps']:
+            fail(f'{where}: {name}: the head leads back and on to {page["heads"]}, the '
+                 f'navigation to {page["steps"]}')
+        for current in page['current']:
+            if len(current) != 1 or not current[0].startswith('page '):
+                fail(f'{where}: {name}: a navigation marks {current} as the current page')
+        if page['lang'] != lang:
+            fail(f'{where}: {name} is in the language "{page["lang"]}", not "{lang}"')
+        check_keyboard(driver, where, name, page['links'])
+        if axe is not None:
+            check_axe(driver, axe, where, name)
+    if views:
+        driver.get(views[0])
+        if not driver.execute_script(READ_VIEW):
+            fail(f'{where}: the larger view {views[0]} shows no picture')
     held = {(page, i) for page, ids in reached.items() for i in ids}
     if led_to != held:
         fail(f'{where}: the contents page leads to {len(led_to)} pictures, the pages hold '
@@ -130,19 +240,27 @@ def run(program, args, scratch, browser):
     root = make_album(album, args)
     if root is None:
         return 1
+    # A locale of the walk's own, so that the pages' language does not hang on the caller's.
+    locale = {k: v for k, v in os.environ.items() if k not in ('LC_ALL', 'LC_MESSAGES')}
+    locale['LANG'] = 'en_GB.UTF-8'
     ran = subprocess.run(['setsid', '-w', os.path.abspath(program), '--web', web, root],
-                         cwd=album, capture_output=True)
+                         cwd=album, capture_output=True, env=locale)
     if ran.returncode != 0:
         fail(f'the program ended with {ran.returncode}: {(ran.stdout + ran.stderr)!r}')
         return 1
     written = {os.path.join(web, e.name) for e in os.scandir(web) if e.name.endswith(b'.htm')}
+    axe = axe_source()
+    lang = title_language(album, root) or 'en-GB'
     browser.append(chromium.Chromium())
     with browser[0] as driver:
         for size in SIZES:
-            reached, pictures = walk(driver, web, page_base(root.strip(b' ')), size)
+            reached, pictures = walk(driver, web, page_base(root.strip(b' ')), size, axe, lang)
             for page in sorted(written - reached):
                 fail(f'{size["name"]}: {page!r} written but not reached')
             print(f'{size["name"]}: {len(reached)} pages reached, {pictures} pictures')
+    if status() == 0 and axe is None:
+        skip(f'no axe-core at AXE_CORE ({os.environ.get("AXE_CORE", "not set")}); '
+             'tools/run-tests installs it')
     return status()
 
 
