@@ -117,7 +117,7 @@ void ALBUMPASS(Run &run) {
     host::RESET(IFL);
     FILEDONE = false;
     FCOUNT = 1;
-    CaptionReader reader(IFL, CaptionReader::Failure::ends_program);
+    CaptionReader reader(IFL);
     host::STRING ALINE; // the title line
     reader.read_title(ALINE);
     HSAVE = ALINE;

@@ -10,11 +10,10 @@
 #include "album/optionstops.h"
 #include "album/unlisted.h"
 #include "dirlist/sortfile.h"
-#include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/printable.h"
 #include "host/base/table.h"
-#include "host/services/textfile.h"
+#include "host/statements/statements.h"
 #include "util/blanks.h"
 #include "util/nearwords.h"
 #include "util/upper.h"
@@ -63,13 +62,12 @@ void note_first_word(const Run &run, std::vector<Note> &notes, Note::Kind kind, 
 }
 
 // Reads run's caption file IFL, open for reading, as the caption name pass does: FFNAMS,
-// NFFILS and extra_names as it leaves them, and the notes in the file's order. A read
-// failure ends the program with status 2.
+// NFFILS and extra_names as it leaves them, and the notes in the file's order.
 std::vector<Note> read_captions(Run &run) {
     std::vector<Note> notes;
     run.NFFILS = 0;
     run.extra_names = 0;
-    CaptionReader reader(run.IFL, CaptionReader::Failure::left_pending);
+    CaptionReader reader(run.IFL);
     host::STRING title;
     reader.read_title(title);
     util::DEBLANK(title);
@@ -88,9 +86,7 @@ std::vector<Note> read_captions(Run &run) {
         else if (run.extra_names == 1)
             notes.push_back({Note::Kind::beyond, line.number, 0, typed});
     }
-    if (host::pending_io() != 0) stop_on_pending_error();
-    host::unchecked::CLOSE(run.IFL);
-    host::IORESULT();
+    host::CLOSE(run.IFL);
     return notes;
 }
 
@@ -219,10 +215,9 @@ std::string finding(const Run &run, const Note &note, const Marks &listed, const
 
 CheckOutcome check_findings(Run &run, const std::string &root) {
     run.IFN = root + ".txt";
+    const host::ComplaintReports complaints;
     host::ASSIGN(run.IFL, run.IFN);
-    host::unchecked::RESET(run.IFL);
-    stop_if_refused(run.IFL);
-    if (host::pending_io() != 0) stop_on_pending_error();
+    host::RESET(run.IFL);
     list_images_or_stop(run);
     const std::vector<Note> notes = read_captions(run);
     Marks listed;
@@ -272,10 +267,10 @@ CheckOutcome check_findings(Run &run, const std::string &root) {
     return {out, missing + lost + extra_names > 0 ? 1 : 0, std::move(pictures)};
 }
 
-void check_captions(Run &run, const std::string &root) {
+int check_captions(Run &run, const std::string &root) {
     const CheckOutcome outcome = check_findings(run, root);
     print_or_stop(outcome.findings);
-    host::HALT(outcome.status);
+    return outcome.status;
 }
 
 } // namespace album

@@ -32,12 +32,14 @@ void usage() {
     WRITELN();
 }
 
-host::STRING ask_root() {
+// The root as typed, without the blanks around it, as the command line's is given.
+std::string ask_root() {
     const host::KeyReading keys;
     host::WRITE("Root for file name =");
     host::STRING typed;
     host::READLN(typed);
-    return typed;
+    util::DEBLANK(typed);
+    return typed.str();
 }
 
 // True when the user keeps the old report: Enter, or N.
@@ -106,7 +108,6 @@ void STARTUP(Run &run, const Options &options) {
     } else {
         IFN = options.root;
     }
-    util::DEBLANK(IFN);
     run.FNROOT = page_base(IFN);
     const std::string root = IFN;
     IFN += ".txt";

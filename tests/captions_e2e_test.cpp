@@ -304,11 +304,11 @@ INSTANTIATE_TEST_SUITE_P(
         StopRow{
             .name = "NoRoot",
             .args = {"--check"},
-            .err = [] { return "snapleaf: --check: needs a root name: snapleaf --check ROOT\n"; }},
+            .err = [] { return "snapleaf: --check takes one root: snapleaf --check ROOT\n"; }},
         StopRow{
             .name = "ABlankRoot",
             .args = {"--init", "  "},
-            .err = [] { return "snapleaf: --init: needs a root name: snapleaf --init ROOT\n"; }},
+            .err = [] { return "snapleaf: --init takes one root: snapleaf --init ROOT\n"; }},
         StopRow{.name = "StandardOutputTakesNothing",
                 .setup = [] { put_file("trip.txt", "T\n"); },
                 .err = [] { return "snapleaf: standard output: No space left on device\n"; },

@@ -273,7 +273,7 @@ TEST(WebAlbum, AFolderAndARootAreNeeded) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err,
-                  "snapleaf: --web: needs a folder and a root name: snapleaf --web DIR ROOT\n");
+                  "snapleaf: --web takes a folder and a root: snapleaf --web DIR ROOT\n");
     }
     EXPECT_EQ(files_in("."), std::vector<std::string>{});
 }
