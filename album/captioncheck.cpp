@@ -8,7 +8,6 @@
 #include "album/inventory.h"
 #include "album/namematch.h"
 #include "album/optionstops.h"
-#include "album/unlisted.h"
 #include "dirlist/sortfile.h"
 #include "host/base/ioresult.h"
 #include "host/base/printable.h"
@@ -91,18 +90,12 @@ std::vector<Note> read_captions(Run &run) {
 }
 
 // The form in which a caption name is measured against the images' names (upper-cased,
-// ending in .JPG, .GIF or .BMP, as the listing takes them): upper-cased, cut at a tab,
-// since what follows is caption typed on, and a ".JPEG" or ".JPE" ending read as ".JPG",
-// so that names differing in that alone are nearest.
+// ending as the listing's kinds do): upper-cased, cut at a tab, since what follows is
+// caption typed on, and an ending of a listed format that the listing does not take (a
+// JPEG's ".jpeg") read as that format's listed one, so that names differing in that alone
+// are nearest.
 std::string near_form(std::string_view name) {
-    std::string s = upper(name.substr(0, name.find('\t'))).str();
-    for (const std::string_view ending : {".JPEG", ".JPE"}) {
-        if (s.ends_with(ending)) {
-            s.replace(s.size() - ending.size(), ending.size(), ".JPG");
-            break;
-        }
-    }
-    return s;
+    return upper(with_listed_ending(name.substr(0, name.find('\t')))).str();
 }
 
 // For each unmatched name, the nearest unmatched name of the other side: one within two
@@ -171,7 +164,7 @@ std::string counted(long long n, std::string_view one, std::string_view many) {
 
 // What follows a caption name without a picture where the file's shape likely explains
 // it: a tab after the name, or an ending that is not listed and no slip of typing (there
-// is no near picture, or it differs in the .jpeg or .jpe ending alone).
+// is no near picture, or it differs in such an ending alone).
 std::string shape_hint(const Run &run, std::string_view typed, int nearest) {
     if (const auto tab = typed.find('\t'); tab != std::string_view::npos)
         return "; hint: a tab follows " + host::printable(typed.substr(0, tab)) +
