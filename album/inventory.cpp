@@ -33,7 +33,6 @@ Inventory begin_listing(Run &run) {
     dirlist::Listing &listing = *run.listing;
     listing.NUMFILS = 0;
     listing.VNAME = host::STR12();
-    listing.LONGNAMS = 0;
     listing.WPATH = ".\\";
     Inventory inventory;
     for (std::size_t k = 0; k < kinds.size(); ++k)
