@@ -113,7 +113,7 @@ Nearest find_nearest(const Run &run, const Marks &listed, const Marks &present) 
     const int NFFILS = run.NFFILS;
     constexpr int near_limit = 2;
     constexpr int far = near_limit + 1;
-    const auto at = [](int k) { return static_cast<std::size_t>(k); };
+    const auto slot = [](int k) { return static_cast<std::size_t>(k); }; // an entry's index
     std::vector<int> captions; // the unmatched caption names, in name order
     for (int i = 1; i <= NFFILS; ++i)
         if (!present[i]) captions.push_back(i);
@@ -132,27 +132,27 @@ Nearest find_nearest(const Run &run, const Marks &listed, const Marks &present) 
         int i, j, edits;
     };
     std::vector<Pair> pairs;
-    std::vector<int> caption_least(at(NFFILS) + 1, far);
-    std::vector<int> picture_least(at(NUMFILS) + 1, far);
+    std::vector<int> caption_least(slot(NFFILS) + 1, far);
+    std::vector<int> picture_least(slot(NUMFILS) + 1, far);
     for (const int i : captions) {
         near.each_near(near_form(FFNAMS[i]), near_limit, [&](std::size_t k, int d) {
             const int j = pictures[k];
             pairs.push_back({i, j, d});
-            caption_least[at(i)] = std::min(caption_least[at(i)], d);
-            picture_least[at(j)] = std::min(picture_least[at(j)], d);
+            caption_least[slot(i)] = std::min(caption_least[slot(i)], d);
+            picture_least[slot(j)] = std::min(picture_least[slot(j)], d);
         });
     }
-    Nearest n{std::vector<int>(at(NFFILS) + 1), std::vector<int>(at(NUMFILS) + 1)};
-    std::vector<int> caption_best(at(NFFILS) + 1, far);
-    std::vector<int> picture_best(at(NUMFILS) + 1, far);
+    Nearest n{std::vector<int>(slot(NFFILS) + 1), std::vector<int>(slot(NUMFILS) + 1)};
+    std::vector<int> caption_best(slot(NFFILS) + 1, far);
+    std::vector<int> picture_best(slot(NUMFILS) + 1, far);
     for (const Pair &p : pairs) {
-        if (p.edits == picture_least[at(p.j)] && p.edits < caption_best[at(p.i)]) {
-            caption_best[at(p.i)] = p.edits;
-            n.picture[at(p.i)] = p.j;
+        if (p.edits == picture_least[slot(p.j)] && p.edits < caption_best[slot(p.i)]) {
+            caption_best[slot(p.i)] = p.edits;
+            n.picture[slot(p.i)] = p.j;
         }
-        if (p.edits == caption_least[at(p.i)] && p.edits < picture_best[at(p.j)]) {
-            picture_best[at(p.j)] = p.edits;
-            n.caption[at(p.j)] = p.i;
+        if (p.edits == caption_least[slot(p.i)] && p.edits < picture_best[slot(p.j)]) {
+            picture_best[slot(p.j)] = p.edits;
+            n.caption[slot(p.j)] = p.i;
         }
     }
     return n;
@@ -180,25 +180,26 @@ std::string shape_hint(const Run &run, std::string_view typed, int nearest) {
 // The finding of one note, with its line end; empty when the note found nothing.
 std::string finding(const Run &run, const Note &note, const Marks &listed, const Marks &present,
                     const Nearest &nearest) {
-    const std::string at = host::printable(run.IFN) + ":" + host::decimal(note.line).str() + ": ";
+    const std::string where =
+        host::printable(run.IFN) + ":" + host::decimal(note.line).str() + ": ";
     const std::string typed = host::printable(note.typed);
     switch (note.kind) {
     case Note::Kind::name: {
         if (present[note.entry]) return {};
-        std::string line = at + typed + " has no picture";
+        std::string line = where + typed + " has no picture";
         const int j = nearest.picture[static_cast<std::size_t>(note.entry)];
         if (j != 0) line += "; nearest: " + host::printable(dirlist::spelling(*run.listing, j));
         return line + shape_hint(run, note.typed, j) + "\n";
     }
     case Note::Kind::title:
         if (listed[note.entry]) return {};
-        return at + typed + " begins the title line; hint: the first line is the album title\n";
+        return where + typed + " begins the title line; hint: the first line is the album title\n";
     case Note::Kind::caption:
         if (listed[note.entry]) return {};
-        return at + typed +
+        return where + typed +
                " begins a caption line; hint: a blank line before it would start its entry\n";
     case Note::Kind::beyond:
-        return at + typed + " and the names after it are beyond the first " +
+        return where + typed + " and the names after it are beyond the first " +
                host::decimal(MAXFN).str() + ", which a run reconciles\n";
     }
     return {};
