@@ -16,7 +16,7 @@ struct Options {
     Mode mode = Mode::run;   ///< help for --help and -h
     bool root_given = false; ///< a run: the command line gives the root (else it is asked for)
     /// A run: the first argument; --init, --check, --web: the root after the option, never
-    /// empty. Stripped of blanks here, and nowhere else.
+    /// empty. Stripped of blanks once, here.
     std::string root;
     std::string web_folder; ///< --web: DIR as given, never empty
 };
