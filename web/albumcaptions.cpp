@@ -24,6 +24,7 @@ std::string after_name(const host::STRING &line) {
 
 AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string> &pictures) {
     using album::LineKind;
+    const host::ComplaintReports complaints;
     AlbumCaptions read;
     host::RESET(run.IFL);
     album::CaptionReader reader(run.IFL);

@@ -1,7 +1,10 @@
 #include "web/albumcaptions.h"
 
 #include "album/run.h"
+#include "host/base/halt.h"
+#include "host/base/ioresult.h"
 #include "host/statements/statements.h"
+#include "tests/fakes.h"
 #include "tests/memoryfiles.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +37,24 @@ TEST(AlbumCaptions, EveryTextTheyTakeDecidesTheCharacterSet) {
         ASSERT_EQ(read.entries.size(), 1u) << row.name;
         EXPECT_EQ(read.entries[0].caption, row.caption) << row.name;
     }
+}
+
+// A file that cannot be read again is said as --check says it, not as a run's I/O error.
+TEST(AlbumCaptions, AFailedReadIsAComplaint) {
+    testing_support::FakeConsole con;
+    testing_support::MemoryFiles files; // no trip.txt
+    album::Run run;
+    run.IFN = "trip.txt";
+    host::ASSIGN(run.IFL, run.IFN);
+    try {
+        web::read_album_captions(run, {});
+        FAIL() << "a missing file was read";
+    } catch (const host::ProgramEnd &end) {
+        EXPECT_EQ(end.status, 2);
+        EXPECT_EQ(end.message, "snapleaf: trip.txt: No such file or directory\n");
+    }
+    EXPECT_EQ(con.shown, ""); // no I/O error report
+    EXPECT_EQ(host::IORESULT(), 0);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // library; snapleaf --web DIR ROOT starts it.
 #include "album/options.h"
 #include "album/run.h"
-#include "host/statements/iocheck.h"
 #include "host/statements/program.h"
 #include "web/webalbum.h"
 
@@ -10,8 +9,6 @@ int main(int argc, char **argv) {
     // As in snapleaf: the caption file is closed only after the end of the program's run.
     album::Run state;
     return host::run_program(argc, argv, [&state] {
-        // Every failure is told as snapleaf's options tell it: one line, status 2.
-        const host::ComplaintReports complaints;
         const album::Options options = album::parse_web_options();
         web::make_web_album(state, options.web_folder, options.root);
     });
