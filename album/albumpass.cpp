@@ -2,6 +2,7 @@
 
 #include "album/captionline.h"
 #include "album/captionread.h"
+#include "album/pagenames.h"
 #include "buildsettings.h"
 #include "dirlist/sortfile.h"
 #include "host/base/halt.h"
@@ -37,26 +38,33 @@ void guard_page(const Run &run) {
     host::HALT(0);
 }
 
-// Page n's number as its name and heading give it: in decimal, stripped.
+// Page n's number as its heading gives it: in decimal, stripped.
 host::STRING page_number(long long n) {
     host::STRING number = host::decimal(n);
     util::DEBLANK(number);
     return number;
 }
 
-// The name of the page whose number is given.
-host::STRING page_name(const Run &run, const host::STRING &number) {
-    return run.FNROOT + std::string_view(number) + ".htm";
+// What the album pass alone keeps while it writes the pages.
+struct Pass {
+    long long FCOUNT = 1;  // number of the page being written, from 1; never wraps
+    bool FILEDONE = false; // the caption file ended after a page
+    host::STRING HSAVE;    // the album title kept for the headings
+    host::STRING HSTRING;  // heading of the page being started
+};
+
+// The name of page n, into OFN as the pass names it.
+host::STRING page_name(const Run &run, long long n) {
+    return host::STRING(album::page_name(run.FNROOT, n));
 }
 
 // The items of one page, from the caption lines that follow, until FOTOPG items are
 // closed or the file ends.
 void page_body(Run &run, CaptionReader &reader) {
     host::TEXTFILE &OFL = run.OFL;
-    std::int16_t &NFOTO = run.NFOTO;
+    std::int16_t NFOTO = 0; // items closed on the current page, 0..FOTOPG
     WRITELN(OFL, "<UL>");
     reader.start_page();
-    NFOTO = 0;
     CaptionLine line;
     const host::STRING &LINE = line.text;
     host::STRING FOTON; // the image name of the name line, as written
@@ -88,12 +96,12 @@ void page_body(Run &run, CaptionReader &reader) {
     WRITELN(OFL, "</UL>");
 }
 
-void closing_page(Run &run) {
+void closing_page(Run &run, Pass &pass) {
     host::TEXTFILE &OFL = run.OFL;
-    run.OFN = page_name(run, page_number(run.FCOUNT));
-    run.HSTRING = "last file";
+    run.OFN = page_name(run, pass.FCOUNT);
+    pass.HSTRING = "last file";
     guard_page(run);
-    htmlpage::HTMTOP(OFL, run.OFN, run.HSTRING, run.utf8_pages);
+    htmlpage::HTMTOP(OFL, run.OFN, pass.HSTRING, run.utf8_pages);
     WRITELN(OFL, "<H3>This photo collection displayed using</H3>");
     WRITELN(OFL, "<center><H2>SNAPLEAF</H2></center>");
     WRITELN(OFL, "<H3>", build::closing_credit, "</H3>");
@@ -106,41 +114,35 @@ void closing_page(Run &run) {
 
 } // namespace
 
-void ALBUMPASS(Run &run) {
+long long ALBUMPASS(Run &run) {
     host::TEXTFILE &IFL = run.IFL;
     host::TEXTFILE &OFL = run.OFL;
     host::STRING &OFN = run.OFN;
-    host::STRING &HSTRING = run.HSTRING;
-    host::STRING &HSAVE = run.HSAVE;
-    long long &FCOUNT = run.FCOUNT;
-    bool &FILEDONE = run.FILEDONE;
+    Pass pass;
+    host::STRING &HSTRING = pass.HSTRING;
+    host::STRING &HSAVE = pass.HSAVE;
+    long long &FCOUNT = pass.FCOUNT;
+    bool &FILEDONE = pass.FILEDONE;
     host::RESET(IFL);
-    FILEDONE = false;
-    FCOUNT = 1;
-    CaptionReader reader(IFL, CaptionReader::Failure::ends_program);
+    CaptionReader reader(IFL);
     host::STRING ALINE; // the title line
     reader.read_title(ALINE);
     HSAVE = ALINE;
     while (!FILEDONE) {
-        if (FCOUNT == 1) {
-            HSTRING = HSAVE;
-            OFN = run.FNROOT + ".htm";
-        } else {
-            const host::STRING number = page_number(FCOUNT);
-            OFN = page_name(run, number);
-            HSTRING = HSAVE + "  part " + std::string_view(number);
-        }
+        OFN = page_name(run, FCOUNT);
+        HSTRING = FCOUNT == 1 ? HSAVE : HSAVE + "  part " + std::string_view(page_number(FCOUNT));
         guard_page(run);
         htmlpage::HTMTOP(OFL, OFN, HSTRING, run.utf8_pages);
         page_body(run, reader);
         host::WRITE(host::printable(OFN), ' ');
         if (FCOUNT % 6 == 0) WRITELN();
-        OFN = page_name(run, page_number(FCOUNT + 1));
+        OFN = page_name(run, FCOUNT + 1);
         htmlpage::HTMEND(OFL, host::STRING(util::url_escape(OFN)));
         ++FCOUNT;
         if (reader.at_end()) FILEDONE = true;
     }
-    closing_page(run);
+    closing_page(run, pass);
+    return FCOUNT;
 }
 
 } // namespace album

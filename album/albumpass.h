@@ -12,7 +12,8 @@ namespace album {
 /// UTF-8 when utf8_pages is set (the caption name pass sets it).
 /// Ends the program (status 0) before creating a page that is the caption file, the report,
 /// a pipe or socket, or a link of another user. An I/O failure ends the program with the
-/// error report; finished pages stay.
-void ALBUMPASS(Run &run);
+/// error report; finished pages stay. Returns the number of the closing page: the pages are
+/// numbered 1 to it, as album::page_name names them.
+long long ALBUMPASS(Run &run);
 
 } // namespace album

@@ -8,13 +8,11 @@
 #include "album/inventory.h"
 #include "album/namematch.h"
 #include "album/optionstops.h"
-#include "album/unlisted.h"
 #include "dirlist/sortfile.h"
-#include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/printable.h"
 #include "host/base/table.h"
-#include "host/services/textfile.h"
+#include "host/statements/statements.h"
 #include "util/blanks.h"
 #include "util/nearwords.h"
 #include "util/upper.h"
@@ -63,13 +61,12 @@ void note_first_word(const Run &run, std::vector<Note> &notes, Note::Kind kind, 
 }
 
 // Reads run's caption file IFL, open for reading, as the caption name pass does: FFNAMS,
-// NFFILS and extra_names as it leaves them, and the notes in the file's order. A read
-// failure ends the program with status 2.
+// NFFILS and extra_names as it leaves them, and the notes in the file's order.
 std::vector<Note> read_captions(Run &run) {
     std::vector<Note> notes;
     run.NFFILS = 0;
     run.extra_names = 0;
-    CaptionReader reader(run.IFL, CaptionReader::Failure::left_pending);
+    CaptionReader reader(run.IFL);
     host::STRING title;
     reader.read_title(title);
     util::DEBLANK(title);
@@ -88,25 +85,17 @@ std::vector<Note> read_captions(Run &run) {
         else if (run.extra_names == 1)
             notes.push_back({Note::Kind::beyond, line.number, 0, typed});
     }
-    if (host::pending_io() != 0) stop_on_pending_error();
-    host::unchecked::CLOSE(run.IFL);
-    host::IORESULT();
+    host::CLOSE(run.IFL);
     return notes;
 }
 
 // The form in which a caption name is measured against the images' names (upper-cased,
-// ending in .JPG, .GIF or .BMP, as the listing takes them): upper-cased, cut at a tab,
-// since what follows is caption typed on, and a ".JPEG" or ".JPE" ending read as ".JPG",
-// so that names differing in that alone are nearest.
+// ending as the listing's kinds do): upper-cased, cut at a tab, since what follows is
+// caption typed on, and an ending of a listed format that the listing does not take (a
+// JPEG's ".jpeg") read as that format's listed one, so that names differing in that alone
+// are nearest.
 std::string near_form(std::string_view name) {
-    std::string s = upper(name.substr(0, name.find('\t'))).str();
-    for (const std::string_view ending : {".JPEG", ".JPE"}) {
-        if (s.ends_with(ending)) {
-            s.replace(s.size() - ending.size(), ending.size(), ".JPG");
-            break;
-        }
-    }
-    return s;
+    return upper(with_listed_ending(name.substr(0, name.find('\t')))).str();
 }
 
 // For each unmatched name, the nearest unmatched name of the other side: one within two
@@ -124,7 +113,7 @@ Nearest find_nearest(const Run &run, const Marks &listed, const Marks &present) 
     const int NFFILS = run.NFFILS;
     constexpr int near_limit = 2;
     constexpr int far = near_limit + 1;
-    const auto at = [](int k) { return static_cast<std::size_t>(k); };
+    const auto slot = [](int k) { return static_cast<std::size_t>(k); }; // an entry's index
     std::vector<int> captions; // the unmatched caption names, in name order
     for (int i = 1; i <= NFFILS; ++i)
         if (!present[i]) captions.push_back(i);
@@ -143,27 +132,27 @@ Nearest find_nearest(const Run &run, const Marks &listed, const Marks &present) 
         int i, j, edits;
     };
     std::vector<Pair> pairs;
-    std::vector<int> caption_least(at(NFFILS) + 1, far);
-    std::vector<int> picture_least(at(NUMFILS) + 1, far);
+    std::vector<int> caption_least(slot(NFFILS) + 1, far);
+    std::vector<int> picture_least(slot(NUMFILS) + 1, far);
     for (const int i : captions) {
         near.each_near(near_form(FFNAMS[i]), near_limit, [&](std::size_t k, int d) {
             const int j = pictures[k];
             pairs.push_back({i, j, d});
-            caption_least[at(i)] = std::min(caption_least[at(i)], d);
-            picture_least[at(j)] = std::min(picture_least[at(j)], d);
+            caption_least[slot(i)] = std::min(caption_least[slot(i)], d);
+            picture_least[slot(j)] = std::min(picture_least[slot(j)], d);
         });
     }
-    Nearest n{std::vector<int>(at(NFFILS) + 1), std::vector<int>(at(NUMFILS) + 1)};
-    std::vector<int> caption_best(at(NFFILS) + 1, far);
-    std::vector<int> picture_best(at(NUMFILS) + 1, far);
+    Nearest n{std::vector<int>(slot(NFFILS) + 1), std::vector<int>(slot(NUMFILS) + 1)};
+    std::vector<int> caption_best(slot(NFFILS) + 1, far);
+    std::vector<int> picture_best(slot(NUMFILS) + 1, far);
     for (const Pair &p : pairs) {
-        if (p.edits == picture_least[at(p.j)] && p.edits < caption_best[at(p.i)]) {
-            caption_best[at(p.i)] = p.edits;
-            n.picture[at(p.i)] = p.j;
+        if (p.edits == picture_least[slot(p.j)] && p.edits < caption_best[slot(p.i)]) {
+            caption_best[slot(p.i)] = p.edits;
+            n.picture[slot(p.i)] = p.j;
         }
-        if (p.edits == caption_least[at(p.i)] && p.edits < picture_best[at(p.j)]) {
-            picture_best[at(p.j)] = p.edits;
-            n.caption[at(p.j)] = p.i;
+        if (p.edits == caption_least[slot(p.i)] && p.edits < picture_best[slot(p.j)]) {
+            picture_best[slot(p.j)] = p.edits;
+            n.caption[slot(p.j)] = p.i;
         }
     }
     return n;
@@ -175,7 +164,7 @@ std::string counted(long long n, std::string_view one, std::string_view many) {
 
 // What follows a caption name without a picture where the file's shape likely explains
 // it: a tab after the name, or an ending that is not listed and no slip of typing (there
-// is no near picture, or it differs in the .jpeg or .jpe ending alone).
+// is no near picture, or it differs in such an ending alone).
 std::string shape_hint(const Run &run, std::string_view typed, int nearest) {
     if (const auto tab = typed.find('\t'); tab != std::string_view::npos)
         return "; hint: a tab follows " + host::printable(typed.substr(0, tab)) +
@@ -191,25 +180,26 @@ std::string shape_hint(const Run &run, std::string_view typed, int nearest) {
 // The finding of one note, with its line end; empty when the note found nothing.
 std::string finding(const Run &run, const Note &note, const Marks &listed, const Marks &present,
                     const Nearest &nearest) {
-    const std::string at = host::printable(run.IFN) + ":" + host::decimal(note.line).str() + ": ";
+    const std::string where =
+        host::printable(run.IFN) + ":" + host::decimal(note.line).str() + ": ";
     const std::string typed = host::printable(note.typed);
     switch (note.kind) {
     case Note::Kind::name: {
         if (present[note.entry]) return {};
-        std::string line = at + typed + " has no picture";
+        std::string line = where + typed + " has no picture";
         const int j = nearest.picture[static_cast<std::size_t>(note.entry)];
         if (j != 0) line += "; nearest: " + host::printable(dirlist::spelling(*run.listing, j));
         return line + shape_hint(run, note.typed, j) + "\n";
     }
     case Note::Kind::title:
         if (listed[note.entry]) return {};
-        return at + typed + " begins the title line; hint: the first line is the album title\n";
+        return where + typed + " begins the title line; hint: the first line is the album title\n";
     case Note::Kind::caption:
         if (listed[note.entry]) return {};
-        return at + typed +
+        return where + typed +
                " begins a caption line; hint: a blank line before it would start its entry\n";
     case Note::Kind::beyond:
-        return at + typed + " and the names after it are beyond the first " +
+        return where + typed + " and the names after it are beyond the first " +
                host::decimal(MAXFN).str() + ", which a run reconciles\n";
     }
     return {};
@@ -219,10 +209,9 @@ std::string finding(const Run &run, const Note &note, const Marks &listed, const
 
 CheckOutcome check_findings(Run &run, const std::string &root) {
     run.IFN = root + ".txt";
+    const host::ComplaintReports complaints;
     host::ASSIGN(run.IFL, run.IFN);
-    host::unchecked::RESET(run.IFL);
-    stop_if_refused(run.IFL);
-    if (host::pending_io() != 0) stop_on_pending_error();
+    host::RESET(run.IFL);
     list_images_or_stop(run);
     const std::vector<Note> notes = read_captions(run);
     Marks listed;
@@ -272,10 +261,10 @@ CheckOutcome check_findings(Run &run, const std::string &root) {
     return {out, missing + lost + extra_names > 0 ? 1 : 0, std::move(pictures)};
 }
 
-void check_captions(Run &run, const std::string &root) {
+int check_captions(Run &run, const std::string &root) {
     const CheckOutcome outcome = check_findings(run, root);
     print_or_stop(outcome.findings);
-    host::HALT(outcome.status);
+    return outcome.status;
 }
 
 } // namespace album

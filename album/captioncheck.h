@@ -19,9 +19,9 @@ struct CheckOutcome {
 };
 
 /// Checks ROOT.txt against the current folder as check_captions does, with run, and returns
-/// what it found, printing nothing; leaves run's FNAMS and FFNAMS filled and IFL bound. Ends the
-/// program with status 2 after a complaint on standard error when the caption file cannot be read
-/// or the folder cannot be listed or holds MAXFN or more images.
+/// what it found, printing nothing; leaves run's FNAMS and FFNAMS filled and IFL bound and
+/// closed. Ends the program with status 2 after a complaint on standard error when the
+/// caption file cannot be read or the folder cannot be listed or holds MAXFN or more images.
 CheckOutcome check_findings(Run &run, const std::string &root);
 
 /// Reconciles ROOT.txt (root followed by ".txt", into run's IFN and IFL) with the images of the
@@ -30,10 +30,10 @@ CheckOutcome check_findings(Run &run, const std::string &root);
 /// output one line per finding, in caption-file order and then name order: each caption
 /// name without a picture with its line, each picture without a caption, and the hints
 /// where the file's shape is the likely cause, a near name where there is one; then a line
-/// with the counts. Ends the program with 0 when everything matches, 1 when anything is
-/// unmatched or beyond the names a run reconciles, 2 after a complaint on standard error
-/// when the caption file cannot be read, the folder cannot be listed or holds MAXFN or
-/// more images, or standard output takes nothing.
-[[noreturn]] void check_captions(Run &run, const std::string &root);
+/// with the counts. Returns the exit status: 0 when everything matches, 1 when anything is
+/// unmatched or beyond the names a run reconciles. Ends the program with status 2 after a
+/// complaint on standard error when the caption file cannot be read, the folder cannot be
+/// listed or holds MAXFN or more images, or standard output takes nothing.
+int check_captions(Run &run, const std::string &root);
 
 } // namespace album

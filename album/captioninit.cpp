@@ -5,11 +5,9 @@
 #include "album/optionstops.h"
 #include "album/unlisted.h"
 #include "dirlist/sortfile.h"
-#include "host/base/doscodes.h"
-#include "host/base/halt.h"
 #include "host/base/ioresult.h"
 #include "host/base/printable.h"
-#include "host/services/textfile.h"
+#include "host/statements/statements.h"
 
 #include <string>
 #include <string_view>
@@ -32,22 +30,19 @@ std::string_view unnamable(std::string_view name) {
 
 } // namespace
 
-void init_captions(Run &run, const std::string &root) {
+int init_captions(Run &run, const std::string &root) {
+    const host::ComplaintReports complaints;
     const std::string &IFN = run.IFN = root + ".txt";
     host::TEXTFILE &IFL = run.IFL;
     const dirlist::Listing &listing = *run.listing;
     list_images_or_stop(run);
     host::ASSIGN(IFL, IFN);
-    host::unchecked::create_new(IFL);
-    stop_if_refused(IFL);
-    if (host::pending_io() == host::dos::file_exists) {
-        host::IORESULT();
+    if (!host::create_new(IFL)) {
         complain(IFN, "exists already, and is left as it is");
-        host::HALT(1);
+        return 1;
     }
-    if (host::pending_io() != 0) stop_on_pending_error();
     // A title holding a line end would make a name line of what follows it.
-    host::unchecked::WRITE(IFL, host::printable(root), "\n\n");
+    host::WRITE(IFL, host::printable(root), "\n\n");
     int named = 0;
     for (int i = 1; i <= listing.NUMFILS; ++i) {
         const host::STRING name = dirlist::spelling(listing, i);
@@ -56,20 +51,12 @@ void init_captions(Run &run, const std::string &root) {
                                std::string(why) + "; rename it");
             continue;
         }
-        host::unchecked::WRITE(IFL, name, "\n\n");
+        host::WRITE(IFL, name, "\n\n");
         ++named;
     }
-    host::unchecked::CLOSE(IFL);
-    if (host::pending_io() != 0) {
-        // Only what this run made is removed: a half-written file that --init would not
-        // replace next time.
-        const std::string cause = host::pending_cause();
-        host::IORESULT();
-        host::unchecked::CLOSE(IFL);
-        host::unchecked::ERASE(IFL);
-        host::IORESULT();
-        stop_with(cause);
-    }
+    // The file takes its name only here: a failure before leaves nothing of it, since a
+    // run that fails commits no file.
+    host::CLOSE(IFL);
     std::string said = host::printable(IFN) + ": " + host::decimal(named).str() +
                        (named == 1 ? " picture listed" : " pictures listed");
     const int left_out = listing.NUMFILS - named;
@@ -83,7 +70,7 @@ void init_captions(Run &run, const std::string &root) {
                 (other.count == 1 ? " picture" : " pictures") + " not listed: " + other.endings +
                 "; only " + kinds_named(false, "and") + " files are\n";
     print_or_stop(said);
-    host::HALT(0);
+    return 0;
 }
 
 } // namespace album

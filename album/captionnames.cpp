@@ -50,7 +50,7 @@ void CAPTIONNAMES(Run &run) {
     CharsetEvidence charset;
     charset.take(run.IFN); // the root, which the page titles show
     host::RESET(run.IFL);
-    CaptionReader reader(run.IFL, CaptionReader::Failure::ends_program);
+    CaptionReader reader(run.IFL);
     host::STRING ALINE; // the title line
     reader.read_title(ALINE);
     charset.take(ALINE);

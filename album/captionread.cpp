@@ -8,12 +8,10 @@
 namespace album {
 
 bool CaptionReader::at_end() {
-    if (failure_ == Failure::left_pending) return host::unchecked::ISEOF(file_);
     return host::ISEOF(file_);
 }
 
 void CaptionReader::read(host::STRING &line) {
-    if (failure_ == Failure::left_pending) return host::unchecked::READLN(file_, line);
     host::READLN(file_, line);
 }
 

@@ -19,18 +19,11 @@ struct CaptionLine {
 
 /// The one reader of an open caption file: the title line, then each line after it with
 /// its number, kind and text. It reads with the program's statements, whose failure ends
-/// the program with the I/O error report, or, for a caller that reports failures its own
-/// way, with the raw ones: a failure is then left pending for IORESULT, and the file reads
-/// as ended.
+/// the program with the I/O error report (or the complaint, where ComplaintReports holds).
 class CaptionReader {
   public:
-    /// What a failure to read does: end the program with the I/O error report, or stay
-    /// pending.
-    enum class Failure { ends_program, left_pending };
-
-    /// A reader of f, open for reading and not read yet, whose failures do as failure says.
-    /// No error.
-    CaptionReader(host::TEXTFILE &f, Failure failure) : file_(f), failure_(failure) {}
+    /// A reader of f, open for reading and not read yet. No error.
+    explicit CaptionReader(host::TEXTFILE &f) : file_(f) {}
 
     /// Reads the title line, the first line of the file, whole into title; a UTF-8
     /// byte-order mark at its start is no part of it. Errors as the reader's.
@@ -54,7 +47,6 @@ class CaptionReader {
     void read(host::STRING &line);
 
     host::TEXTFILE &file_; // the caption file, open for reading
-    Failure failure_;      // what a failure does
     long long number_ = 1; // number of the last line read, the title being 1
     std::int16_t ll_ = 0;  // classification state: -1 page start, else previous length 0..255
 };

@@ -7,11 +7,9 @@
 #include "dirlist/quietlist.h"
 #include "dirlist/sortfile.h"
 #include "host/base/doscodes.h"
-#include "host/base/wildmatch.h"
 #include "host/posix/fexpand.h"
 #include "host/statements/statements.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -22,22 +20,25 @@ namespace {
 
 constexpr auto &kinds = build::image_kinds;
 
-using Masks = std::array<std::string, kinds.size()>;
+// What the inventory alone keeps: the mask and the full pattern of each listing.
+struct Inventory {
+    std::uint16_t FWORD = host::ANYFILE;         // attribute mask of every listing: 63
+    std::array<std::string, kinds.size()> masks; // the kinds' full patterns, in order
+    std::string DMASK;                           // full pattern of the listing under way
+};
 
-// Empties the lister's set, sets FWORD and WPATH, and gives the full patterns of the kinds.
-// They are announced first, so that the folder is read once for all of them.
-Masks begin_listing(Run &run) {
+// Empties the lister's set, sets WPATH, and gives the inventory's mask and the full patterns
+// of the kinds. They are announced first, so that the folder is read once for all of them.
+Inventory begin_listing(Run &run) {
     dirlist::Listing &listing = *run.listing;
     listing.NUMFILS = 0;
     listing.VNAME = host::STR12();
-    listing.LONGNAMS = 0;
-    run.FWORD = host::ANYFILE;
     listing.WPATH = ".\\";
-    Masks masks;
+    Inventory inventory;
     for (std::size_t k = 0; k < kinds.size(); ++k)
-        masks[k] = host::FEXPAND(listing.WPATH + kind_pattern(kinds[k].ending));
-    host::plan_listing(masks, run.FWORD, MAXFN - listing.NUMFILS);
-    return masks;
+        inventory.masks[k] = host::FEXPAND(listing.WPATH + kind_pattern(kinds[k].ending));
+    host::plan_listing(inventory.masks, inventory.FWORD, MAXFN - listing.NUMFILS);
+    return inventory;
 }
 
 } // namespace
@@ -45,11 +46,11 @@ Masks begin_listing(Run &run) {
 void INVENTORY(Run &run) {
     using host::WRITELN;
     dirlist::Listing &listing = *run.listing;
-    const Masks masks = begin_listing(run);
+    Inventory inventory = begin_listing(run);
     for (std::size_t k = 0; k < kinds.size(); ++k) {
-        run.DMASK = masks[k];
+        inventory.DMASK = inventory.masks[k];
         const int before = listing.NUMFILS;
-        dirlist::DIRGET(listing, run.DMASK, run.FWORD);
+        dirlist::DIRGET(listing, inventory.DMASK, inventory.FWORD);
         WRITELN(listing.NUMFILS - before, kinds[k].count_text);
     }
     std::int16_t &LASTDERR = listing.LASTDERR;
@@ -74,17 +75,12 @@ void INVENTORY(Run &run) {
     dirlist::SORTFILE(listing);
 }
 
-bool listed_kind(std::string_view name) {
-    return std::any_of(kinds.begin(), kinds.end(), [name](const build::ImageKind &k) {
-        return host::wild_match(kind_pattern(k.ending), name);
-    });
-}
-
 int list_images(Run &run) {
     dirlist::Listing &listing = *run.listing;
-    for (const std::string &mask : begin_listing(run)) {
-        run.DMASK = mask;
-        const int end = dirlist::list_quietly(listing, run.DMASK, run.FWORD);
+    Inventory inventory = begin_listing(run);
+    for (const std::string &mask : inventory.masks) {
+        inventory.DMASK = mask;
+        const int end = dirlist::list_quietly(listing, inventory.DMASK, inventory.FWORD);
         if (listing.NUMFILS >= MAXFN) return MAXFN;
         if (end != host::dos::no_more_files) return end;
     }

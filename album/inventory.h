@@ -3,13 +3,11 @@
 
 #include "album/run.h"
 
-#include <string_view>
-
 namespace album {
 
-/// Lists "*.jpg", "*.gif" and "*.bmp" of the current directory into run's listing, emptied
-/// first, through run's FWORD and DMASK,
-/// shows a count line per kind and the outcome, and sorts the names. The lister may end
+/// Lists "*.jpg", "*.gif" and "*.bmp" (the table of kinds) of the current directory into
+/// run's listing, emptied first, shows a count line per kind and the outcome, and sorts the
+/// names. The lister may end
 /// the program (full table, drive not ready); an I/O failure ends it with the error report.
 void INVENTORY(Run &run);
 
@@ -18,9 +16,5 @@ void INVENTORY(Run &run);
 /// holds MAXFN or more of them, which a run does not reconcile; else the search code that
 /// stopped the listing (3, 4, 5, 152, ...): the folder could not be listed. No error.
 int list_images(Run &run);
-
-/// True when a file of this name is of a kind that the listing takes: it matches "*.jpg",
-/// "*.gif" or "*.bmp" without regard to case. No error.
-bool listed_kind(std::string_view name);
 
 } // namespace album

@@ -8,10 +8,13 @@
 
 #include "buildsettings.h"
 #include "host/base/halt.h"
+#include "host/base/ioresult.h"
 #include "host/posix/companion.h"
+#include "host/posix/standardstreams.h"
 #include "host/statements/program.h"
 #include "util/blanks.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -55,55 +58,86 @@ constexpr std::string_view help_rest =
     "\n"
     "The manual: man snapleaf\n";
 
-// The root after --init or --check, stripped of blanks as a run strips it; without one the
-// program ends with status 2.
-std::string option_root(std::string_view option) {
-    std::string root = host::PARAMSTR(2);
+// What an option takes after it, and how its usage says so.
+struct OptionRow {
+    std::string_view name;  // the option, as the first argument
+    Options::Mode mode;     // what it asks for
+    int arguments;          // the arguments after it: none, a root, or a folder and a root
+    std::string_view takes; // what a complaint says it takes
+    std::string_view usage; // the command line it takes
+};
+
+using Mode = Options::Mode;
+
+constexpr std::array<OptionRow, 6> option_table{{
+    {"--help", Mode::help, 0, "takes no argument", "snapleaf --help"},
+    {"-h", Mode::help, 0, "takes no argument", "snapleaf -h"},
+    {"--version", Mode::version, 0, "takes no argument", "snapleaf --version"},
+    {"--init", Mode::init, 1, "takes one root", "snapleaf --init ROOT"},
+    {"--check", Mode::check, 1, "takes one root", "snapleaf --check ROOT"},
+    {"--web", Mode::web, 2, "takes a folder and a root", "snapleaf --web DIR ROOT"},
+}};
+
+const OptionRow *option_row(std::string_view name) {
+    for (const OptionRow &row : option_table)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+// The root as every caller takes it: without the blanks around it.
+std::string root_name(std::string root) {
     util::DEBLANK(root);
-    if (!root.empty()) return root;
-    complain(option, "needs a root name: snapleaf " + std::string(option) + " ROOT");
+    return root;
+}
+
+// Reads row's arguments, which start at argument first; any other count, or an argument
+// that is empty (a root of blanks alone too), ends the program with status 2.
+Options read_option(const OptionRow &row, int first) {
+    Options options;
+    options.mode = row.mode;
+    bool complete = host::PARAMCOUNT() - first + 1 == row.arguments;
+    if (row.arguments == 2) {
+        options.web_folder = host::PARAMSTR(first);
+        complete = complete && !options.web_folder.empty();
+    }
+    if (row.arguments >= 1) {
+        options.root = root_name(host::PARAMSTR(first + row.arguments - 1));
+        complete = complete && !options.root.empty();
+    }
+    if (complete) return options;
+    host::write_stderr(host::error_line(std::string(row.name) + " " + std::string(row.takes) +
+                                        ": " + std::string(row.usage)));
     host::HALT(2);
 }
 
 // --web DIR ROOT: the web album is made by a program of its own, so that no other run loads
-// its image library.
-[[noreturn]] void start_web_album(const Options &options) {
+// its image library. Returns only when it is not installed, with the exit status to end
+// with.
+int start_web_album(const Options &options) {
     host::exec_companion("snapleaf-web", {options.web_folder, options.root});
     complain("--web", "snapleaf-web is not installed");
-    host::HALT(2);
+    return 2;
 }
 
 } // namespace
 
 Options parse_options() {
-    Options options;
-    if (host::PARAMCOUNT() == 0) return options;
+    if (host::PARAMCOUNT() == 0) return {};
     const std::string first = host::PARAMSTR(1);
-    using Mode = Options::Mode;
-    if (first == "--help" || first == "-h") {
-        options.mode = Mode::help;
-    } else if (first == "--version") {
-        options.mode = Mode::version;
-    } else if (first == "--init" || first == "--check") {
-        options.mode = first == "--init" ? Mode::init : Mode::check;
-        options.root = option_root(first);
-    } else if (first == "--web") {
-        if (host::PARAMSTR(2).empty() || host::PARAMSTR(3).empty()) {
-            complain("--web", "needs a folder and a root name: snapleaf --web DIR ROOT");
-            host::HALT(2);
-        }
-        options.mode = Mode::web;
-        options.web_folder = host::PARAMSTR(2);
-        options.root = host::PARAMSTR(3);
-    } else {
-        options.root_given = true;
-        options.root = first;
-    }
+    if (const OptionRow *row = option_row(first)) return read_option(*row, 2);
+    // The design's command line: the first argument is the root, and any after it unread.
+    Options options;
+    options.root_given = true;
+    options.root = root_name(first);
     return options;
 }
 
+Options parse_web_options() {
+    return read_option(*option_row("--web"), 1);
+}
+
 bool answer_option(const Options &options, Run &run) {
-    using Mode = Options::Mode;
+    int status = 0;
     switch (options.mode) {
     case Mode::run:
         return false;
@@ -114,12 +148,16 @@ bool answer_option(const Options &options, Run &run) {
         print_or_stop("snapleaf " + std::string(build::version) + "\n");
         break;
     case Mode::init:
-        init_captions(run, options.root);
+        status = init_captions(run, options.root);
+        break;
     case Mode::check:
-        check_captions(run, options.root);
+        status = check_captions(run, options.root);
+        break;
     case Mode::web:
-        start_web_album(options);
+        status = start_web_album(options);
+        break;
     }
+    if (status != 0) host::HALT(status);
     return true;
 }
 

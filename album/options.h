@@ -15,26 +15,32 @@ struct Options {
     enum class Mode { run, help, version, init, check, web };
     Mode mode = Mode::run;   ///< help for --help and -h
     bool root_given = false; ///< a run: the command line gives the root (else it is asked for)
-    /// A run: the first argument as given; --init, --check: the root after the option,
-    /// stripped of blanks, never empty; --web: ROOT as given, never empty.
+    /// A run: the first argument; --init, --check, --web: the root after the option, never
+    /// empty. Stripped of blanks once, here.
     std::string root;
-    std::string web_folder; ///< --web: DIR, never empty
+    std::string web_folder; ///< --web: DIR as given, never empty
 };
 
-/// Reads the command line. The mode is that of the first argument when it is exactly
+/// Reads snapleaf's command line. The mode is that of the first argument when it is exactly
 /// --help, -h, --version, --init, --check or --web; any other first argument (one starting
-/// with "--" too), or none, makes a run, the first argument its root. Without the root
-/// name that --init or --check needs, or the folder and root name of --web, complains on
-/// standard error and ends the program with status 2.
+/// with "--" too), or none, makes a run, the first argument its root and any after it
+/// passed over. An option given more or fewer arguments than it takes (an empty one, or a
+/// root of blanks alone, is none) ends the program with status 2 after a complaint on
+/// standard error that names the option's usage: "snapleaf: --check takes one root:
+/// snapleaf --check ROOT".
 Options parse_options();
+
+/// Reads snapleaf-web's command line, DIR ROOT, as the arguments of --web, which starts it;
+/// wrong arguments end the program as parse_options says of --web's.
+Options parse_web_options();
 
 /// Answers the options: prints the usage text or the program's name and version on
 /// standard output, touching no file; runs --init or --check on the root (init_captions,
-/// check_captions) with run, which ends the program; --web starts snapleaf-web in the
-/// program's place, or ends the program with status 2 after a complaint when it is not
-/// installed. Returns false, having done nothing, for a run. Ends through HALT with status
-/// 2, as every option does, after a complaint on standard error when standard output cannot
-/// take the help or version text.
+/// check_captions) with run; --web starts snapleaf-web in the program's place. Returns true
+/// when the option ended well (status 0), and ends the program through HALT with any other
+/// status: what --init or --check found, or 2 after a complaint on standard error when
+/// snapleaf-web is not installed or standard output cannot take the help or version text.
+/// Returns false, having done nothing, for a run.
 bool answer_option(const Options &options, Run &run);
 
 } // namespace album

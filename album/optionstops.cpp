@@ -32,28 +32,7 @@ std::string_view listing_reason(int code) {
     }
 }
 
-// What the rules of a shared folder refused a file for, as a complaint says it.
-std::string_view refusal_words(host::Refusal why) {
-    switch (why) {
-    case host::Refusal::foreign_link:
-        return "a link of another user";
-    case host::Refusal::hard_links:
-        return "a file with other names (hard links)";
-    case host::Refusal::foreign_file:
-    case host::Refusal::none:
-        break;
-    }
-    return "a file of another user";
-}
-
 } // namespace
-
-void stop_if_refused(const host::TEXTFILE &f) {
-    const host::Refusal why = host::refusal(f);
-    if (why == host::Refusal::none) return;
-    stop_with(host::printable(host::name_of(f)) + ": " + std::string(refusal_words(why)) +
-              ", not used");
-}
 
 void complain(std::string_view subject, std::string_view text) {
     host::write_stderr(host::error_line(host::printable(subject) + ": " + std::string(text)));
@@ -62,12 +41,6 @@ void complain(std::string_view subject, std::string_view text) {
 void stop_with(std::string_view cause) {
     host::write_stderr(host::error_line(cause));
     host::HALT(2);
-}
-
-void stop_on_pending_error() {
-    const std::string cause = host::pending_cause();
-    host::IORESULT();
-    stop_with(cause);
 }
 
 void list_images_or_stop(Run &run) {

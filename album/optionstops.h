@@ -4,7 +4,6 @@
 #pragma once
 
 #include "album/run.h"
-#include "host/services/textfile.h"
 
 #include <string_view>
 
@@ -15,18 +14,9 @@ namespace album {
 /// No error.
 void complain(std::string_view subject, std::string_view text);
 
-/// Takes the pending I/O error, complains of it as the file it befell and the system's
-/// reason ("trip.txt: Permission denied"), and ends the program with status 2.
-[[noreturn]] void stop_on_pending_error();
-
 /// Complains of cause ("name: reason", as an I/O error gives it) and ends the program with
 /// status 2.
 [[noreturn]] void stop_with(std::string_view cause);
-
-/// When the rules of a shared folder refused the last open of f (a link of another user on
-/// the way, a file with other names), complains of it ("trip.txt: a link of another user, not
-/// used") and ends the program with status 2.
-void stop_if_refused(const host::TEXTFILE &f);
 
 /// Lists the current folder's images into run as a run does (list_images); when the folder cannot
 /// be listed, or holds MAXFN or more images, complains of it and ends the program with status 2.

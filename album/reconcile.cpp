@@ -14,23 +14,22 @@ using host::WRITELN;
 // Writes each name of names[1..count] whose flag is not set to the report; the count.
 template <typename Names, typename Marks>
 int unmatched(Run &run, const Names &names, int count, const Marks &matched) {
-    host::STRING &TSTR = run.TSTR;
-    int kk = 0;
+    int not_found = 0;
     for (int i = 1; i <= count; ++i) {
-        TSTR = names[i];
+        const host::STRING TSTR = names[i]; // the name being sought
         if (!matched[i]) {
             // A line feed or an escape in a name would split the report's line or become a
             // command of the terminal it is shown on.
             WRITELN(run.MFL, host::printable(TSTR), " Not found");
-            ++kk;
+            ++not_found;
         }
     }
-    return kk;
+    return not_found;
 }
 
-void total(Run &run, int kk) {
-    WRITELN("   Total of ", kk, " files not found");
-    WRITELN(run.MFL, "   Total of ", kk, " files not found");
+void total(Run &run, int not_found) {
+    WRITELN("   Total of ", not_found, " files not found");
+    WRITELN(run.MFL, "   Total of ", not_found, " files not found");
     WRITELN(run.MFL);
 }
 

@@ -16,7 +16,8 @@ namespace album {
 using dirlist::MAXFN;             ///< the caption name table has the lister's capacity
 inline constexpr int FOTOPG = 10; ///< closed items on one album page
 
-/// Everything a run's stages share, each under its design name; a fresh one is the state
+/// What a run's stages hand each other, and its files, each under its design name (what one
+/// stage alone needs is that stage's own); a fresh one is the state
 /// before the start-up. Its name tables live in cleared storage, so that making one costs
 /// no writing of their zeros. The stages in order: STARTUP sets the names and opens the
 /// files, INVENTORY fills listing, CAPTIONNAMES FFNAMS, RECONCILE MCOUNT, ALBUMPASS writes
@@ -31,8 +32,6 @@ struct Run {
     std::int16_t MCOUNT = 0; ///< unmatched names in both directions, 0..2000
 
     // The inventory.
-    std::uint16_t FWORD = 0; ///< attribute mask of every listing: 63 once set
-    std::string DMASK;       ///< full search pattern of the listing under way, any length
     host::Zeroed<dirlist::Listing> listing; ///< the folder's images, sorted after the inventory
 
     // The caption name pass.
@@ -43,17 +42,9 @@ struct Run {
     bool utf8_pages =
         false; ///< pages say UTF-8: IFN or caption lines hold a byte above 127, all UTF-8
 
-    // The reconciliation.
-    host::STRING TSTR; ///< the name being sought by the reconciliation
-
     // The album pass.
-    host::STRING OFN;       ///< name of the page being written, empty before the first
-    host::TEXTFILE OFL;     ///< the page being written; one page is open at a time
-    long long FCOUNT = 0;   ///< number of the page being written, from 1; never wraps
-    std::int16_t NFOTO = 0; ///< items closed on the current page, 0..FOTOPG
-    bool FILEDONE = false;  ///< the caption file ended after a page
-    host::STRING HSAVE;     ///< the album title kept for the headings
-    host::STRING HSTRING;   ///< heading of the page being started
+    host::STRING OFN;   ///< name of the page being written, empty before the first
+    host::TEXTFILE OFL; ///< the page being written; one page is open at a time
 };
 
 } // namespace album

@@ -13,10 +13,10 @@ namespace album {
 // Each stage hands the next what it sets in the run, and nothing else.
 void SNAPLEAF(Run &run, const Options &options) {
     STARTUP(run, options); // IFN, FNROOT, MFN; MFL created, MCOUNT 0; IFL open for reading
-    INVENTORY(run);        // FWORD, DMASK; listing filled and sorted, its WPATH, VNAME, LASTDERR
+    INVENTORY(run);        // listing filled and sorted, its WPATH, VNAME, LASTDERR
     CAPTIONNAMES(run);     // FFNAMS, NFFILS, extra_names, utf8_pages
-    RECONCILE(run);        // MCOUNT (through TSTR); the report's lines in MFL
-    ALBUMPASS(run);        // the pages through OFN, OFL, FCOUNT, NFOTO, HSAVE, HSTRING; FILEDONE
+    RECONCILE(run);        // MCOUNT; the report's lines in MFL
+    ALBUMPASS(run);        // the pages through OFN and OFL
     ENDRUN(run);           // IFL and MFL closed, MFL erased when MCOUNT is 0
 }
 

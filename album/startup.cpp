@@ -1,5 +1,7 @@
 #include "album/startup.h"
 
+#include "album/pagenames.h"
+
 #include "buildsettings.h"
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
@@ -32,12 +34,14 @@ void usage() {
     WRITELN();
 }
 
-host::STRING ask_root() {
+// The root as typed, without the blanks around it, as the command line's is given.
+std::string ask_root() {
     const host::KeyReading keys;
     host::WRITE("Root for file name =");
     host::STRING typed;
     host::READLN(typed);
-    return typed;
+    util::DEBLANK(typed);
+    return typed.str();
 }
 
 // True when the user keeps the old report: Enter, or N.
@@ -45,13 +49,6 @@ bool keep_report() {
     const host::KeyReading keys;
     host::WRITE("Missing.txt EXISTS -- Overwrite ([cr]=N) ");
     return util::QUICKYN('N');
-}
-
-// The base of the page names: the root's last component, since the pages are written here
-// beside the images whatever folder the caption file lies in; a root that ends in "/"
-// gives the empty base, as an empty root does. At most 12 bytes, whole characters.
-host::STR12 page_base(std::string_view root) {
-    return host::utf8_prefix(host::last_component(root), 12);
 }
 
 // Creating the report would truncate a caption file that is the report itself (by name, by
@@ -106,8 +103,7 @@ void STARTUP(Run &run, const Options &options) {
     } else {
         IFN = options.root;
     }
-    util::DEBLANK(IFN);
-    run.FNROOT = page_base(IFN);
+    run.FNROOT = host::STR12(page_base(IFN));
     const std::string root = IFN;
     IFN += ".txt";
     MFN = "missing.txt";

@@ -3,19 +3,13 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace album {
 
-/// The ending, lower-case and with its dot, of a picture kind that the listing does not take
-/// (".jpeg", ".jpe", ".png", ".webp", ".tif", ".tiff", ".heic", ".heif", ".avif", ".jxl")
-/// when name ends in it without regard to ASCII case; empty otherwise. No error.
-std::string_view unlisted_ending(std::string_view name);
-
-/// The files of the current folder whose names end in such an ending.
+/// The files of the current folder whose names end in an unlisted ending (unlisted_ending).
 struct Unlisted {
     int count = 0;       // how many
-    std::string endings; // their endings, each once, in the order above, joined by ", "
+    std::string endings; // their endings, each once, in the order of known_endings, ", " between
 };
 
 /// Searches the current folder for those files (folders and special files passed over). A

@@ -68,8 +68,6 @@ StageTimes stages(const std::string &dir) {
     for (int i = 1, j = listing.NUMFILS; i < j; ++i, --j) {
         std::swap(listing.FNAMS[i], listing.FNAMS[j]);
         std::swap(listing.lower_letters[i], listing.lower_letters[j]);
-        std::swap(listing.FATTR[i], listing.FATTR[j]);
-        std::swap(listing.FLEN[i], listing.FLEN[j]);
     }
     t.reversed = timed(sort);
     t.captions = timed(album::CAPTIONNAMES);

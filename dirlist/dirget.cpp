@@ -77,16 +77,15 @@ class Screens final : public ListingReporter {
 bool take_entry(Listing &listing, const host::SEARCHREC &r, bool first) {
     const std::uint8_t a = r.ATTR;
     // Linux keeps no volume labels and no long-name entries, so only the tests' search
-    // delivers them; the lister's rules for them stay, as the search interface allows them.
+    // delivers them; the lister's rules for them stay, as the search interface allows them:
+    // a long-name entry is passed over, and the label kept only for a second one's warning.
     if ((a & host::VOLUMEID) == 0) {
         STUFFDIR(listing, r);
-    } else if ((a & long_name) == long_name && (a & host::DIRECTORY) == 0) {
-        ++listing.LONGNAMS;
-    } else if (first || listing.VNAME.LENGTH() == 0) {
-        listing.VNAME = r.NAME;
-    } else {
-        return false;
+        return true;
     }
+    if ((a & long_name) == long_name && (a & host::DIRECTORY) == 0) return true;
+    if (!first && listing.VNAME.LENGTH() != 0) return false;
+    listing.VNAME = r.NAME;
     return true;
 }
 

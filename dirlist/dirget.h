@@ -15,10 +15,10 @@ namespace dirlist {
 inline constexpr int max_bad_codes = 16;
 
 /// Appends every entry that matches path (a directory part of any length and a wildcard name) under
-/// the mask attr to the tables of listing, keeps the volume label in VNAME and counts long-name
-/// entries. Shows its own screens for a missing directory, an unknown code and a second label; ends
-/// the program (status 0) on a drive that is not ready or a full table. An I/O failure of the
-/// console ends it with the error report.
+/// the mask attr to the tables of listing, keeps the volume label in VNAME and passes over
+/// long-name entries. Shows its own screens for a missing directory, an unknown code and a second
+/// label; ends the program (status 0) on a drive that is not ready or a full table. An I/O failure
+/// of the console ends it with the error report.
 void DIRGET(Listing &listing, std::string_view path, std::uint16_t attr);
 
 /// What a listing does where the search falters; the lister's screens and the quiet listing
@@ -45,9 +45,9 @@ class ListingReporter {
 int list_pattern(Listing &listing, std::string_view path, std::uint16_t attr,
                  ListingReporter &reporter);
 
-/// Takes one delivered entry into listing as a listing does: appends it, counts a long-name entry,
-/// or keeps the volume label (the first one of a call replaces the last). False for a second label
-/// of a listing, which is passed over: the caller may warn of it. No error.
+/// Takes one delivered entry into listing as a listing does: appends it, passes over a long-name
+/// entry, or keeps the volume label (the first one of a call replaces the last). False for a second
+/// label of a listing, which is passed over: the caller may warn of it. No error.
 bool take_entry(Listing &listing, const host::SEARCHREC &r, bool first);
 
 } // namespace dirlist

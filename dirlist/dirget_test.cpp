@@ -105,22 +105,19 @@ TEST_F(Dirget, LaterCodesShowALineOrPassSilentlyAndTheSearchGoesOn) {
     EXPECT_EQ(listing.LASTDERR, dos::no_more_files);
 }
 
-TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpellingWithAttributeAndSize) {
+TEST_F(Dirget, StoresNamesUpperCasedAndWholeBesideTheirSpelling) {
     const std::string longest = std::string(251, 'x') + ".jpg";
-    FakeDir dir({{dos::found, "Summer holiday.jpg", host::ARCHIVE, 1234},
-                 {dos::found, "OLD.JPG", host::DIRECTORY, 0},
-                 {dos::found, "\xe9t\xe9.jpg", host::HIDDEN | host::ARCHIVE, 7},
+    FakeDir dir({{dos::found, "Summer holiday.jpg", host::ARCHIVE},
+                 {dos::found, "OLD.JPG", host::DIRECTORY},
+                 {dos::found, "\xe9t\xe9.jpg", host::HIDDEN | host::ARCHIVE},
                  hit(longest)});
     DIRGET(listing, "/p/*.jpg", host::ANYFILE);
     ASSERT_EQ(listing.NUMFILS, 4);
     EXPECT_EQ(listing.FNAMS[1], std::string_view("SUMMER HOLIDAY.JPG"));
     EXPECT_EQ(spelling(listing, 1), std::string_view("Summer holiday.jpg"));
-    EXPECT_EQ(listing.FLEN[1], 1234);
-    EXPECT_EQ(listing.FATTR[2], host::DIRECTORY);
     EXPECT_EQ(spelling(listing, 2), std::string_view("OLD.JPG"));
     EXPECT_EQ(listing.FNAMS[3], std::string_view("\xe9T\xe9.JPG"));
     EXPECT_EQ(spelling(listing, 3), std::string_view("\xe9t\xe9.jpg"));
-    EXPECT_EQ(listing.FATTR[3], host::HIDDEN | host::ARCHIVE);
     EXPECT_EQ(listing.FNAMS[4], std::string_view(std::string(251, 'X') + ".JPG"));
     EXPECT_EQ(spelling(listing, 4), std::string_view(longest));
 }
@@ -132,7 +129,6 @@ TEST_F(Dirget, LabelsAndLongNameEntriesAreNoImagesAndASecondLabelWarns) {
                  done});
     DIRGET(listing, "/p/*.jpg", host::ANYFILE);
     EXPECT_EQ(listing.NUMFILS, 1);
-    EXPECT_EQ(listing.LONGNAMS, 2);
     EXPECT_EQ(listing.VNAME, std::string_view("VOLUME-ONE"));
     EXPECT_EQ(console.shown, "WARNING: >1 VolumeID. Second Label found in path .\\\r\n\r\n");
     EXPECT_THAT(console.reads, ElementsAre(console.shown));

@@ -21,15 +21,9 @@ struct Listing {
     std::int16_t NUMFILS = 0;                    ///< entries filled, 0..MAXFN-1 between calls
     host::Table<host::STRING, MAXFN> FNAMS;      ///< names, upper-cased, whole (up to 255)
     host::Table<LowerBits, MAXFN> lower_letters; ///< each name's letters spelt in lower case
-    // FATTR and FLEN move in step with FNAMS, as every listing keeps its entries whole, though
-    // nothing after the listing reads them: they stay so that an entry is all that the search
-    // delivered, whatever a later use of the tables needs.
-    host::Table<std::uint8_t, MAXFN> FATTR; ///< attribute bytes as delivered
-    host::Table<std::int32_t, MAXFN> FLEN;  ///< sizes in bytes as delivered (0 on Linux)
-    host::STR12 VNAME;                      ///< volume label met so far, empty if none
-    std::int16_t LONGNAMS = 0;              ///< long-name pseudo-entries passed over, >= 0
-    std::int16_t LASTDERR = 0;              ///< code of the lister's last search call
-    host::STRING WPATH;                     ///< directory listed, as shown to the user
+    host::STR12 VNAME;         ///< volume label met so far, empty if none: a second one warns
+    std::int16_t LASTDERR = 0; ///< code of the lister's last search call
+    host::STRING WPATH;        ///< directory listed, as shown to the user
 };
 
 } // namespace dirlist

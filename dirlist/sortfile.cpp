@@ -19,23 +19,19 @@ bool before(const Listing &l, int a, int b) {
     return a < b;
 }
 
-// One entry of the four tables, held while its place is taken.
+// One entry of the two tables, held while its place is taken.
 struct Entry {
     host::STRING name;
     LowerBits lower;
-    std::uint8_t attr;
-    std::int32_t len;
 };
 
 Entry take(const Listing &l, int i) {
-    return {l.FNAMS[i], l.lower_letters[i], l.FATTR[i], l.FLEN[i]};
+    return {l.FNAMS[i], l.lower_letters[i]};
 }
 
 void put(Listing &l, int i, const Entry &e) {
     l.FNAMS[i] = e.name;
     l.lower_letters[i] = e.lower;
-    l.FATTR[i] = e.attr;
-    l.FLEN[i] = e.len;
 }
 
 } // namespace

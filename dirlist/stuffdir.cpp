@@ -13,8 +13,6 @@ void STUFFDIR(Listing &listing, host::SEARCHREC r) {
         lower[p - 1] = r.NAME[p] != host::UPCASE(r.NAME[p]);
     util::UPPER(r.NAME);
     listing.FNAMS[n] = r.NAME;
-    listing.FATTR[n] = r.ATTR;
-    listing.FLEN[n] = r.SIZE;
 }
 
 } // namespace dirlist

@@ -301,14 +301,12 @@ INSTANTIATE_TEST_SUITE_P(
                         return "snapleaf: " + here() +
                                ": 1000 or more images, more than a run can take\n";
                     }},
-        StopRow{
-            .name = "NoRoot",
-            .args = {"--check"},
-            .err = [] { return "snapleaf: --check: needs a root name: snapleaf --check ROOT\n"; }},
-        StopRow{
-            .name = "ABlankRoot",
-            .args = {"--init", "  "},
-            .err = [] { return "snapleaf: --init: needs a root name: snapleaf --init ROOT\n"; }},
+        StopRow{.name = "NoRoot",
+                .args = {"--check"},
+                .err = [] { return "snapleaf: --check takes one root: snapleaf --check ROOT\n"; }},
+        StopRow{.name = "ABlankRoot",
+                .args = {"--init", "  "},
+                .err = [] { return "snapleaf: --init takes one root: snapleaf --init ROOT\n"; }},
         StopRow{.name = "StandardOutputTakesNothing",
                 .setup = [] { put_file("trip.txt", "T\n"); },
                 .err = [] { return "snapleaf: standard output: No space left on device\n"; },

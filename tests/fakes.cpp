@@ -84,7 +84,6 @@ int answer(FakeDir &d, host::SEARCHREC &r) {
     if (hit.code == 0) {
         r.NAME = host::STRING(hit.name);
         r.ATTR = hit.attr;
-        r.SIZE = hit.size;
     }
     return hit.code;
 }

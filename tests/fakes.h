@@ -56,7 +56,6 @@ struct FakeHit {
     int code;
     std::string name;
     std::uint8_t attr = host::ARCHIVE;
-    std::int32_t size = 0;
 };
 
 /// A directory search that answers FINDFIRST and FINDNEXT calls from a script; once the

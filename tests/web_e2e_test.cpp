@@ -272,8 +272,7 @@ TEST(WebAlbum, AFolderAndARootAreNeeded) {
          {std::vector<std::string>{"--web"}, {"--web", "web"}, {"--web", "", "trip"}}) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err,
-                  "snapleaf: --web: needs a folder and a root name: snapleaf --web DIR ROOT\n");
+        EXPECT_EQ(r.err, "snapleaf: --web takes a folder and a root: snapleaf --web DIR ROOT\n");
     }
     EXPECT_EQ(files_in("."), std::vector<std::string>{});
 }

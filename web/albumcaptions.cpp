@@ -2,10 +2,8 @@
 
 #include "album/captionline.h"
 #include "album/captionread.h"
-#include "album/optionstops.h"
-#include "host/base/ioresult.h"
 #include "host/base/utf8char.h"
-#include "host/services/textfile.h"
+#include "host/statements/statements.h"
 #include "web/cp1252.h"
 
 #include <string_view>
@@ -26,10 +24,10 @@ std::string after_name(const host::STRING &line) {
 
 AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string> &pictures) {
     using album::LineKind;
+    const host::ComplaintReports complaints;
     AlbumCaptions read;
-    host::unchecked::RESET(run.IFL);
-    if (host::pending_io() != 0) album::stop_on_pending_error();
-    album::CaptionReader reader(run.IFL, album::CaptionReader::Failure::left_pending);
+    host::RESET(run.IFL);
+    album::CaptionReader reader(run.IFL);
     host::STRING title;
     reader.read_title(title);
     read.title = title.str();
@@ -38,23 +36,19 @@ AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string
     album::CaptionLine line;
     while (!reader.at_end()) {
         reader.next(line);
-        const host::STRING &LINE = line.text;
-        const LineKind kind = line.kind;
-        if (kind == LineKind::name) {
+        if (line.kind == LineKind::name) {
             ++entry;
             open = entry <= pictures.size() && !pictures[entry - 1].empty();
-            if (open) read.entries.push_back({pictures[entry - 1], after_name(LINE)});
-        } else if (kind == LineKind::continuation && open) {
+            if (open) read.entries.push_back({pictures[entry - 1], after_name(line.text)});
+        } else if (line.kind == LineKind::continuation && open) {
             std::string &caption = read.entries.back().caption;
             if (!caption.empty()) caption += '\n';
-            caption += std::string_view(LINE);
-        } else if (kind == LineKind::blank) {
+            caption += std::string_view(line.text);
+        } else if (line.kind == LineKind::blank) {
             open = false;
         }
     }
-    if (host::pending_io() != 0) album::stop_on_pending_error();
-    host::unchecked::CLOSE(run.IFL);
-    host::IORESULT();
+    host::CLOSE(run.IFL);
     bool utf8 = host::is_utf8(read.title);
     for (const CaptionEntry &e : read.entries)
         utf8 = utf8 && host::is_utf8(e.caption);

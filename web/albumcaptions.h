@@ -25,7 +25,7 @@ struct AlbumCaptions {
 /// Reads run's caption file IFL, as the check bound it, again with the check's rules: entry i
 /// (the i-th name line) is taken when pictures[i - 1] names its picture. When the file is not
 /// well-formed UTF-8 throughout it is read as Windows-1252 and converted. A read failure
-/// ends the program with status 2 after a complaint on standard error.
+/// ends the program with status 2 after a complaint on standard error, as --check does.
 AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string> &pictures);
 
 } // namespace web

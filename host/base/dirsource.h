@@ -24,8 +24,6 @@ inline constexpr std::uint8_t ANYFILE = 63;   ///< the mask that lets every entr
 struct SEARCHREC {
     std::array<std::uint8_t, 21> FILL{}; // the search's own state between calls
     std::uint8_t ATTR = 0;               // attribute bits above, as far as the source fills them
-    std::int32_t TIME = 0;               // packed date and time, not used
-    std::int32_t SIZE = 0;               // size in bytes, 0 where the source does not fill it
     STRING NAME;                         // entry name without directory part
 };
 

@@ -1,4 +1,6 @@
-// Length-prefixed strings of a fixed capacity, the program's only text type.
+// Length-prefixed strings of a fixed capacity: the text of the run's names and lines, which
+// are cut where the fixed strings cut them; names of any length and whole texts are
+// std::string.
 #pragma once
 
 #include <algorithm>

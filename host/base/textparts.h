@@ -44,6 +44,6 @@ template <Piece... A> std::string text_of(const A &...a) {
     return s;
 }
 
-inline constexpr std::string_view crlf = "\r\n"; ///< every line end, on screen and in files
+inline constexpr std::string_view crlf = "\r\n"; ///< a run's line end, on screen and in its files
 
 } // namespace host

@@ -114,8 +114,6 @@ class PosixSource final : public DirSource {
         const NamedEntry &e = s.entries[s.next++];
         r.NAME = STRING(e.name);
         r.ATTR = e.attr;
-        r.SIZE = 0;
-        r.TIME = 0;
         return dos::found;
     }
 

@@ -9,8 +9,8 @@ namespace host {
 /// before its last "/", "." without one; "\" is an ordinary character of Linux names) may
 /// be of any length. Entries whose names match the last component come in byte order of
 /// their names, judged as scan_folder judges them, with the attributes it gives (never
-/// READONLY); SIZE is 0: nothing in the program reads them, and they would cost a status
-/// call per entry. A batched listing (plan_listing) scans each folder once for all its
+/// READONLY); no size or time, which nothing in the program reads and which would cost a
+/// status call per entry. A batched listing (plan_listing) scans each folder once for all its
 /// patterns and keeps only the first room entries of its delivery order; a FINDFIRST of
 /// anything else scans on its own.
 DirSource &file_system_source();

@@ -16,7 +16,6 @@ namespace {
 struct Found {
     std::string name;
     int attr;
-    int size;
     bool operator==(const Found &) const = default;
 };
 
@@ -26,7 +25,7 @@ std::vector<Found> listing(const std::string &pattern, std::uint16_t attr, int &
     host::FINDFIRST(pattern, attr, r);
     first = host::DOSERROR;
     while (host::DOSERROR == 0) {
-        out.push_back({r.NAME.str(), r.ATTR, r.SIZE});
+        out.push_back({r.NAME.str(), r.ATTR});
         host::FINDNEXT(r);
     }
     if (first == 0) {
@@ -54,13 +53,12 @@ TEST_F(PosixDir, ListsMatchingEntriesInByteOrderOfTheirNamesWithoutSizes) {
     int first = -1;
     const auto found = listing(dir.path() + "/*.jpg", host::ANYFILE, first);
     EXPECT_EQ(first, 0);
-    // No size: it would take a status call per entry.
     const std::vector<Found> expected{
-        {".hidden.jpg", host::HIDDEN | host::ARCHIVE, 0},
-        {"OLD.JPG", host::DIRECTORY, 0},
-        {"Summer holiday.jpg", host::ARCHIVE, 0},
-        {"a.jpg", host::ARCHIVE, 0},
-        {"b.JPG", host::ARCHIVE, 0},
+        {".hidden.jpg", host::HIDDEN | host::ARCHIVE},
+        {"OLD.JPG", host::DIRECTORY},
+        {"Summer holiday.jpg", host::ARCHIVE},
+        {"a.jpg", host::ARCHIVE},
+        {"b.JPG", host::ARCHIVE},
     };
     EXPECT_EQ(found, expected);
 }

@@ -7,13 +7,14 @@
 #include "host/base/termsignals.h"
 #include "host/base/utf8char.h"
 #include "host/posix/ttyconsole.h"
+#include "host/services/controlseq.h"
+#include "host/services/lineedit.h"
 
 #include <algorithm>
 #include <array>
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <cwchar>
 #include <langinfo.h>
 #include <memory>
 #include <string>
@@ -23,7 +24,6 @@ namespace host {
 namespace {
 
 constexpr int esc_wait_ms = 40;        // a lone Esc is told from a sequence by this much silence
-constexpr int line_max = 254;          // the longest line, in bytes, that line input takes
 constexpr std::size_t ahead_room = 16; // room for the longest key sequence read ahead
 constexpr std::size_t gather_limit = 4096; // gathered output is passed on at this size
 constexpr std::size_t row_limit = 512;     // the most of a row kept to be shown again
@@ -49,14 +49,6 @@ struct ConsoleState {
     volatile std::sig_atomic_t gathered_len = 0; // bytes valid in gathered, 0..gather_limit
 };
 ConsoleState state; // the console's state for the whole run
-
-// The control sequences the console sends (ECMA-48, which every terminal in use follows):
-// each starts with the Control Sequence Introducer, ESC [.
-constexpr std::string_view csi = "\x1b[";
-constexpr char cursor_position = 'H'; // CSI row ; column H moves the cursor (CUP), from 1
-constexpr char cursor_up = 'A';       // CSI n A moves the cursor n rows up (CUU)
-constexpr char cursor_column = 'G';   // CSI n G moves the cursor to column n of its row (CHA)
-constexpr std::string_view erase_line = "\x1b[K"; // erases from the cursor to the line end (EL)
 
 struct Key {
     int ch;               // character, 0 for an extended key
@@ -169,139 +161,16 @@ int advance(int col, std::string_view bytes) {
     return col;
 }
 
-// The columns a character takes on the screen.
-int width(const LastChar &c) {
-    if (!state.utf8 || c.bytes == 1) return 1;
-    const int w = ::wcwidth(static_cast<wchar_t>(c.code_point));
-    return w < 0 ? 1 : w;
+// Shows what the line editor sends the screen, the cursor's column as it says.
+void show(const ScreenUpdate &update) {
+    unchecked::console_write(update.bytes);
+    if (update.column) state.column = *update.column;
 }
 
-// A place on the screen, counted from the row where line input began: col from 0, and col
-// equal to the screen's width just after its last column, where the terminal has not yet
-// wrapped and does so before the next character.
-struct Spot {
-    int row;
-    int col;
-    bool operator==(const Spot &) const = default;
-};
-
-// Where a character of w columns is drawn when the cursor is at at: on the next row where
-// it does not fit on this one, as terminals wrap. A character of no width joins the one
-// before it.
-Spot placed(Spot at, int w, int cols) {
-    if (w > 0 && at.col + w > cols) return {at.row + 1, 0};
-    return at;
-}
-
-// The line being typed and where it stands on the screen.
-struct LineEdit {
-    std::string typed;  // the line so far
-    std::string prompt; // the row written before the line, shown again after a stop
-    int cols = 80;      // the screen's width; unbounded where the cursor cannot be moved
-    Spot start{};       // where the typed text begins
-    Spot cursor{};      // where the cursor stands now
-};
-
-// The bytes of the character that text starts with: a whole UTF-8 sequence, else one byte.
-std::size_t first_length(std::string_view text) {
-    if (!state.utf8) return 1;
-    const int whole = utf8_whole(text);
-    return whole > 0 ? static_cast<std::size_t>(whole) : 1;
-}
-
-// Where text shown from start ends.
-Spot end_of(std::string_view text, Spot start, int cols) {
-    Spot at = start;
-    while (!text.empty()) {
-        const std::size_t n = first_length(text);
-        const int w = width(last_character(text.substr(0, n), state.utf8));
-        at = placed(at, w, cols);
-        at.col += w;
-        text.remove_prefix(n);
-    }
-    return at;
-}
-
-// The sequence that moves the cursor from a place to a place on its row or a row above.
-std::string move_to(Spot from, Spot to) {
-    std::string moves;
-    if (from.row > to.row) moves = text_of(csi, from.row - to.row, cursor_up);
-    return moves + text_of(csi, to.col + 1, cursor_column);
-}
-
-// True when the cursor stands right after w columns drawn at at, on the same row: moving
-// back over them is then w backspaces, as on any terminal.
-bool right_after(const LineEdit &e, Spot at, int w) {
-    return e.cursor == Spot{at.row, at.col + w} && at.col + w < e.cols;
-}
-
-// Writes screen bytes that leave the cursor in column col of its row.
-void write_to(std::string_view bytes, int col) {
-    unchecked::console_write(bytes);
-    state.column = col;
-}
-
-// Sets up the line input that starts where the cursor stands.
-LineEdit begin_line() {
-    LineEdit e;
-    e.prompt = state.row;
+// The width of the screen that line input edits on.
+int screen_width() {
     ConsoleDevice &dev = console();
-    e.cols = dev.is_terminal() ? std::max(dev.columns(), 2) : unbounded;
-    e.start = state.column > 0 && state.column % e.cols == 0 ? Spot{0, e.cols}
-                                                             : Spot{0, state.column % e.cols};
-    e.cursor = e.start;
-    return e;
-}
-
-// After a stop and a continue the screen may hold anything, the shell's lines last: the
-// prompt and the typed text are drawn again on a fresh line, and the next key adds to them.
-void show_again(LineEdit &e) {
-    unchecked::console_write(crlf);
-    unchecked::console_write(e.prompt);
-    const std::string typed = e.typed;
-    e = begin_line();
-    e.typed = typed;
-    unchecked::console_write(e.typed);
-    e.cursor = end_of(e.typed, e.start, e.cols);
-}
-
-// Backspace: removes the last character of the line and from the screen. Where it stood at
-// the end of a row the terminal wrapped, the cursor goes back up to it. One of no width (a
-// combining accent) was drawn into the character before it, which is drawn again with the
-// marks that still belong to it.
-void erase_last(LineEdit &e) {
-    const LastChar c = last_character(e.typed, state.utf8);
-    e.typed.resize(e.typed.size() - static_cast<std::size_t>(c.bytes));
-    if (const int w = width(c); w > 0) {
-        const Spot at = placed(end_of(e.typed, e.start, e.cols), w, e.cols);
-        std::string out;
-        if (right_after(e, at, w)) {
-            for (int i = w; i > 0; --i)
-                out += "\b \b";
-        } else {
-            out = move_to(e.cursor, at) + std::string(static_cast<std::size_t>(w), ' ') +
-                  text_of(csi, at.col + 1, cursor_column);
-        }
-        write_to(out, at.col);
-        e.cursor = at;
-        return;
-    }
-    std::size_t start = e.typed.size();
-    int columns = 0;
-    while (start > 0 && columns == 0) {
-        const LastChar before =
-            last_character(std::string_view(e.typed).substr(0, start), state.utf8);
-        start -= static_cast<std::size_t>(before.bytes);
-        columns = width(before);
-    }
-    const Spot at = placed(end_of(std::string_view(e.typed).substr(0, start), e.start, e.cols),
-                           columns, e.cols);
-    std::string redraw = right_after(e, at, columns)
-                             ? std::string(static_cast<std::size_t>(columns), '\b')
-                             : move_to(e.cursor, at);
-    redraw.append(e.typed, start);
-    e.cursor = {at.row, at.col + columns};
-    write_to(redraw, std::min(e.cursor.col, e.cols - 1));
+    return dev.is_terminal() ? std::max(dev.columns(), 2) : unbounded;
 }
 
 } // namespace
@@ -374,45 +243,24 @@ void READLN(STRING &line) {
         line = STRING();
         return;
     }
-    LineEdit e = begin_line();
-    int refused = 0; // continuation bytes still to come of a character refused for room
+    LineEditor e(state.row, state.column, screen_width(), state.utf8);
     for (;;) {
         const Key k = next_key();
         if (k.resumed) {
-            show_again(e);
+            // After a stop and a continue the screen may hold anything, the shell's lines
+            // last: the prompt and the typed text are drawn again on a fresh line, and the
+            // next key adds to them.
+            console_write(crlf);
+            console_write(e.prompt());
+            show(e.restart(state.column, screen_width()));
             continue;
         }
         if (k.end || k.ch == key::enter || k.ch == '\n') break;
         if (k.ch == 0 && k.scan != 0) continue; // cursor and function keys do not edit here
-        const auto b = static_cast<unsigned char>(k.ch);
-        if (refused > 0 && utf8_continuation(b)) {
-            --refused;
-            continue;
-        }
-        refused = 0;
-        if (b == key::backspace) {
-            if (!e.typed.empty()) erase_last(e);
-            continue;
-        }
-        // A control byte would show as nothing, or move the cursor, and the screen would no
-        // longer show the line that is used: it is refused.
-        if (b < 32) {
-            console_write(std::string_view(&bell, 1));
-            continue;
-        }
-        // A character whose bytes do not all fit is refused whole, with one bell.
-        const int need = state.utf8 ? utf8_length(b) : 1;
-        if (static_cast<int>(e.typed.size()) + need <= line_max) {
-            e.typed.push_back(static_cast<char>(b));
-            console_write(std::string_view(&e.typed.back(), 1));
-            e.cursor = end_of(e.typed, e.start, e.cols);
-        } else {
-            refused = need - 1;
-            console_write(std::string_view(&bell, 1));
-        }
+        show(e.key(static_cast<unsigned char>(k.ch)));
     }
     console_write(crlf);
-    line = STRING(e.typed);
+    line = STRING(e.typed());
 }
 
 void READLN() {
@@ -422,7 +270,7 @@ void READLN() {
 
 void GOTOXY(int x, int y) {
     if (x < 1 || y < 1 || !console().is_terminal()) return;
-    console_write(text_of(csi, y, ';', x, cursor_position));
+    console_write(text_of(ctl::csi, y, ';', x, ctl::cursor_position));
     state.column = x - 1;
     state.row.clear(); // another row, whose text is not known
 }
@@ -431,7 +279,7 @@ void CLREOL() {
     if (!console().is_terminal()) return;
     const int at = state.column; // the sequence does not move the cursor
     const std::string kept = state.row;
-    console_write(erase_line);
+    console_write(ctl::erase_line);
     state.column = at;
     state.row = kept;
 }

@@ -67,8 +67,8 @@ void NOSOUND();
 void DELAY(int ms);
 
 /// The console's statements without the error test: each only leaves its error pending. The
-/// program's statements are the checked forms of host/statements.h; these serve the error
-/// report itself and the tests of the pending-error rules.
+/// program's statements are the checked forms of host/statements/statements.h; these serve
+/// the error report itself, the end of the run and the tests of the pending-error rules.
 namespace unchecked {
 
 /// Writes bytes to the screen, at once on a terminal, else gathered for the next flush; does

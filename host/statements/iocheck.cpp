@@ -2,6 +2,7 @@
 
 #include "host/base/halt.h"
 #include "host/base/ioresult.h"
+#include "host/base/printable.h"
 #include "host/services/console.h"
 
 #include <cstdio>
@@ -9,6 +10,43 @@
 #include <string_view>
 
 namespace host {
+
+namespace {
+
+FailureReport form = FailureReport::io_error; // how failures are reported now
+
+// What the rules of a shared folder refused a file for, as a complaint says it.
+std::string_view refusal_words(Refusal why) {
+    switch (why) {
+    case Refusal::foreign_link:
+        return "a link of another user";
+    case Refusal::hard_links:
+        return "a file with other names (hard links)";
+    case Refusal::foreign_file:
+    case Refusal::none:
+        break;
+    }
+    return "a file of another user";
+}
+
+} // namespace
+
+ComplaintReports::ComplaintReports() : before_(form) {
+    form = FailureReport::complaint;
+}
+
+ComplaintReports::~ComplaintReports() {
+    form = before_;
+}
+
+FailureReport failure_report() {
+    return form;
+}
+
+void complain_of_refusal(std::string_view name, Refusal why) {
+    end_program(
+        2, error_line(printable(name) + ": " + std::string(refusal_words(why)) + ", not used"));
+}
 
 std::uint32_t statement_id(const char *file, unsigned line) {
     // FNV-1a over the file's path and the line. The build names the file by its path in the
@@ -30,6 +68,9 @@ int exit_status(int n) {
 void report_io_error(Site at) {
     const std::string cause = pending_cause();
     const int code = IORESULT();
+    if (form == FailureReport::complaint) {
+        end_program(2, error_line(cause.empty() ? "I/O error " + std::to_string(code) : cause));
+    }
     char id[9];
     std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(statement_id(at.file, at.line)));
     // The report runs with the error test off: a console that fails now must not report

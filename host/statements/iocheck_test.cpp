@@ -57,3 +57,25 @@ TEST(IoResult, ExitStatusIsNeverZeroAndFits) {
     EXPECT_EQ(host::exit_status(256), 255);
     EXPECT_EQ(host::exit_status(-1), 255);
 }
+
+// --init, --check and the web album say a failure in one line of their own; the form holds
+// only while the reporter lives.
+TEST(IoResult, UnderComplaintReportsAFailureIsOneLineAndStatus2) {
+    FakeConsole con;
+    {
+        const host::ComplaintReports complaints;
+        host::set_io_error(dos::access_denied, "trip.txt", "Permission denied");
+        try {
+            host::IOCHECK();
+            FAIL() << "the error test returned";
+        } catch (const host::ProgramEnd &end) {
+            EXPECT_EQ(end.status, 2);
+            EXPECT_EQ(end.message, "snapleaf: trip.txt: Permission denied\n");
+        }
+        EXPECT_EQ(con.shown, "");
+        EXPECT_EQ(host::IORESULT(), 0);
+    }
+    host::set_io_error(dos::access_denied);
+    EXPECT_THROW(host::IOCHECK(), host::ProgramEnd);
+    EXPECT_THAT(con.shown, MatchesRegex(io_error_line(dos::access_denied)));
+}

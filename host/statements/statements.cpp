@@ -1,5 +1,6 @@
 #include "host/statements/statements.h"
 
+#include "host/base/doscodes.h"
 #include "host/base/halt.h"
 #include "host/base/printable.h"
 #include "host/posix/linkrule.h"
@@ -11,6 +12,7 @@ namespace {
 // What another user planted is never used: the run stops before anything is read from or
 // written to what it names.
 [[noreturn]] void stop_at_refusal(std::string_view name, Refusal why, Site at) {
+    if (failure_report() == FailureReport::complaint) complain_of_refusal(name, why);
     end_line(at);
     WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name), " ", refusal_text(why),
             " -- not used");
@@ -78,6 +80,17 @@ void REWRITE(TEXTFILE &f, Site at) {
     unchecked::REWRITE(f);
     if (refusal(f) != Refusal::none) stop_at_refusal(name_of(f), refusal(f), at);
     IOCHECK(at);
+}
+
+bool create_new(TEXTFILE &f, Site at) {
+    unchecked::create_new(f);
+    if (refusal(f) != Refusal::none) stop_at_refusal(name_of(f), refusal(f), at);
+    if (pending_io() == dos::file_exists) {
+        IORESULT();
+        return false;
+    }
+    IOCHECK(at);
+    return true;
 }
 
 void READLN(TEXTFILE &f, STRING &line, Site at) {

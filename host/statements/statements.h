@@ -101,6 +101,11 @@ void RESET(TEXTFILE &f, Site at = here());
 /// refuse ends the run as refuse_by_rules does, nothing changed.
 void REWRITE(TEXTFILE &f, Site at = here());
 
+/// Opens f's file for writing as REWRITE does, only when its name is free (see
+/// unchecked::create_new); returns false, with nothing opened or changed and no error, when
+/// anything has that name. A name that the rules refuse ends the run as REWRITE says.
+bool create_new(TEXTFILE &f, Site at = here());
+
 /// The words for a refusal, as the run's and --check's messages say them ("is a link of
 /// another user"); empty for none.
 std::string_view refusal_text(Refusal why);
@@ -109,7 +114,7 @@ std::string_view refusal_text(Refusal why);
 /// replaced (a link of another user on the way, other names, another user's file in a sticky
 /// folder), ends the run (status 0) with the bell and "ERROR -- NAME " and refusal_text " --
 /// not used" on a line of its own; a failure of that console output ends it with the error
-/// report.
+/// report. While failures are reported as complaints, ends it with complain_of_refusal.
 void refuse_by_rules(const std::string &name, bool for_writing, Site at = here());
 
 /// Reads the next line of f into line (see unchecked::READLN).

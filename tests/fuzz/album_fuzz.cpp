@@ -63,27 +63,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     files().put("p.txt", {reinterpret_cast<const char *>(data), size});
     album::Run run;
     run.FNROOT = "p";
+    long long FCOUNT = 0; // the closing page's number
     try {
         // The files as start-up leaves them: the report open, the caption file bound.
         host::ASSIGN(run.MFL, "missing.txt");
         host::REWRITE(run.MFL);
         host::ASSIGN(run.IFL, "p.txt");
         album::CAPTIONNAMES(run);
-        album::ALBUMPASS(run);
+        FCOUNT = album::ALBUMPASS(run);
         util::CLOSEFL(run.IFL, run.MFL);
     } catch (const host::ProgramEnd &) {
         std::abort(); // memory cannot fail
     }
     if (host::IORESULT() != 0) std::abort();
     long long images = 0;
-    for (long long n = 1; n < run.FCOUNT; ++n) {
+    for (long long n = 1; n < FCOUNT; ++n) {
         const std::string &text = page(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
         const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>\r\n";
         if (text.size() < 9 || text.compare(text.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
         if (count_of(text, next) < 1 || !charset_kept(run, text)) std::abort();
         images += count_of(text, std::string(image_line) + "\r\n");
     }
-    const std::string &closing = page("p" + std::to_string(run.FCOUNT) + ".htm");
+    const std::string &closing = page("p" + std::to_string(FCOUNT) + ".htm");
     if (closing.find("<H2>last file</H2>") == std::string::npos || !charset_kept(run, closing))
         std::abort();
     const long long entries = run.NFFILS + run.extra_names;
