@@ -8,6 +8,7 @@
 #include "host/base/shortstr.h"
 #include "host/posix/fexpand.h"
 #include "host/posix/standardstreams.h"
+#include "host/statements/statements.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,27 +33,12 @@ std::string_view listing_reason(int code) {
     }
 }
 
-// What the rules of a shared folder refused a file for, as a complaint says it.
-std::string_view refusal_words(host::Refusal why) {
-    switch (why) {
-    case host::Refusal::foreign_link:
-        return "a link of another user";
-    case host::Refusal::hard_links:
-        return "a file with other names (hard links)";
-    case host::Refusal::foreign_file:
-    case host::Refusal::none:
-        break;
-    }
-    return "a file of another user";
-}
-
 } // namespace
 
 void stop_if_refused(const host::TEXTFILE &f) {
     const host::Refusal why = host::refusal(f);
     if (why == host::Refusal::none) return;
-    stop_with(host::printable(host::name_of(f)) + ": " + std::string(refusal_words(why)) +
-              ", not used");
+    stop_with(host::refusal_cause(host::name_of(f), why));
 }
 
 void complain(std::string_view subject, std::string_view text) {

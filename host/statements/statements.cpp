@@ -12,25 +12,15 @@ namespace {
 // written to what it names.
 [[noreturn]] void stop_at_refusal(std::string_view name, Refusal why, Site at) {
     end_line(at);
-    WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name), " ", refusal_text(why),
+    WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name), " ", refusal_words(why).said,
             " -- not used");
     HALT(0);
 }
 
 } // namespace
 
-std::string_view refusal_text(Refusal why) {
-    switch (why) {
-    case Refusal::foreign_link:
-        return "is a link of another user";
-    case Refusal::hard_links:
-        return "has other names (hard links)";
-    case Refusal::foreign_file:
-        return "belongs to another user";
-    case Refusal::none:
-        break;
-    }
-    return {};
+std::string refusal_cause(std::string_view name, Refusal why) {
+    return printable(name) + ": " + std::string(refusal_words(why).named) + ", not used";
 }
 
 void refuse_by_rules(const std::string &name, bool for_writing, Site at) {

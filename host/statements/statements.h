@@ -101,15 +101,16 @@ void RESET(TEXTFILE &f, Site at = here());
 /// refuse ends the run as refuse_by_rules does, nothing changed.
 void REWRITE(TEXTFILE &f, Site at = here());
 
-/// The words for a refusal, as the run's and --check's messages say them ("is a link of
-/// another user"); empty for none.
-std::string_view refusal_text(Refusal why);
+/// What --init and --check say of a refused name: "NAME: " (its control bytes shown as "?")
+/// and the refusal's named words ", not used" ("trip.txt: a link of another user, not
+/// used"). No error.
+std::string refusal_cause(std::string_view name, Refusal why);
 
-/// When the rules of a shared folder refuse name for reading (for_writing false) or to be
-/// replaced (a link of another user on the way, other names, another user's file in a sticky
-/// folder), ends the run (status 0) with the bell and "ERROR -- NAME " and refusal_text " --
-/// not used" on a line of its own; a failure of that console output ends it with the error
-/// report.
+/// When the rules refuse name for reading (for_writing false) or to be replaced (a link of
+/// another user on the way, one that leads out of its folder, other names, another user's
+/// file in a sticky folder), ends the run (status 0) with the bell and "ERROR -- NAME ", the
+/// refusal's said words and " -- not used" on a line of its own; a failure of that console
+/// output ends it with the error report.
 void refuse_by_rules(const std::string &name, bool for_writing, Site at = here());
 
 /// Reads the next line of f into line (see unchecked::READLN).
