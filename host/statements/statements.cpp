@@ -19,8 +19,12 @@ namespace {
 
 } // namespace
 
+std::string refusal_reason(Refusal why) {
+    return std::string(refusal_words(why).named) + ", not used";
+}
+
 std::string refusal_cause(std::string_view name, Refusal why) {
-    return printable(name) + ": " + std::string(refusal_words(why).named) + ", not used";
+    return printable(name) + ": " + refusal_reason(why);
 }
 
 void refuse_by_rules(const std::string &name, bool for_writing, Site at) {

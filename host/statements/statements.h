@@ -101,9 +101,12 @@ void RESET(TEXTFILE &f, Site at = here());
 /// refuse ends the run as refuse_by_rules does, nothing changed.
 void REWRITE(TEXTFILE &f, Site at = here());
 
+/// Why a name was refused, as a complaint gives the reason: the refusal's named words and
+/// ", not used" ("a link of another user, not used"). No error.
+std::string refusal_reason(Refusal why);
+
 /// What --init and --check say of a refused name: "NAME: " (its control bytes shown as "?")
-/// and the refusal's named words ", not used" ("trip.txt: a link of another user, not
-/// used"). No error.
+/// and refusal_reason ("trip.txt: a link of another user, not used"). No error.
 std::string refusal_cause(std::string_view name, Refusal why);
 
 /// When the rules refuse name for reading (for_writing false) or to be replaced (a link of
