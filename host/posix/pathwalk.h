@@ -2,6 +2,10 @@
 // is checked is what is used: every symbolic link on the way, at any depth, is judged on the
 // descriptor of the link itself before it is followed, and the name is never looked up again
 // by the kernel, which would follow whatever link another user has put there meanwhile.
+// A walk held beneath a folder asks the kernel for one plain component at a time and never
+// for "..", which takes it back to the folder it came down from: it stays beneath that folder
+// on every kernel, whatever is renamed meanwhile, and no link is followed but by the walk
+// itself, judged first.
 #pragma once
 
 #include "host/base/filestore.h"
