@@ -8,6 +8,7 @@
 #include "host/base/shortstr.h"
 #include "host/posix/fexpand.h"
 #include "host/posix/standardstreams.h"
+#include "host/statements/statements.h"
 
 #include <cerrno>
 #include <cstring>

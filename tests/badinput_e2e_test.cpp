@@ -303,7 +303,7 @@ std::vector<Row> rows() {
         {.name = "FullDiskForTheReportIsAnIoErrorBeforeThePause",
          .setup =
              [] {
-                 ::symlink("/dev/full", "missing.txt");
+                 device_node("/dev/full", "missing.txt");
                  put_file("trip.txt", "T\n\nA.JPG a\n");
              },
          .keys = "y" + enter,
@@ -318,7 +318,7 @@ std::vector<Row> rows() {
         {.name = "FullDiskForAPageIsAnIoError",
          .setup =
              [] {
-                 ::symlink("/dev/full", "trip.htm");
+                 device_node("/dev/full", "trip.htm");
                  put_file("trip.txt", "T\n");
              },
          .status = dos::write_fault,

@@ -255,10 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                 .err = [] { return "snapleaf: trip.txt: Permission denied\n"; },
                 .prepare = become_nobody},
-        // /proc/self/mem opens, and its first byte cannot be read.
+        // The FUSE device opens, and no read of it is allowed without a file system to serve.
         StopRow{.name = "CaptionFileFailsWhileRead",
-                .setup = [] { ::symlink("/proc/self/mem", "trip.txt"); },
-                .err = [] { return "snapleaf: trip.txt: Input/output error\n"; }},
+                .setup = [] { device_node("/dev/fuse", "trip.txt"); },
+                .err = [] { return "snapleaf: trip.txt: Operation not permitted\n"; }},
         // As in a run, a link another user planted is not read through.
         StopRow{.name = "CaptionFileIsALinkOfAnotherUser",
                 .setup =

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -153,6 +154,12 @@ std::string get_file(const std::string &name) {
 bool exists(const std::string &name) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+void device_node(const char *device, const char *name) {
+    struct stat st {};
+    if (::stat(device, &st) != 0 || ::mknod(name, st.st_mode, st.st_rdev) != 0)
+        throw std::system_error(errno, std::generic_category(), std::string("mknod ") + name);
 }
 
 } // namespace testing_support

@@ -116,4 +116,8 @@ std::string get_file(const std::string &name);
 /// True when the name exists in the file system (a dangling link counts).
 bool exists(const std::string &name);
 
+/// Makes name a node of the system's device (a /dev name): the device itself in the folder,
+/// where a link to it would lead out of the folder and be refused. Throws when it cannot.
+void device_node(const char *device, const char *name);
+
 } // namespace testing_support

@@ -246,7 +246,7 @@ std::vector<Row> rows() {
              }},
         // A device is no pipe: it serves as it always has.
         {.name = "NullDeviceServesAsAnEmptyCaptionFile",
-         .setup = [] { ::symlink("/dev/null", "trip.txt"); },
+         .setup = [] { device_node("/dev/null", "trip.txt"); },
          .after =
              [](const std::string &shown) {
                  EXPECT_THAT(shown, EndsWith("trip.htm \r\n"));

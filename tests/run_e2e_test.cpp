@@ -171,24 +171,24 @@ TEST_P(PageFaultE2E, EndsWithTheErrorReportAndKeepsWhatIsDone) {
     EXPECT_FALSE(exists("trip3.htm"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PageFaultE2E,
-                         ::testing::Values(PageFault{.name = "PageNameIsAFolder",
-                                                     .make = [] { ::mkdir("trip2.htm", 0755); },
-                                                     .status = host::dos::access_denied,
-                                                     .reason = "Is a directory"},
-                                           PageFault{.name = "PageIsReadOnly",
-                                                     .make =
-                                                         [] {
-                                                             put_file("trip2.htm", "old");
-                                                             ::chmod("trip2.htm", 0444);
-                                                         },
-                                                     .status = host::dos::access_denied,
-                                                     .reason = "Permission denied"},
-                                           PageFault{
-                                               .name = "PageOnAFullDisk",
-                                               .make = [] { ::symlink("/dev/full", "trip2.htm"); },
-                                               .status = host::dos::write_fault,
-                                               .reason = "No space left on device"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PageFaultE2E,
+    ::testing::Values(PageFault{.name = "PageNameIsAFolder",
+                                .make = [] { ::mkdir("trip2.htm", 0755); },
+                                .status = host::dos::access_denied,
+                                .reason = "Is a directory"},
+                      PageFault{.name = "PageIsReadOnly",
+                                .make =
+                                    [] {
+                                        put_file("trip2.htm", "old");
+                                        ::chmod("trip2.htm", 0444);
+                                    },
+                                .status = host::dos::access_denied,
+                                .reason = "Permission denied"},
+                      PageFault{.name = "PageOnAFullDisk",
+                                .make = [] { device_node("/dev/full", "trip2.htm"); },
+                                .status = host::dos::write_fault,
+                                .reason = "No space left on device"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <grp.h>
@@ -182,26 +183,30 @@ std::vector<SharedRow> rows() {
                  EXPECT_THAT(shown, EndsWith(pause_prompt + "\r\n" + refusal("trip.txt")));
                  EXPECT_FALSE(exists("trip.htm"));
              }},
-        // The owner's own links are followed as ever, to a file not yet there too.
-        {.name = "TheOwnersOwnPageLinkIsWrittenThrough",
+        // The owner's own links within the folder are followed as ever, to a file not yet
+        // there too.
+        {.name = "TheOwnersOwnPageLinkWithinTheFolderIsWrittenThrough",
          .setup =
              [] {
                  owners_file("trip.txt", one_picture);
                  owners_file("A.JPG", "");
-                 link_of(owner, "../home/album.htm", "trip.htm");
-                 put_file("../home/album.htm", std::string(20000, 'o')); // a longer old page
-                 own("../home/album.htm", owner);
+                 ASSERT_EQ(::mkdir("pages", 0755), 0);
+                 own("pages", owner);
+                 link_of(owner, "pages/album.htm", "trip.htm");
+                 put_file("pages/album.htm", std::string(20000, 'o')); // a longer old page
+                 own("pages/album.htm", owner);
+                 link_of(owner, "pages/next.htm", "trip2.htm");
              },
          .after =
              [](const std::string &shown) {
                  EXPECT_THAT(shown, EndsWith("trip.htm \r\n"));
-                 const std::string page = get_file("../home/album.htm");
+                 EXPECT_TRUE(exists("pages/next.htm"));
+                 const std::string page = get_file("pages/album.htm");
                  EXPECT_THAT(page, StartsWith("<HTML>\r\n"));
                  EXPECT_THAT(page, EndsWith("</HTML>\r\n"));
                  EXPECT_THAT(page, Not(HasSubstr("o"
                                                  "o"
                                                  "o")));
-                 EXPECT_TRUE(exists("trip2.htm"));
                  struct stat st {};
                  EXPECT_EQ(::lstat("trip.htm", &st), 0); // the link itself still stands
                  EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -413,9 +418,9 @@ namespace {
 TEST_F(SharedFolderE2E, ALinkSwappedWithTheOwnersOwnDuringManyRunsIsNeverWrittenThrough) {
     owners_file("trip.txt", one_picture);
     owners_file("A.JPG", "");
-    ASSERT_EQ(::mkdir("../home/web", 0755), 0);
-    own("../home/web", owner);
-    link_of(owner, "../home/web/trip2.htm", "trip2.htm");
+    ASSERT_EQ(::mkdir("web", 0755), 0);
+    own("web", owner);
+    link_of(owner, "web/trip2.htm", "trip2.htm");
     link_of(intruder, home_key, "planted");
     std::atomic<bool> stop{false};
     std::thread swapper([&stop] {
@@ -433,7 +438,7 @@ TEST_F(SharedFolderE2E, ALinkSwappedWithTheOwnersOwnDuringManyRunsIsNeverWritten
     swapper.join();
     EXPECT_GT(refused, 0);
     EXPECT_EQ(get_file(home_key), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
-    EXPECT_THAT(get_file("../home/web/trip2.htm"), EndsWith("</HTML>\r\n"));
+    EXPECT_THAT(get_file("web/trip2.htm"), EndsWith("</HTML>\r\n"));
 }
 
 // A sticky folder (1777) that anybody may write and nobody may clear of another's files:
@@ -594,6 +599,29 @@ TEST_F(SharedFolderE2E, SecondNamesOfTheOwnersFilesAreNeitherWrittenNorRead) {
     EXPECT_EQ(run.shown(),
               banner + "\aERROR -- trip.txt has other names (hard links) -- not used\r\n");
     EXPECT_FALSE(exists("trip.htm"));
+}
+
+// A second name of the owner's own link, made by the intruder in the shared folder, would
+// lead where the owner's link leads: it is refused as a second name of a file is.
+TEST_F(SharedFolderE2E, ASecondNameOfTheOwnersLinkIsNotFollowed) {
+    ASSERT_EQ(::chmod("../home", 0711), 0); // the intruder may reach the link by its name
+    ASSERT_EQ(::mkdir("../home/dotfiles", 0755), 0);
+    put_file("../home/dotfiles/bashrc", bashrc);
+    own("../home/dotfiles", owner);
+    own("../home/dotfiles/bashrc", owner);
+    const std::string settings = std::filesystem::absolute("../home/dotfiles/bashrc").string();
+    ASSERT_EQ(::unlink(home_bashrc), 0);
+    link_of(owner, settings.c_str(), home_bashrc);
+    const KernelSetting rule_off("/proc/sys/fs/protected_hardlinks", "0");
+    owners_file("A.JPG", "");
+    owners_file("trip.txt", one_picture);
+    if (!link_as_intruder(home_bashrc, "trip2.htm"))
+        GTEST_SKIP() << "the system keeps others from naming the owner's links";
+    PtyRun run(".", {"trip"}, [] { become_user(owner, family); });
+    EXPECT_EQ(run.finish(), 0) << run.shown();
+    EXPECT_THAT(run.shown(),
+                EndsWith("\aERROR -- trip2.htm has other names (hard links) -- not used\r\n"));
+    EXPECT_EQ(get_file("../home/dotfiles/bashrc"), bashrc);
 }
 
 } // namespace

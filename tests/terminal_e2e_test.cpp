@@ -16,10 +16,13 @@
 #include <clocale>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -235,20 +238,34 @@ TEST_F(TerminalE2E, UnderNohupAHangUpLetsTheRunFinish) {
 }
 
 // A caption file that is a terminal nobody types at: a run reading it waits there, busy
-// with no question asked, for as long as the test wants.
+// with no question asked, for as long as the test wants. A link to the terminal would lead
+// out of the folder and not be read: the terminal is put in the place of an empty trip.txt
+// for the run alone, in a mount namespace of its own (enter, in the child).
 class EndlessCaptions {
   public:
     EndlessCaptions() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0 ||
-            ::symlink(::ptsname(master_), "trip.txt") != 0)
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
             throw std::runtime_error("no terminal for the caption file");
+        terminal_ = ::ptsname(master_);
+        put_file("trip.txt", "");
+        place_ = std::filesystem::current_path() / "trip.txt";
     }
     ~EndlessCaptions() { ::close(master_); }
     EndlessCaptions(const EndlessCaptions &) = delete;
     EndlessCaptions &operator=(const EndlessCaptions &) = delete;
 
+    /// In the child, before the program starts: the terminal in trip.txt's place.
+    void enter() const {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(terminal_.c_str(), place_.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(99);
+    }
+
   private:
-    int master_;
+    int master_;           // the terminal's other side, which nobody writes to
+    std::string terminal_; // the terminal's name
+    std::string place_;    // where the caption file is
 };
 
 // What a run that waits in the caption file had shown.
@@ -271,7 +288,8 @@ using KilledLogE2E = TableTest<SignalRow>;
 TEST_P(KilledLogE2E, TheLogKeepsWhatTheRunHadShown) {
     const int sig = GetParam().sig;
     const EndlessCaptions captions;
-    PtyRun run(dir.path(), {"trip"}, without_terminal([] {
+    PtyRun run(dir.path(), {"trip"}, without_terminal([&captions] {
+                   captions.enter();
                    const int log = ::open("log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
                    ::dup2(log, 1);
                }));
@@ -298,7 +316,10 @@ TEST_P(KilledOnATerminalE2E, TheTerminalIsLeftAsItWasFound) {
     std::optional<EndlessCaptions> captions;
     if (!row.at_the_prompt) captions.emplace();
     PtyRun run(dir.path(),
-               row.at_the_prompt ? std::vector<std::string>{} : std::vector<std::string>{"trip"});
+               row.at_the_prompt ? std::vector<std::string>{} : std::vector<std::string>{"trip"},
+               [&captions] {
+                   if (captions) captions->enter();
+               });
     if (row.at_the_prompt) {
         ASSERT_TRUE(run.wait_for("Root for file name ="));
         ASSERT_TRUE(wait_for_program_mode(run));
@@ -343,7 +364,7 @@ TEST_P(AnswerE2E, TheTerminalIsGivenBackOnceTheAnswerIsRead) {
     const AnswerRow &row = GetParam();
     if (row.old_report) put_file("missing.txt", "old report\r\n");
     const EndlessCaptions captions;
-    PtyRun run(dir.path(), row.args);
+    PtyRun run(dir.path(), row.args, [&captions] { captions.enter(); });
     ASSERT_TRUE(run.wait_for(row.question));
     ASSERT_TRUE(wait_for_program_mode(run));
     run.type(row.answer);

@@ -26,7 +26,7 @@ TEST(Closefl, ClosesCaptionsAndFlushesTheReportEvenWhenCaptionsAreClosed) {
 
 TEST(Closefl, AFailureStaysPendingAndStopsTheLaterSteps) {
     ScratchDir dir;
-    ::symlink("/dev/full", "missing.txt");
+    device_node("/dev/full", "missing.txt");
     put_file("c.txt", "x\n");
     host::TEXTFILE captions;
     host::TEXTFILE report;

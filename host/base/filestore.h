@@ -13,13 +13,39 @@ namespace host {
 
 /// Why an open was refused although the system would have allowed it: in a folder that
 /// other users may write, what they planted must not lead the program to their choice of
-/// file.
+/// file, and a link found in a folder must not lead the program out of it.
 enum class Refusal {
     none,         // not refused
     foreign_link, // a symbolic link on the way belongs to another user (nor to root)
-    hard_links,   // in a folder others may write, the file has other names (hard links)
-    foreign_file  // in a sticky folder, the file to be replaced belongs to another user
+    hard_links,   // in a folder others may write, the file, or a link on the way, has other
+                  // names (hard links)
+    foreign_file, // in a sticky folder, the file to be replaced belongs to another user
+    leaves_folder // a link found in a folder leads out of it (a folder received from others)
 };
+
+/// The words of a refusal, in the two places the program says it.
+struct RefusalWords {
+    std::string_view said;  // what the name is said to be after it in the run's stop line
+                            // ("is a link of another user")
+    std::string_view named; // what the name is called in a complaint ("a link of another user")
+};
+
+/// The words of why; both empty for none. No error.
+constexpr RefusalWords refusal_words(Refusal why) {
+    switch (why) {
+    case Refusal::foreign_link:
+        return {"is a link of another user", "a link of another user"};
+    case Refusal::hard_links:
+        return {"has other names (hard links)", "a file with other names (hard links)"};
+    case Refusal::foreign_file:
+        return {"belongs to another user", "a file of another user"};
+    case Refusal::leaves_folder:
+        return {"is a link that leads out of the folder", "a link that leads out of the folder"};
+    case Refusal::none:
+        break;
+    }
+    return {};
+}
 
 /// How a store's operation ended.
 struct FileOutcome {

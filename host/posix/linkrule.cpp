@@ -34,7 +34,7 @@ RuleOpen refused_open(Refusal why) {
 
 } // namespace
 
-RuleOpen open_by_rule(const std::string &name, int flags) {
+RuleOpen open_by_rule(const std::string &name, int flags, LastLink last) {
     int err = ELOOP;
     Walked w = walk_name(AT_FDCWD, name, false);
     for (int walks = 0; walks < max_walks; ++walks) {
@@ -50,7 +50,7 @@ RuleOpen open_by_rule(const std::string &name, int flags) {
             // The last component is a link (or became one since it was looked at): judged and
             // followed before anything is opened.
             if (err == ELOOP) {
-                w = walk_on(std::move(w));
+                w = walk_on(std::move(w), last);
                 continue;
             }
             break;
@@ -77,8 +77,9 @@ RuleOpen open_by_rule(const std::string &name, int flags) {
 }
 
 Walked target_by_rule(const std::string &name, bool follow_last) {
-    Walked t = walk_on(walk_name(AT_FDCWD, name, false), follow_last);
-    t = walk_on(std::move(t), false); // a link that names a folder itself ends at its "."
+    Walked t =
+        walk_on(walk_name(AT_FDCWD, name, false), follow_last ? LastLink::beneath : LastLink::kept);
+    t = walk_on(std::move(t), LastLink::kept); // a link that names a folder itself ends at its "."
     if (t.err != 0 || t.refused != Refusal::none || !t.exists) return t;
     if (const Refusal why = refusal_of(t.folder.get(), t.st, true); why != Refusal::none) {
         t.folder = OwnedFd();
@@ -89,7 +90,7 @@ Walked target_by_rule(const std::string &name, bool follow_last) {
 
 Refusal rule_refusal(const std::string &name, bool for_writing) {
     if (for_writing) return target_by_rule(name, true).refused;
-    const Walked w = walk_on(walk_name(AT_FDCWD, name, false));
+    const Walked w = walk_on(walk_name(AT_FDCWD, name, false), LastLink::beneath);
     if (w.refused != Refusal::none || w.err != 0 || !w.exists) return w.refused;
     return refusal_of(w.folder.get(), w.st, false);
 }

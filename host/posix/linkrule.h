@@ -1,8 +1,11 @@
-// The rules by which the program reaches a file in a folder that other users may write: a
-// symbolic link on the way is followed only when it belongs to the user who runs the program
-// (or to root), at any depth; there, a file with other names (hard links) is neither read nor
-// written; and in a sticky folder another user's file is not replaced, as the kernel's
-// protected_regular would have it where it is on. A user's own folder is reached as ever.
+// The rules by which the program reaches a file in a folder that other users may write, or
+// that came from someone else: a symbolic link on the way is followed only when it belongs
+// to the user who runs the program (or to root), at any depth; in a folder others may write,
+// a file or link with other names (hard links) is neither read nor written, and in a sticky
+// one another user's file is not replaced, as the kernel's protected_regular would have it
+// where it is on. A text file's name that is a link (a page, the report, the caption file)
+// is followed only beneath the folder it was found in: a folder unpacked from a tar or zip
+// file, or cloned, holds the sender's links as the user's own.
 #pragma once
 
 #include "host/base/filestore.h"
@@ -25,18 +28,21 @@ struct RuleOpen {
 
 /// Opens name with flags (O_RDONLY and what else the caller wants; O_NOFOLLOW is added) under
 /// the rules: the name is walked by walk_name, links followed, and its last component opened
-/// without following, walked again should it have become a link since it was looked at. No
+/// without following, walked on as last says should it be or have become a link since it
+/// was looked at (a picture may be a link anywhere, a text file's is followed beneath). No
 /// error is left pending.
-RuleOpen open_by_rule(const std::string &name, int flags);
+RuleOpen open_by_rule(const std::string &name, int flags, LastLink last = LastLink::followed);
 
 /// Where name leads for writing under the rules, and what is there (exists and st, the last
-/// component not followed): walked as open_by_rule walks it, follow_last as walk_name takes
-/// it, and refused, in a folder others may write, when an existing file there has other
-/// names, and in a sticky folder when it belongs to another user. No error is left pending.
+/// component not followed): walked as open_by_rule walks a text file's name, a link as the
+/// last component followed (beneath its folder) only with follow_last, and refused, in a
+/// folder others may write, when an existing file there has other names, and in a sticky
+/// folder when it belongs to another user. No error is left pending.
 Walked target_by_rule(const std::string &name, bool follow_last);
 
-/// Why the rules would refuse to read name (for_writing false) or to replace it (true); none
-/// when they would not, also when the name cannot be reached at all. No error.
+/// Why the rules would refuse to read the text file name (for_writing false) or to replace
+/// it (true); none when they would not, also when the name cannot be reached at all. No
+/// error.
 Refusal rule_refusal(const std::string &name, bool for_writing);
 
 } // namespace host

@@ -77,6 +77,34 @@ TEST_F(LinkRule, SharedFoldersRefuseOtherNamesAndStickyFoldersOtherUsersFiles) {
     }
 }
 
+// What a page's name is when it is no file: a folder, or the user's own link to the folder
+// that holds it, is a folder whatever its link count says, in a sticky folder too; a link to
+// the folder above leads out of it.
+TEST_F(LinkRule, APageThatIsAFolderIsAFolderAndOneAboveLeadsOut) {
+    ASSERT_EQ(::mkdir("tmp", 01777), 0);
+    ASSERT_EQ(::chmod("tmp", 01777), 0);
+    ASSERT_EQ(::mkdir("tmp/folder.htm", 0755), 0);
+    ASSERT_EQ(::symlink(".", "tmp/here.htm"), 0);
+    ASSERT_EQ(::symlink("..", "tmp/above.htm"), 0);
+    const struct {
+        const char *name;
+        host::Refusal refused;
+        std::string cause; // what the failed open leaves pending, when not refused
+    } cases[] = {
+        {"tmp/folder.htm", host::Refusal::none, "tmp/folder.htm: Is a directory"},
+        {"tmp/here.htm", host::Refusal::none, "tmp/here.htm: Is a directory"},
+        {"tmp/above.htm", host::Refusal::leaves_folder, ""},
+    };
+    for (const auto &c : cases) {
+        host::TEXTFILE f;
+        host::ASSIGN(f, c.name);
+        host::unchecked::REWRITE(f);
+        EXPECT_EQ(host::refusal(f), c.refused) << c.name;
+        EXPECT_EQ(host::pending_io() == 0 ? "" : host::pending_cause(), c.cause) << c.name;
+        host::IORESULT();
+    }
+}
+
 // The user's own page link, swapped with another user's link to a file of the user's again
 // and again while pages are written: the pages land at the own link's target or are refused,
 // and the other file is never changed.

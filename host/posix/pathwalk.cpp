@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace host {
 
@@ -48,6 +49,73 @@ Walked failed(int err) {
     return w;
 }
 
+Walked refused(Refusal why) {
+    Walked w;
+    w.refused = why;
+    return w;
+}
+
+// Walks the components rest from the folder start, links followed as walk_name follows them.
+// Held beneath start, a walk keeps every folder it entered open, and ".." goes back to the
+// one before instead of asking the kernel for the folder's parent: each folder is then one
+// reached by going down from start, whatever is renamed meanwhile, and the walk cannot come
+// out anywhere else.
+Walked walk_parts(OwnedFd start, std::deque<std::string> rest, bool follow_last, bool beneath) {
+    std::vector<OwnedFd> entered; // the folders entered, start first: beneath, every one on
+                                  // the way down; else only the one the walk is in
+    entered.push_back(std::move(start));
+    int links = 0;
+    for (;;) {
+        OwnedFd &folder = entered.back();
+        if (rest.empty()) return {std::move(folder), ".", 0, Refusal::none}; // the folder itself
+        const std::string part = std::move(rest.front());
+        rest.pop_front();
+        const bool last = rest.empty();
+        if (beneath && part == "..") {
+            if (entered.size() == 1) return refused(Refusal::leaves_folder);
+            entered.pop_back();
+            continue;
+        }
+        if (last && !follow_last) return {std::move(folder), part, 0, Refusal::none};
+        // O_PATH with O_NOFOLLOW opens a link itself: its owner and target are then the link's
+        // for good, whatever is renamed over its name meanwhile.
+        OwnedFd next(::openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (next.get() < 0) {
+            // A last component that is not there yet is a file to be made.
+            if (last && errno == ENOENT)
+                return {std::move(folder), part, 0, Refusal::none, true, false, {}};
+            return failed(errno);
+        }
+        if (::fstat(next.get(), &st) != 0) return failed(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (!trusted_owner(st.st_uid)) return refused(Refusal::foreign_link);
+            // A second name of the user's link, in a folder others may write, is theirs to
+            // have made there, as a second name of a file is.
+            if (st.st_nlink > 1 && shared_folder(folder.get())) return refused(Refusal::hard_links);
+            std::string target;
+            if (++links > max_links) return failed(ELOOP);
+            if (!read_link(next.get(), target)) return failed(errno);
+            std::deque<std::string> more = components(target);
+            rest.insert(rest.begin(), more.begin(), more.end());
+            if (target.starts_with('/')) {
+                if (beneath) return refused(Refusal::leaves_folder);
+                entered.clear();
+                entered.push_back(open_folder(AT_FDCWD, "/"));
+                if (entered.back().get() < 0) return failed(errno);
+            }
+            continue;
+        }
+        if (last) return {std::move(folder), part, 0, Refusal::none, true, true, st};
+        if (!S_ISDIR(st.st_mode)) return failed(ENOTDIR);
+        if (beneath) {
+            entered.push_back(std::move(next));
+        } else {
+            folder = std::move(next);
+        }
+    }
+}
+
 } // namespace
 
 OwnedFd &OwnedFd::operator=(OwnedFd &&other) noexcept {
@@ -68,60 +136,21 @@ bool trusted_owner(uid_t owner) {
 
 Walked walk_name(int at, std::string_view name, bool follow_last) {
     if (name.empty()) return failed(ENOENT);
-    std::deque<std::string> rest = components(name);
     // The current folder needs no descriptor of its own: the program never changes it.
-    OwnedFd folder = name.front() == '/' ? open_folder(AT_FDCWD, "/")
-                     : at == AT_FDCWD    ? OwnedFd(AT_FDCWD)
-                                         : OwnedFd(::fcntl(at, F_DUPFD_CLOEXEC, 0));
-    if (folder.get() == -1) return failed(errno);
-    int links = 0;
-    for (;;) {
-        if (rest.empty()) return {std::move(folder), ".", 0, Refusal::none}; // the folder itself
-        const std::string part = std::move(rest.front());
-        rest.pop_front();
-        const bool last = rest.empty();
-        if (last && !follow_last) return {std::move(folder), part, 0, Refusal::none};
-        // O_PATH with O_NOFOLLOW opens a link itself: its owner and target are then the link's
-        // for good, whatever is renamed over its name meanwhile.
-        OwnedFd next(::openat(folder.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st {};
-        if (next.get() < 0) {
-            // A last component that is not there yet is a file to be made.
-            if (last && errno == ENOENT)
-                return {std::move(folder), part, 0, Refusal::none, true, false, {}};
-            return failed(errno);
-        }
-        if (::fstat(next.get(), &st) != 0) return failed(errno);
-        if (S_ISLNK(st.st_mode)) {
-            if (!trusted_owner(st.st_uid)) {
-                Walked w;
-                w.refused = Refusal::foreign_link;
-                return w;
-            }
-            std::string target;
-            if (++links > max_links) return failed(ELOOP);
-            if (!read_link(next.get(), target)) return failed(errno);
-            std::deque<std::string> more = components(target);
-            rest.insert(rest.begin(), more.begin(), more.end());
-            if (target.starts_with('/')) {
-                folder = open_folder(AT_FDCWD, "/");
-                if (folder.get() < 0) return failed(errno);
-            }
-            continue;
-        }
-        if (last) return {std::move(folder), part, 0, Refusal::none, true, true, st};
-        if (!S_ISDIR(st.st_mode)) return failed(ENOTDIR);
-        folder = std::move(next);
-    }
+    OwnedFd start = name.front() == '/' ? open_folder(AT_FDCWD, "/")
+                    : at == AT_FDCWD    ? OwnedFd(AT_FDCWD)
+                                        : OwnedFd(::fcntl(at, F_DUPFD_CLOEXEC, 0));
+    if (start.get() == -1) return failed(errno);
+    return walk_parts(std::move(start), components(name), follow_last, false);
 }
 
-Walked walk_on(Walked w, bool follow) {
+Walked walk_on(Walked w, LastLink how) {
     if (w.err != 0 || w.refused != Refusal::none || w.looked) return w;
     w.looked = true;
     w.exists = ::fstatat(w.folder.get(), w.last.c_str(), &w.st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!w.exists && errno != ENOENT) w.err = errno;
-    if (!follow || !w.exists || !S_ISLNK(w.st.st_mode)) return w;
-    return walk_name(w.folder.get(), w.last, true);
+    if (how == LastLink::kept || !w.exists || !S_ISLNK(w.st.st_mode)) return w;
+    return walk_parts(std::move(w.folder), {w.last}, true, how == LastLink::beneath);
 }
 
 bool folder_status(int fd, struct stat &st) {

@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -102,6 +104,98 @@ TEST_F(PathWalk, EndsAtWhatIsMissingOrAtTooManyLinks) {
     link_to("loop", "loop");
     EXPECT_EQ(host::walk_name(AT_FDCWD, "loop", true).err, ELOOP);
     EXPECT_EQ(host::walk_name(AT_FDCWD, "", true).err, ENOENT);
+}
+
+// A text file's link is followed only beneath the folder it was found in: back out of
+// every folder it entered and no further, never by an absolute target, and every link met
+// on the way held to the same folder. Trusted or not is judged as ever.
+TEST_F(PathWalk, ALinkHeldBeneathItsFolderStaysInIt) {
+    link_to("dir/sub/file", "within");
+    link_to("dir/../dir/./sub/file", "down_and_up");
+    link_to("within", "chain_within");
+    link_to("../x", "out");
+    link_to(("../" + std::filesystem::path(scratch.path()).filename().string() + "/secret").c_str(),
+            "out_and_back");
+    link_to((scratch.path() + "/secret").c_str(), "absolute_inside");
+    link_to("out", "chain_out");
+    link_to("../../secret", "dir/sub/up");
+    link_to("secret", "theirs", true);
+    link_to(".", "here");
+    const struct {
+        const char *name;
+        std::string reaches;   // the content reached, when the walk goes on
+        host::Refusal refused; // or why it does not
+    } cases[] = {
+        {"within", "file", host::Refusal::none},
+        {"down_and_up", "file", host::Refusal::none},
+        {"chain_within", "file", host::Refusal::none},
+        {"out", "", host::Refusal::leaves_folder},
+        {"out_and_back", "", host::Refusal::leaves_folder},
+        {"absolute_inside", "", host::Refusal::leaves_folder},
+        {"chain_out", "", host::Refusal::leaves_folder},
+        {"dir/sub/up", "", host::Refusal::leaves_folder}, // its folder is dir/sub
+        {"theirs", "", host::Refusal::foreign_link},
+    };
+    for (const auto &c : cases) {
+        const host::Walked w =
+            host::walk_on(host::walk_name(AT_FDCWD, c.name, false), host::LastLink::beneath);
+        EXPECT_EQ(w.err, 0) << c.name;
+        EXPECT_EQ(w.refused, c.refused) << c.name;
+        if (c.refused == host::Refusal::none) {
+            EXPECT_EQ(reached(w), c.reaches) << c.name;
+        }
+    }
+    const host::Walked here =
+        host::walk_on(host::walk_name(AT_FDCWD, "here", false), host::LastLink::beneath);
+    EXPECT_EQ(here.refused, host::Refusal::none);
+    EXPECT_EQ(here.last, ".");
+    // Followed as a folder part is, the same link leads where it points.
+    EXPECT_EQ(reached(host::walk_on(host::walk_name(AT_FDCWD, "dir/sub/up", false))), "secret");
+}
+
+// The walk's bounds, met exactly: a link target longer than the first read of it takes
+// whole, and as many links as the kernel follows but not one more.
+TEST_F(PathWalk, TakesLongTargetsWholeAndFollowsFortyLinksButNotFortyOne) {
+    for (const std::size_t length : {256U, 353U}) {
+        std::string target = length % 2 == 0 ? "dir/sub/file" : "dir//sub/file";
+        while (target.size() < length)
+            target.insert(0, "./");
+        ASSERT_EQ(target.size(), length);
+        const std::string name = "long" + std::to_string(length);
+        link_to(target.c_str(), name.c_str());
+        const host::Walked w = host::walk_name(AT_FDCWD, name, true);
+        EXPECT_EQ(w.err, 0) << length;
+        EXPECT_EQ(reached(w), "file") << length;
+    }
+    for (const int links : {host::max_links, host::max_links + 1}) {
+        const std::string chain = "chain" + std::to_string(links) + "_";
+        for (int i = 1; i <= links; ++i) {
+            const std::string to = i == links ? "dir/sub/file" : chain + std::to_string(i + 1);
+            link_to(to.c_str(), (chain + std::to_string(i)).c_str());
+        }
+        const host::Walked w = host::walk_name(AT_FDCWD, chain + "1", true);
+        EXPECT_EQ(w.err, links > host::max_links ? ELOOP : 0) << links;
+    }
+}
+
+// Root's links are every user's to trust, as the system's own are; a third user's are not.
+TEST_F(PathWalk, AnotherUserTrustsRootsLinks) {
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    link_to("dir/sub/file", "roots");
+    link_to("dir/sub/file", "strangers", true);
+    const auto walked_as_another_user = [](const char *name) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(stranger + 1) != 0 || ::setuid(stranger + 1) != 0) ::_exit(3);
+            const host::Walked w = host::walk_name(AT_FDCWD, name, true);
+            ::_exit(w.err != 0 ? 2 : w.refused == host::Refusal::none ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(walked_as_another_user("roots"), 0);
+    EXPECT_EQ(walked_as_another_user("strangers"), 1);
 }
 
 // Another user swaps a link of theirs with the user's own, over and over, while the user

@@ -100,7 +100,7 @@ constexpr int open_flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 class PosixFiles final : public FileStore {
   public:
     FileOutcome open_input(const std::string &name, FileHandle &h) override {
-        RuleOpen r = open_by_rule(name, O_RDONLY | open_flags);
+        RuleOpen r = open_by_rule(name, O_RDONLY | open_flags, LastLink::beneath);
         if (r.refused != Refusal::none) return refusal(r.refused);
         if (r.fd < 0) return failure(r.err, IoOp::open, name);
         h = {};
@@ -156,7 +156,7 @@ class PosixFiles final : public FileStore {
 
     bool is_open_as(FileHandle &h, std::string_view opened_as, std::string_view name) override {
         if (same_name(opened_as, name)) return true;
-        const Walked w = walk_on(walk_name(AT_FDCWD, name, false));
+        const Walked w = walk_on(walk_name(AT_FDCWD, name, false), LastLink::beneath);
         if (w.err != 0 || w.refused != Refusal::none) return false;
         // A file being replaced has its name only once it is complete: until then its name
         // and folder tell it.
@@ -177,6 +177,13 @@ class PosixFiles final : public FileStore {
     // temporary name that replaces it whole at the commit (only where nothing bears the name
     // with only_new); a device in place.
     static FileOutcome open_writing(const std::string &name, bool only_new, FileHandle &h) {
+        // A new file is never made through a link, but a link in its place is named for what
+        // the rules see in it (one leading out of the folder, another user's) before it is
+        // called a file that exists.
+        if (only_new) {
+            if (const Refusal why = rule_refusal(name, true); why != Refusal::none)
+                return refusal(why);
+        }
         Walked t = target_by_rule(name, !only_new);
         if (t.refused != Refusal::none) return refusal(t.refused);
         if (t.err != 0) return failure(t.err, IoOp::create, name);

@@ -275,7 +275,7 @@ TEST_F(TextFile, ALinkOfAnotherUserIsNeitherOpenedNorChanged) {
 }
 
 TEST_F(TextFile, AFullDeviceFailsWhenTheBufferReachesIt) {
-    ::symlink("/dev/full", "full.htm");
+    device_node("/dev/full", "full.htm");
     host::TEXTFILE f;
     host::ASSIGN(f, "full.htm");
     host::REWRITE(f);

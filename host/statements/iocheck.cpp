@@ -15,20 +15,6 @@ namespace {
 
 FailureReport form = FailureReport::io_error; // how failures are reported now
 
-// What the rules of a shared folder refused a file for, as a complaint says it.
-std::string_view refusal_words(Refusal why) {
-    switch (why) {
-    case Refusal::foreign_link:
-        return "a link of another user";
-    case Refusal::hard_links:
-        return "a file with other names (hard links)";
-    case Refusal::foreign_file:
-    case Refusal::none:
-        break;
-    }
-    return "a file of another user";
-}
-
 } // namespace
 
 ComplaintReports::ComplaintReports() : before_(form) {
@@ -43,9 +29,12 @@ FailureReport failure_report() {
     return form;
 }
 
+std::string refusal_reason(Refusal why) {
+    return std::string(refusal_words(why).named) + ", not used";
+}
+
 void complain_of_refusal(std::string_view name, Refusal why) {
-    end_program(
-        2, error_line(printable(name) + ": " + std::string(refusal_words(why)) + ", not used"));
+    end_program(2, error_line(printable(name) + ": " + refusal_reason(why)));
 }
 
 std::uint32_t statement_id(const char *file, unsigned line) {

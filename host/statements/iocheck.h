@@ -5,6 +5,7 @@
 #include "host/base/ioresult.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <version>
 #ifdef __cpp_lib_source_location
@@ -60,6 +61,10 @@ FailureReport failure_report();
 /// Writes the report of the pending error for the statement at `at` and ends the program,
 /// as IOCHECK describes.
 [[noreturn]] void report_io_error(Site at);
+
+/// Why a name was refused, as a complaint gives the reason: the refusal's named words and
+/// ", not used" ("a link of another user, not used"). No error.
+std::string refusal_reason(Refusal why);
 
 /// Ends the program (status 2) with the complaint that the rules of a shared folder refused
 /// name for why: "snapleaf: NAME: a link of another user, not used".

@@ -14,26 +14,12 @@ namespace {
 [[noreturn]] void stop_at_refusal(std::string_view name, Refusal why, Site at) {
     if (failure_report() == FailureReport::complaint) complain_of_refusal(name, why);
     end_line(at);
-    WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name), " ", refusal_text(why),
+    WRITELN(FirstPiece(bell, at), "ERROR -- ", printable(name), " ", refusal_words(why).said,
             " -- not used");
     HALT(0);
 }
 
 } // namespace
-
-std::string_view refusal_text(Refusal why) {
-    switch (why) {
-    case Refusal::foreign_link:
-        return "is a link of another user";
-    case Refusal::hard_links:
-        return "has other names (hard links)";
-    case Refusal::foreign_file:
-        return "belongs to another user";
-    case Refusal::none:
-        break;
-    }
-    return {};
-}
 
 void refuse_by_rules(const std::string &name, bool for_writing, Site at) {
     if (const Refusal why = rule_refusal(name, for_writing); why != Refusal::none)

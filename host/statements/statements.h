@@ -106,15 +106,12 @@ void REWRITE(TEXTFILE &f, Site at = here());
 /// anything has that name. A name that the rules refuse ends the run as REWRITE says.
 bool create_new(TEXTFILE &f, Site at = here());
 
-/// The words for a refusal, as the run's and --check's messages say them ("is a link of
-/// another user"); empty for none.
-std::string_view refusal_text(Refusal why);
-
-/// When the rules of a shared folder refuse name for reading (for_writing false) or to be
-/// replaced (a link of another user on the way, other names, another user's file in a sticky
-/// folder), ends the run (status 0) with the bell and "ERROR -- NAME " and refusal_text " --
-/// not used" on a line of its own; a failure of that console output ends it with the error
-/// report. While failures are reported as complaints, ends it with complain_of_refusal.
+/// When the rules refuse name for reading (for_writing false) or to be replaced (a link of
+/// another user on the way, one that leads out of its folder, other names, another user's
+/// file in a sticky folder), ends the run (status 0) with the bell and "ERROR -- NAME ", the
+/// refusal's said words and " -- not used" on a line of its own; a failure of that console
+/// output ends it with the error report. While failures are reported as complaints, ends it
+/// with complain_of_refusal.
 void refuse_by_rules(const std::string &name, bool for_writing, Site at = here());
 
 /// Reads the next line of f into line (see unchecked::READLN).
