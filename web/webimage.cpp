@@ -4,6 +4,8 @@
 
 #include <glib-object.h>
 #include <vips/vips.h>
+// After vips.h, which it needs.
+#include <vips/vector.h>
 
 #include <memory>
 #include <utility>
@@ -156,6 +158,11 @@ std::string start_image_library(const char *program) {
     vips_concurrency_set(1);
     vips_type_map_all(VIPS_TYPE_OPERATION, never_cached, nullptr);
     vips_cache_set_max(0);
+    // The code that liborc compiles for the vector paths of a resample is given back to its
+    // one list of code without a lock: two workers freeing theirs at once break that list
+    // (a crash in orc_code_free, or the heap's own checks, some runs in a hundred). The plain
+    // C paths of the same operations share nothing between threads.
+    vips_vector_set_enabled(FALSE);
     return {};
 }
 
