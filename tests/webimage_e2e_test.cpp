@@ -6,14 +6,12 @@
 #include "tests/ptydriver.h"
 #include "tests/testjpeg.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sys/resource.h>
 
 using namespace testing_support;
-using testing::HasSubstr;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "web/copyplan.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace web {
 
@@ -17,8 +18,8 @@ CopyPlan plan_copy(int width, int height, int box_width, int box_height) {
     // The fitted size, rounded as a resample rounds it; at least one pixel each way.
     const double fit = std::min(
         {1.0, static_cast<double>(box_width) / width, static_cast<double>(box_height) / height});
-    const int fitted_width = std::max(1, static_cast<int>(width * fit + 0.5));
-    const int fitted_height = std::max(1, static_cast<int>(height * fit + 0.5));
+    const int fitted_width = std::max(1, static_cast<int>(std::lround(width * fit)));
+    const int fitted_height = std::max(1, static_cast<int>(std::lround(height * fit)));
     if (fit >= 1.0) return {1, width, height, false};
     constexpr int scales[] = {8, 4, 2};
     for (const int s : scales) {

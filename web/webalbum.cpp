@@ -110,7 +110,7 @@ std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const Ear
     // As many workers as memory holds when each decodes the largest picture, by its header.
     long long per_worker = 0;
     for (const std::size_t k : to_make) {
-        if (!is_jpeg(names[k])) continue;
+        if (images == nullptr || !is_jpeg(names[k])) continue;
         const host::SourceFile source = host::open_source(names[k]);
         if (source.fd.get() >= 0)
             per_worker = std::max(per_worker, images->decode_bytes(source.fd.get()));
