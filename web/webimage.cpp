@@ -36,8 +36,8 @@ std::string failure() {
 }
 
 // The JPEG of image: optimised baseline, quality 85, no metadata at all (no EXIF, no GPS,
-// no profile, no comment); empty after a failure. Measured on camera pictures, a
-// progressive copy took twice the time to encode and came out a few percent larger.
+// no profile, no comment); empty after a failure. Measured on copies of camera pictures, a
+// progressive one took 2.2 times as long to encode (20 ms against 9) to be 7% smaller.
 std::string encoded(VipsImage *image) {
     void *bytes = nullptr;
     std::size_t length = 0;
