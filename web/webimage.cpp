@@ -52,10 +52,10 @@ std::string encoded(VipsImage *image) {
 // standard error; what makes a picture unusable comes back as its failure.
 void no_warning(const gchar *, GLogLevelFlags, const gchar *, gpointer) {}
 
-// Marks an operation's kind as one libvips never keeps in its cache. A cached operation is
-// dropped by whichever thread next trims the cache, and dropping it gives back the buffers
-// of the worker thread that ran it, from another thread, while that worker uses them: kept
-// out of the cache, every image is made and given back by the one worker that uses it.
+// Marks an operation's kind as one libvips never keeps in its cache. Even with a cache of
+// size 0 an operation enters it and is dropped by whichever thread next trims it, so that
+// what one worker made would be given back by another: kept out of the cache, every image
+// is made and given back by the one worker that uses it.
 void *never_cached(GType type, void *) {
     auto *const kind = static_cast<VipsOperationClass *>(g_type_class_ref(type));
     kind->flags = static_cast<VipsOperationFlags>(kind->flags | VIPS_OPERATION_NOCACHE);
