@@ -2,8 +2,10 @@
 // photographs that the benchmark makes itself (bench/photos.h), in one run:
 //  - 300 pictures from nothing: --web (web copies and thumbnails) against vipsthumbnail on
 //    every core (xargs -P) and against ImageMagick's mogrify, in paired runs that alternate;
-//  - a rerun of --web with nothing changed against a plain run of the same album;
-//  - the peak memory of --web, and its time at 100, 300 and 999 pictures (the largest album).
+//  - a rerun of --web with nothing changed against a plain run of the same album, and one
+//    after a single picture changed;
+//  - the peak memory of --web on 2, 8 and every core (taskset), and its time at 100, 300 and
+//    999 pictures (the largest album).
 // Every run is a process of its own without a terminal, standard input on /dev/null. Before
 // each run the inputs are read once, so that every run finds them in memory alike, and the
 // file system's unwritten data goes to the disk. Prints one table of figures.
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +36,8 @@ constexpr int vips_rounds = 5;                   // paired runs against vipsthum
 constexpr int magick_rounds = 3;                 // paired runs against mogrify, which is slow
 constexpr int rerun_rounds = 11;                 // paired reruns against plain runs
 constexpr int growth_rounds = 3;                 // runs at each size of the growth figures
+constexpr int core_rounds = 3;                   // runs on each number of cores
+constexpr int core_counts[] = {2, 8};            // cores of the memory figures, then all
 constexpr double photo_bytes = 4.6e6;            // room that one photograph takes, at most
 constexpr double output_bytes = 0.6e6;           // room for its web copy and thumbnail
 constexpr double spare_bytes = 1024.0 * 1048576; // room left for everyone else
@@ -305,8 +310,8 @@ int main() {
             const auto [p, v] = paired(vips_rounds, web, vips);
             rows.push_back({"--web from nothing (copies and thumbs)", pictures, p, ""});
             rows.push_back({vips_what, pictures, v,
-                            format("--web takes %.2fx its time (<= 1.10x) ", 1 / v.ratio) +
-                                verdict(1 / v.ratio, 1.10, true) + spread(v, true)});
+                            format("--web takes %.2fx its time (<= 0.70x) ", 1 / v.ratio) +
+                                verdict(1 / v.ratio, 0.70, true) + spread(v, true)});
         } else {
             rows.push_back({vips_what, pictures, alone(vips_rounds, vips), ""});
         }
@@ -323,8 +328,8 @@ int main() {
         if (has_web) {
             const auto [p, m] = paired(magick_rounds, web, magick);
             rows.push_back({what, pictures, m,
-                            format("--web is %.1fx faster (>= 15x) ", m.ratio) +
-                                verdict(m.ratio, 15, false) + spread(m, false)});
+                            format("--web is %.1fx faster (>= 25x) ", m.ratio) +
+                                verdict(m.ratio, 25, false) + spread(m, false)});
         } else {
             rows.push_back({what, pictures, alone(magick_rounds, magick), ""});
         }
@@ -342,10 +347,33 @@ int main() {
         run_once(plain);
         const auto [r, p] = paired(rerun_rounds, rerun, plain);
         rows.push_back({"--web rerun, nothing changed", pictures, r,
-                        format("%.2fx a plain run's time (<= 2.00x) ", 1 / p.ratio) +
-                            verdict(1 / p.ratio, 2.0, true) + spread(p, true)});
+                        format("%.2fx a plain run's time (<= 1.00x) ", 1 / p.ratio) +
+                            verdict(1 / p.ratio, 1.0, true) + spread(p, true)});
         rows.push_back({"plain run (snapleaf bench)", pictures, p, ""});
         bench::remove_folder(plain_album);
+
+        // One picture given a new time: its copies are made again, from one decode.
+        const std::string touched = album + "/" + bench::photo_name(1);
+        const Command one{album, web.argv, [touched] {
+                              const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+                              ::utimensat(AT_FDCWD, touched.c_str(), now, 0);
+                          }};
+        const Figures o = alone(rerun_rounds, one);
+        rows.push_back({"--web rerun, one picture changed", pictures, o,
+                        format("%.2fx the rerun with nothing changed", o.wall / r.wall)});
+
+        // The peak memory on fewer cores: the workers follow the cores the program may use.
+        std::vector<long> counts(std::begin(core_counts), std::end(core_counts));
+        counts.push_back(cores);
+        for (const long n : counts) {
+            if (n > cores) continue;
+            Command limited = web;
+            limited.argv.insert(limited.argv.begin(),
+                                {"taskset", "-c", "0-" + std::to_string(n - 1)});
+            const Figures c = alone(core_rounds, limited);
+            rows.push_back({"--web from nothing, taskset -c 0-" + std::to_string(n - 1), pictures,
+                            c, format("%.1f MiB peak", c.peak_kib / 1024.0)});
+        }
 
         // The sizes in turn, round after round, so that what else the machine does falls on
         // each of them alike.

@@ -51,8 +51,21 @@ void put_jpeg(const std::string &name, const CameraShot &shot) {
     vips_image_set_string(shot_image.get(), "exif-ifd0-Make", "SnapCam");
     vips_image_set_string(shot_image.get(), "exif-ifd3-GPSLatitudeRef", "N");
     vips_image_set_string(shot_image.get(), "exif-ifd3-GPSLatitude", "52/1 31/1 12/1");
-    if (vips_jpegsave(shot_image.get(), name.c_str(), "Q", 90, nullptr) != 0)
+    if (vips_jpegsave(shot_image.get(), name.c_str(), "Q", 90, "interlace", shot.progressive,
+                      nullptr) != 0)
         throw std::runtime_error(vips_error_buffer());
+}
+
+void put_png(const std::string &name) {
+    start();
+    VipsImage *out = nullptr;
+    const Image pixels = checked(out, vips_black(&out, 16, 16, nullptr));
+    void *bytes = nullptr;
+    std::size_t length = 0;
+    if (vips_pngsave_buffer(pixels.get(), &bytes, &length, nullptr) != 0)
+        throw std::runtime_error(vips_error_buffer());
+    const std::unique_ptr<void, decltype(&g_free)> held(bytes, g_free);
+    put_file(name, std::string(static_cast<const char *>(bytes), length));
 }
 
 JpegLook look_at_jpeg(const std::string &name) {

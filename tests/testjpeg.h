@@ -13,6 +13,7 @@ struct CameraShot {
     int height;
     int orientation = 1;
     bool noisy = false;
+    bool progressive = false; ///< its scans progressive, as some cameras and editors write
 };
 
 /// Writes the picture as the JPEG file name; throws when it cannot.
@@ -26,6 +27,10 @@ struct JpegLook {
     bool exif = false;        // it holds an EXIF block
     bool progressive = false; // its scans are progressive
 };
+
+/// Writes a small picture as the PNG file name (whatever its name ends with); throws when it
+/// cannot.
+void put_png(const std::string &name);
 
 /// Looks at the JPEG file name.
 JpegLook look_at_jpeg(const std::string &name);

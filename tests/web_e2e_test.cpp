@@ -72,7 +72,7 @@ constexpr char gif_bytes[] = "GIF89a\x02\x00\x03\x00\x80\x00\x00\xFF\xFF\xFF\x00
 const std::string gif(gif_bytes, sizeof gif_bytes - 1);
 
 // The pictures of a camera beside a GIF: the copies are fitted, turned upright, stripped of
-// every tag, progressive, and the pages give each its true size.
+// every tag, in baseline order, and the pages give each its true size.
 TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     ScratchDir dir;
     put_jpeg("wide.jpg", {.width = 2000, .height = 1000});
@@ -122,7 +122,7 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
         const JpegLook copy = look_at_jpeg("web/" + c.name);
         EXPECT_EQ(std::pair(copy.width, copy.height), std::pair(c.width, c.height)) << c.name;
         EXPECT_FALSE(copy.exif) << c.name;
-        EXPECT_TRUE(copy.progressive) << c.name;
+        EXPECT_FALSE(copy.progressive) << c.name;
         EXPECT_EQ(shown_size(page, c.name), std::pair(c.width, c.height)) << c.name;
         const JpegLook thumb = look_at_jpeg("web/thumbs/" + c.name);
         EXPECT_EQ(std::pair(thumb.width, thumb.height), std::pair(c.thumb_width, c.thumb_height))

@@ -17,6 +17,7 @@
 #include "web/webpages.h"
 #include "web/workers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -107,11 +108,20 @@ std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const Ear
     }
     if (to_make.empty()) return made;
     const ImageLibrary *images = jpeg ? image_library_or_stop() : nullptr;
+    // As many workers as memory holds when each decodes the largest picture, by its header.
+    long long per_worker = 0;
+    for (const std::size_t k : to_make) {
+        if (images == nullptr || !is_jpeg(names[k])) continue;
+        const host::SourceFile source = host::open_source(names[k]);
+        if (source.fd.get() >= 0)
+            per_worker = std::max(per_worker, images->decode_bytes(source.fd.get()));
+    }
     host::ProgressLine progress;
     std::size_t finished = names.size() - to_make.size();
     const std::string of = " of " + std::to_string(names.size());
     run_workers(
         to_make.size(),
+        worker_count(usable_processors(), to_make.size(), per_worker, available_memory()),
         [&](std::size_t i) {
             const std::size_t k = to_make[i];
             return make_copies(folder, images, names[k], made[k]);

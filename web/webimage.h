@@ -11,6 +11,9 @@ inline constexpr int copy_height = 760;
 inline constexpr int copy_width = 1520;
 /// The height of a thumbnail on the contents page.
 inline constexpr int thumb_height = 320;
+/// The most pixels a picture may have: far above any camera's, far below what a few hundred
+/// bytes of a made-up header can claim.
+inline constexpr long long most_pixels = 100'000'000;
 
 /// A JPEG's web copy and thumbnail, encoded.
 struct WebImage {
@@ -28,6 +31,7 @@ struct WebImage {
 struct ImageLibrary {
     std::string (*start)(const char *program);  ///< start_image_library
     std::string (*make)(int fd, WebImage &out); ///< make_web_image
+    long long (*decode_bytes)(int fd);          ///< decode_bytes
     void (*end_thread)();                       ///< end_image_thread
 };
 
@@ -36,16 +40,21 @@ inline constexpr const char *image_module = "snapleaf-web-images.so";
 inline constexpr const char *image_module_entry = "snapleaf_web_images";
 
 /// Starts libvips for workers that each run one picture at a time: one thread of its own per
-/// call and no cache of operations. program is the program's name. Returns an
-/// empty text, or why libvips cannot start.
+/// call, its JPEG loader alone trusted, and no operation ever held in its cache. program is
+/// the program's name. Returns an empty text, or why libvips cannot start.
 std::string start_image_library(const char *program);
 
 /// Decodes the JPEG open for reading on fd (which stays the caller's) and makes its web
 /// copy: fitted within copy_width by copy_height, never enlarged, turned upright by its
-/// EXIF orientation, in sRGB, without metadata, progressive, quality 85; and from the same
-/// pixels its thumbnail, thumb_height high (never enlarged). Returns an empty text, or why
-/// the file cannot be read as a picture (the decoder's first line); out is then unchanged.
+/// EXIF orientation, in sRGB, without metadata, optimised baseline, quality 85; and from the
+/// same pixels its thumbnail, thumb_height high (never enlarged). Returns an empty text, or
+/// why the file is left out: "not a JPEG picture" when it does not begin as one, its size
+/// when it has more than most_pixels, else the decoder's first line; out is then unchanged.
 std::string make_web_image(int fd, WebImage &out);
+
+/// The memory that make_web_image takes for the JPEG open for reading on fd (which stays
+/// the caller's), from its header alone; 0 when it is left out before decoding. No error.
+long long decode_bytes(int fd);
 
 /// Ends libvips' hold on the calling thread, once a worker is done. No error.
 void end_image_thread();

@@ -4,13 +4,43 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <mutex>
+#include <sched.h>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace web {
 
-void run_workers(std::size_t count, const std::function<bool(std::size_t)> &work,
+std::size_t usable_processors() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (::sched_getaffinity(0, sizeof mask, &mask) != 0) return 1;
+    return std::max(1, CPU_COUNT(&mask));
+}
+
+long long available_memory() {
+    std::ifstream info("/proc/meminfo");
+    std::string field;
+    long long kib = 0;
+    while (info >> field >> kib) {
+        if (field == "MemAvailable:") return kib * 1024;
+        info.ignore(64, '\n');
+    }
+    return 0;
+}
+
+std::size_t worker_count(std::size_t processors, std::size_t tasks, long long per_worker,
+                         long long available) {
+    std::size_t workers = std::min(processors, tasks);
+    if (per_worker > 0 && available > 0)
+        workers = std::min(workers, static_cast<std::size_t>(available / 2 / per_worker));
+    return tasks == 0 ? 0 : std::max<std::size_t>(1, workers);
+}
+
+void run_workers(std::size_t count, std::size_t workers,
+                 const std::function<bool(std::size_t)> &work,
                  const std::function<void(std::size_t)> &done,
                  const std::function<void()> &at_exit) {
     std::atomic<std::size_t> next{0};
@@ -19,11 +49,11 @@ void run_workers(std::size_t count, const std::function<bool(std::size_t)> &work
     std::condition_variable changed;
     std::deque<std::size_t> ended; // calls that ended, not yet passed to done
     std::size_t running = 0;       // workers not yet ended
-    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t workers = std::min(cores, count);
+    const std::size_t threads_to_start =
+        count == 0 ? 0 : std::clamp<std::size_t>(workers, 1, count);
     std::vector<std::jthread> threads;
-    running = workers;
-    for (std::size_t w = 0; w < workers; ++w) {
+    running = threads_to_start;
+    for (std::size_t w = 0; w < threads_to_start; ++w) {
         threads.emplace_back([&] {
             for (std::size_t k; !stop && (k = next++) < count;) {
                 if (!work(k)) stop = true;

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <sched.h>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -17,7 +19,7 @@ TEST(Workers, EachTaskRunsOnceAndIsReportedOnTheCallingThread) {
     const std::thread::id caller = std::this_thread::get_id();
     bool elsewhere = false;
     web::run_workers(
-        count,
+        count, 8,
         [&](std::size_t k) {
             ++runs[k];
             return true;
@@ -41,7 +43,7 @@ TEST(Workers, NoTaskStartsAfterOneFails) {
     std::size_t reported = 0;
     constexpr std::size_t count = 10000;
     web::run_workers(
-        count,
+        count, 8,
         [&](std::size_t k) {
             ++started;
             return k != 3;
@@ -54,8 +56,71 @@ TEST(Workers, NoTaskStartsAfterOneFails) {
 TEST(Workers, NothingToDoStartsNoWorker) {
     int ended = 0;
     web::run_workers(
-        0, [](std::size_t) { return true; }, [](std::size_t) {}, [&] { ++ended; });
+        0, 8, [](std::size_t) { return true; }, [](std::size_t) {}, [&] { ++ended; });
     EXPECT_EQ(ended, 0);
+}
+
+// The processors are those the program may run on, as taskset limits them, not all online.
+TEST(Workers, TheProcessorsAreThoseOfTheAffinityMask) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    std::size_t limited = 0;
+    // On a thread of its own, so that the test's own mask stays as it was.
+    std::thread([&] {
+        if (::sched_setaffinity(0, sizeof one, &one) == 0) limited = web::usable_processors();
+    }).join();
+    EXPECT_EQ(limited, 1U);
+    EXPECT_EQ(web::usable_processors(), static_cast<std::size_t>(CPU_COUNT(&all)));
+}
+
+TEST(Workers, TheCountIsBoundByProcessorsTasksAndHalfTheAvailableMemory) {
+    constexpr long long mib = 1LL << 20;
+    const struct {
+        std::size_t processors, tasks;
+        long long per_worker, available;
+        std::size_t workers;
+    } cases[] = {
+        {8, 300, 50 * mib, 16000 * mib, 8},
+        {8, 3, 50 * mib, 16000 * mib, 3},
+        {15, 300, 600 * mib, 4000 * mib, 3},
+        // One picture runs even when memory holds none.
+        {15, 300, 600 * mib, 500 * mib, 1},
+        // Unknown memory or unknown need: the processors alone.
+        {15, 300, 600 * mib, 0, 15},
+        {15, 300, 0, 4000 * mib, 15},
+        {15, 0, 50 * mib, 16000 * mib, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(web::worker_count(c.processors, c.tasks, c.per_worker, c.available), c.workers)
+            << c.processors << " " << c.tasks << " " << c.per_worker << " " << c.available;
+    EXPECT_GT(web::available_memory(), 0);
+}
+
+// Each worker runs on a thread of its own, as many as asked.
+TEST(Workers, AsManyThreadsRunAsAsked) {
+    std::mutex lock;
+    std::set<std::thread::id> seen;
+    std::atomic<int> waiting{0};
+    web::run_workers(
+        3, 3,
+        [&](std::size_t) {
+            // Every task waits for the others: three at once, or none would end.
+            ++waiting;
+            while (waiting < 3)
+                std::this_thread::yield();
+            const std::lock_guard held(lock);
+            seen.insert(std::this_thread::get_id());
+            return true;
+        },
+        [](std::size_t) {}, [] {});
+    EXPECT_EQ(seen.size(), 3U);
 }
 
 } // namespace
