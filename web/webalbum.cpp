@@ -7,6 +7,7 @@
 #include "host/base/utf8char.h"
 #include "host/posix/companionmodule.h"
 #include "host/posix/localename.h"
+#include "host/posix/machine.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
 #include "util/blanks.h"
@@ -121,7 +122,8 @@ std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const Ear
     const std::string of = " of " + std::to_string(names.size());
     run_workers(
         to_make.size(),
-        worker_count(usable_processors(), to_make.size(), per_worker, available_memory()),
+        worker_count(host::usable_processors(), to_make.size(), per_worker,
+                     host::available_memory()),
         [&](std::size_t i) {
             const std::size_t k = to_make[i];
             return make_copies(folder, images, names[k], made[k]);

@@ -4,32 +4,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
-#include <sched.h>
-#include <string>
 #include <thread>
 #include <vector>
 
 namespace web {
-
-std::size_t usable_processors() {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (::sched_getaffinity(0, sizeof mask, &mask) != 0) return 1;
-    return std::max(1, CPU_COUNT(&mask));
-}
-
-long long available_memory() {
-    std::ifstream info("/proc/meminfo");
-    std::string field;
-    long long kib = 0;
-    while (info >> field >> kib) {
-        if (field == "MemAvailable:") return kib * 1024;
-        info.ignore(64, '\n');
-    }
-    return 0;
-}
 
 std::size_t worker_count(std::size_t processors, std::size_t tasks, long long per_worker,
                          long long available) {

@@ -8,14 +8,6 @@
 
 namespace web {
 
-/// The processors the calling thread may run on (its affinity mask, as taskset sets it),
-/// at least 1. No error.
-std::size_t usable_processors();
-
-/// The memory the machine can still give without swapping (MemAvailable), in bytes; 0 when
-/// it cannot be known. No error.
-long long available_memory();
-
 /// How many workers run tasks: one per processor, no more than tasks, and no more than half
 /// of the available memory holds when each worker takes per_worker bytes (no memory bound
 /// when available or per_worker is 0); at least 1 when there is a task. No error.

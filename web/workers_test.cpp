@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <sched.h>
 #include <set>
 #include <thread>
 #include <vector>
@@ -60,26 +59,6 @@ TEST(Workers, NothingToDoStartsNoWorker) {
     EXPECT_EQ(ended, 0);
 }
 
-// The processors are those the program may run on, as taskset limits them, not all online.
-TEST(Workers, TheProcessorsAreThoseOfTheAffinityMask) {
-    cpu_set_t all;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &all)) {
-            CPU_SET(cpu, &one);
-            break;
-        }
-    std::size_t limited = 0;
-    // On a thread of its own, so that the test's own mask stays as it was.
-    std::thread([&] {
-        if (::sched_setaffinity(0, sizeof one, &one) == 0) limited = web::usable_processors();
-    }).join();
-    EXPECT_EQ(limited, 1U);
-    EXPECT_EQ(web::usable_processors(), static_cast<std::size_t>(CPU_COUNT(&all)));
-}
-
 TEST(Workers, TheCountIsBoundByProcessorsTasksAndHalfTheAvailableMemory) {
     constexpr long long mib = 1LL << 20;
     const struct {
@@ -100,7 +79,6 @@ TEST(Workers, TheCountIsBoundByProcessorsTasksAndHalfTheAvailableMemory) {
     for (const auto &c : cases)
         EXPECT_EQ(web::worker_count(c.processors, c.tasks, c.per_worker, c.available), c.workers)
             << c.processors << " " << c.tasks << " " << c.per_worker << " " << c.available;
-    EXPECT_GT(web::available_memory(), 0);
 }
 
 // Each worker runs on a thread of its own, as many as asked.
