@@ -8,6 +8,8 @@
 #include "host/posix/replacement.h"
 #include "host/posix/writeall.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -93,6 +95,78 @@ FileOutcome take_opened(int fd, const struct stat &st, FileHandle &h) {
     return {};
 }
 
+// A page or report is held in memory until its commit, when it is written only if its bytes
+// differ from the file's: a rerun that changes nothing writes nothing. Beyond this size a
+// file is written as it comes.
+constexpr std::size_t most_held = std::size_t{1} << 20;
+
+// A file to replace whole, not yet begun: where its name led, what the walk saw there, and
+// the bytes written so far.
+struct Pending {
+    bool used = false;     // the entry serves an open file
+    OwnedFd folder;        // the folder that holds the name
+    std::string last;      // the name in it
+    bool existed = false;  // a regular file bore the name when it was looked at
+    struct stat seen {};   // that file's status then
+    bool only_new = false; // the name is taken only when nothing bears it
+    std::string held;      // the bytes written, while no replacement is begun
+    int slot = -1;         // the replacement once begun, else -1
+};
+
+// The files being replaced, a few at a time: the text files run on one thread.
+std::array<Pending, 16> pendings;
+
+Pending &pending_of(const FileHandle &h) {
+    return pendings[static_cast<std::size_t>(h.replacement)];
+}
+
+// Ends the entry of h, dropping a replacement begun and not committed.
+void end_pending(FileHandle &h) {
+    Pending &p = pending_of(h);
+    if (p.slot >= 0) drop_replacement(p.slot);
+    p = Pending{};
+    h.replacement = -1;
+}
+
+// Begins the replacement of p and writes what it holds: 0 or errno.
+int begin(Pending &p, FileHandle &h) {
+    const int keep = p.existed ? static_cast<int>(p.seen.st_mode & 07777) : -1;
+    const Begun b = begin_replacement(p.folder.release(), p.last, keep, p.only_new);
+    if (b.fd < 0) return b.err;
+    p.slot = b.slot;
+    h.number = b.fd;
+    const int err = write_all(b.fd, p.held);
+    p.held = std::string();
+    return err;
+}
+
+// A descriptor of the file p's walk saw, open for reading and writing, when it holds exactly
+// the bytes held, else -1. It is opened from the held folder without following a link, and
+// must be the very file the walk saw, with no other name: writing it later, in place, touches
+// nothing else.
+int same_file_already(const Pending &p) {
+    if (!p.existed || p.only_new || p.seen.st_nlink != 1 ||
+        static_cast<std::size_t>(p.seen.st_size) != p.held.size())
+        return -1;
+    const int fd = ::openat(p.folder.get(), p.last.c_str(),
+                            O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat st {};
+    std::string disk(p.held.size() + 1, '\0'); // one byte more tells a longer file
+    std::size_t got = 0;
+    if (::fstat(fd, &st) == 0 && st.st_dev == p.seen.st_dev && st.st_ino == p.seen.st_ino &&
+        S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        for (;;) {
+            const ssize_t n = ::read(fd, disk.data() + got, disk.size() - got);
+            if (n > 0) got += static_cast<std::size_t>(n);
+            if (n == 0 || got == disk.size() || (n < 0 && errno != EINTR)) break;
+        }
+        if (got == p.held.size() && std::string_view(disk).substr(0, got) == p.held) return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
 // Every open: closed in the child of an exec, never the controlling terminal, never waiting
 // (a pipe's open would wait for a partner that may never come).
 constexpr int open_flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -129,21 +203,42 @@ class PosixFiles final : public FileStore {
     }
 
     FileOutcome write(FileHandle &h, std::string_view bytes) override {
+        if (h.replacement >= 0 && pending_of(h).slot < 0) {
+            Pending &p = pending_of(h);
+            if (p.held.size() + bytes.size() <= most_held) {
+                p.held.append(bytes);
+                return {};
+            }
+            if (const int err = begin(p, h); err != 0) return failure(err, IoOp::write);
+        }
         const int err = write_all(h.number, bytes);
         return err == 0 ? FileOutcome{} : failure(err, IoOp::write);
     }
 
     FileOutcome commit(FileHandle &h) override {
         if (h.replacement < 0) return {};
-        const int err = commit_replacement(std::exchange(h.replacement, -1));
+        Pending &p = pending_of(h);
+        int err = 0;
+        if (p.slot < 0) {
+            if (const int fd = same_file_already(p); fd >= 0) {
+                // Nothing to write: the file keeps its time and its inode, and what follows
+                // the commit is written to it in place, at its end.
+                h.number = fd;
+                h.identified = false;
+                end_pending(h);
+                return {};
+            }
+            err = begin(p, h);
+        }
+        if (err == 0) err = commit_replacement(std::exchange(p.slot, -1));
+        end_pending(h);
         if (err == EEXIST) return {dos::file_exists, std::strerror(EEXIST)};
         return err == 0 ? FileOutcome{} : failure(err, IoOp::create);
     }
 
     FileOutcome close(FileHandle &h) override {
-        if (h.replacement >= 0) {
-            drop_replacement(std::exchange(h.replacement, -1));
-        }
+        if (h.replacement >= 0) end_pending(h);
+        if (h.number < 0) return {};
         return ::close(h.number) == 0 ? FileOutcome{} : failure(errno, IoOp::close);
     }
 
@@ -200,11 +295,11 @@ class PosixFiles final : public FileStore {
             }
             return take_opened(fd, st, h);
         }
-        const int keep = t.exists ? static_cast<int>(t.st.st_mode & 07777) : -1;
-        const Begun b = begin_replacement(t.folder.release(), t.last, keep, only_new);
-        if (b.fd < 0) return failure(b.err, IoOp::create, name);
-        h.number = b.fd;
-        h.replacement = b.slot;
+        Pending *p = std::find_if(pendings.begin(), pendings.end(),
+                                  [](const Pending &e) { return !e.used; });
+        if (p == pendings.end()) return failure(EMFILE, IoOp::create, name);
+        *p = Pending{true, std::move(t.folder), t.last, t.exists, t.st, only_new, {}, -1};
+        h.replacement = static_cast<int>(p - pendings.begin());
         return {};
     }
 };

@@ -77,6 +77,10 @@ void CLOSE(TEXTFILE &f);
 /// Deletes the file bound to a closed f. Leaves 2, 3 or 5 (a directory) pending.
 void ERASE(TEXTFILE &f);
 
+/// Closes every file open for writing as CLOSE does, committing it, as the end of a run that
+/// ended well does; the first failure is left pending, and the files after it are dropped.
+void commit_open_files();
+
 } // namespace unchecked
 
 /// Binds f to name (relative to the current directory), of any length; opens nothing. No error.
@@ -102,8 +106,8 @@ bool is_open_as(const TEXTFILE &f, std::string_view name);
 void use_file_store(FileStore *store);
 
 /// A text file variable: a bound name and, while open, the file of a store and a buffer,
-/// reached only through the operations above. Destroying an open one flushes, commits and
-/// closes it, any failure ignored.
+/// reached only through the operations above. Destroying an open one closes it without a
+/// commit: a file being replaced is dropped, and its name keeps what it held.
 class TEXTFILE {
   public:
     TEXTFILE() = default;
@@ -123,6 +127,7 @@ class TEXTFILE {
     friend void unchecked::FLUSH(TEXTFILE &f);
     friend void unchecked::CLOSE(TEXTFILE &f);
     friend void unchecked::ERASE(TEXTFILE &f);
+    friend void unchecked::commit_open_files();
     friend void ASSIGN(TEXTFILE &f, std::string_view name);
     friend const std::string &name_of(const TEXTFILE &f);
     friend Refusal refusal(const TEXTFILE &f);
@@ -137,6 +142,8 @@ class TEXTFILE {
     bool ready(Mode want) const;
     void refuse(Mode want) const;
     void reopen(Mode mode, Open how);
+    void enlist();
+    void delist();
 
     std::string name_;                // the bound name, whole
     FileStore *store_ = nullptr;      // the store the file is open in, while open
@@ -149,6 +156,9 @@ class TEXTFILE {
     std::size_t pos_ = 0;         // input: next byte to hand out; output: bytes held
     std::size_t end_ = 0;         // input: bytes valid in buf_
     bool drained_ = false;        // input: the file has given its last byte
+    // The files open for writing, linked through them, for the end of the run to commit.
+    TEXTFILE *prev_ = nullptr; // the one opened before, while listed
+    TEXTFILE *next_ = nullptr; // the one opened after, while listed
 };
 
 } // namespace host
