@@ -7,6 +7,7 @@
 #include "host/base/printable.h"
 #include "host/base/utf8char.h"
 #include "host/posix/pathinfo.h"
+#include "host/posix/replacement.h"
 #include "host/services/console.h"
 #include "host/statements/statements.h"
 #include "util/blanks.h"
@@ -125,6 +126,8 @@ void STARTUP(Run &run, const Options &options) {
         host::HALT(0);
     }
 
+    // The pages and the report are written here: what killed runs left half written goes.
+    host::sweep_temporaries();
     host::ASSIGN(run.MFL, MFN);
     host::REWRITE(run.MFL);
     // The new report replaces the old one whole and is there from now on, empty: what the run

@@ -473,3 +473,30 @@ TEST(ReplacementE2E, ARunThatFailsWithAPageOpenLeavesThatPageAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs hung up at the pause, one after another on the same folder, leave no temporary file;
+// and each run sweeps the temporary files that killed runs of its user left, but not those
+// of a run still going, nor another user's.
+TEST(ReplacementE2E, HungUpRunsLeaveNoTemporaryFileAndSweepDeadRunsLeftovers) {
+    ScratchDir dir;
+    put_file("trip.txt", captions + "\r\nB.JPG not there\r\n");
+    put_file("A.JPG", "");
+    const std::string live = ".trip.htm." + std::to_string(::getpid()) + "-1.tmp";
+    put_file(".trip.htm.99999-1.tmp", "dead run's");
+    put_file(".theirs.htm.99999-1.tmp", "another user's");
+    ASSERT_EQ(::chown(".theirs.htm.99999-1.tmp", 1501, 1501), 0);
+    put_file(live, "live run's");
+    for (int n = 0; n < 12; ++n) {
+        std::filesystem::remove("missing.txt"); // no question about the old report
+        PtyRun run(dir.path(), {"trip"});
+        ASSERT_TRUE(run.wait_for(pause_prompt)) << run.shown();
+        run.hang_up();
+        EXPECT_EQ(run.finish(), 128 + SIGHUP);
+        EXPECT_THAT(hidden_files(),
+                    ::testing::UnorderedElementsAre("./" + live, "./.theirs.htm.99999-1.tmp"));
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ctime>
+#include <fcntl.h>
 #include <string_view>
 #include <sys/types.h>
 
@@ -43,7 +44,7 @@ void drop_all_replacements() noexcept;
 /// (".NAME.PID-N.tmp", a process killed before it could remove them): regular files of the
 /// running user only, never the files of a live process or another user. One listing of the
 /// folder, plus a look at each name of that form; best effort, no error.
-void sweep_temporaries(int folder);
+void sweep_temporaries(int folder = AT_FDCWD);
 
 /// Writes bytes whole as last in the folder open as folder (which stays the caller's): a
 /// replacement, given the modification time *mtime when mtime is not null, committed once
