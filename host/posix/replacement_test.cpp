@@ -140,7 +140,7 @@ TEST(Replacement, LeftoversOfTheSamePidAndFailedRenamesLeaveNoMark) {
 TEST(Replacement, ASignalAtAnyMomentLeavesNoTemporaryFile) {
     ScratchDir dir;
     put_file("page.htm", "old");
-    for (int child = 0; child < 40; ++child) {
+    for (int child = 0; child < 300; ++child) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -150,7 +150,7 @@ TEST(Replacement, ASignalAtAnyMomentLeavesNoTemporaryFile) {
                 ::_exit(0);
             };
             ::sigaction(SIGALRM, &sa, nullptr);
-            const itimerval when{{0, 0}, {0, 200 + 37 * child}};
+            const itimerval when{{0, 0}, {0, 100 + 13 * child}};
             ::setitimer(ITIMER_REAL, &when, nullptr);
             for (;;)
                 if (host::replace_whole(AT_FDCWD, "page.htm", "new", nullptr) != 0) ::_exit(1);
