@@ -145,8 +145,7 @@ int begin(Pending &p, FileHandle &h) {
 // must be the very file the walk saw, with no other name: writing it later, in place, touches
 // nothing else.
 int same_file_already(const Pending &p) {
-    if (!p.existed || p.only_new || p.seen.st_nlink != 1 ||
-        static_cast<std::size_t>(p.seen.st_size) != p.held.size())
+    if (!p.existed || p.only_new || static_cast<std::size_t>(p.seen.st_size) != p.held.size())
         return -1;
     const int fd = ::openat(p.folder.get(), p.last.c_str(),
                             O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -287,7 +287,6 @@ void sweep_temporaries(int folder) {
     static const pid_t self = ::getpid();
     static const uid_t user = ::geteuid();
     while (const dirent *e = ::readdir(listing)) {
-        if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN) continue;
         const pid_t owner = temporary_owner(e->d_name);
         if (owner == 0 || owner == self) continue;
         if (::kill(owner, 0) == 0 || errno != ESRCH) continue; // running, or not known
