@@ -126,13 +126,13 @@ void STARTUP(Run &run, const Options &options) {
         host::HALT(0);
     }
 
-    // The pages and the report are written here: what killed runs left half written goes.
-    host::sweep_temporaries();
     host::ASSIGN(run.MFL, MFN);
     host::REWRITE(run.MFL);
     // The new report replaces the old one whole and is there from now on, empty: what the run
     // finds stays in it even when the run fails.
     host::FLUSH(run.MFL);
+    // The pages are written here too: what killed runs left half written goes.
+    host::sweep_temporaries();
     // Again: a link to a report that did not exist resolves only now; nothing is lost yet.
     refuse_report_as_captions(run);
     run.MCOUNT = 0;
