@@ -43,6 +43,18 @@ struct FileHandle {
     std::string last;                // file's name in it; empty last when not known
 };
 
+/// An open file and the name it was opened as, for look_for_writing.
+struct OpenFile {
+    FileHandle *handle;    // the open file
+    std::string_view name; // the name it was opened as
+};
+
+/// Where a name to be written leads.
+struct WriteTarget {
+    int open_file = -1;          // the index of the open file it denotes, -1 for none
+    bool pipe_or_socket = false; // it is a pipe or socket, no file to write
+};
+
 /// What text files need of the files under them. Every operation reports its failure in its
 /// outcome and leaves nothing pending. The file system's store serves the files that the
 /// end of the program closes, when other static objects are gone already: it is never
@@ -71,9 +83,11 @@ class FileStore {
     virtual FileOutcome close(FileHandle &h) = 0;
     /// Deletes name.
     virtual FileOutcome erase(const std::string &name) = 0;
-    /// True when name denotes the file open as h under the name opened_as: the same name, or,
-    /// links followed, the same file.
-    virtual bool is_open_as(FileHandle &h, std::string_view opened_as, std::string_view name) = 0;
+    /// What name, about to be opened for writing, leads to, from one look that the
+    /// open_output of name that follows at once takes as its own: a pipe or socket, or the
+    /// file of one of open (the same name, or, links followed, the same file).
+    virtual WriteTarget look_for_writing(const std::string &name,
+                                         std::span<const OpenFile> open) = 0;
 
   protected:
     ~FileStore() = default;

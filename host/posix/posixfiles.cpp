@@ -113,8 +113,42 @@ struct Pending {
     int slot = -1;         // the replacement once begun, else -1
 };
 
+// Storage that is never destroyed: it serves the files that the end of the program closes,
+// after other static objects are gone.
+template <typename T> union Lasting {
+    T value;
+    Lasting() : value() {}
+    Lasting(const Lasting &) = delete;
+    Lasting &operator=(const Lasting &) = delete;
+    ~Lasting() {} // NOLINT(modernize-use-equals-default): a default one would destroy value
+};
+
 // The files being replaced, a few at a time: the text files run on one thread.
-std::array<Pending, 16> pendings;
+Lasting<std::array<Pending, 16>> lasting_pendings;
+std::array<Pending, 16> &pendings = lasting_pendings.value;
+
+// The look at a name that look_for_writing took, for the open of that name that follows.
+struct Look {
+    std::string name; // the name looked at; empty when no look is kept
+    Walked target;    // where it led, as target_by_rule saw it
+};
+Lasting<Look> lasting_look;
+Look &kept = lasting_look.value;
+
+// True when the open file h is the file that the look t found: the same name in the same
+// folder (also for a file still being replaced), or the same file.
+bool denotes(FileHandle &h, const Walked &t) {
+    if (!h.last.empty() && h.last == t.last && same_folder(h, t.folder.get())) return true;
+    if (!t.exists || h.number < 0) return false;
+    // The open file's identity is taken at the first question, since most files are never
+    // asked.
+    if (!h.identified) {
+        struct stat open {};
+        if (::fstat(h.number, &open) != 0) return false;
+        identify(h, open);
+    }
+    return h.volume == t.st.st_dev && h.serial == t.st.st_ino;
+}
 
 Pending &pending_of(const FileHandle &h) {
     return pendings[static_cast<std::size_t>(h.replacement)];
@@ -173,6 +207,7 @@ constexpr int open_flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 class PosixFiles final : public FileStore {
   public:
     FileOutcome open_input(const std::string &name, FileHandle &h) override {
+        kept = Look{}; // a look is taken for the open that follows it at once
         RuleOpen r = open_by_rule(name, O_RDONLY | open_flags);
         if (r.refused != Refusal::none) return refusal(r.refused);
         if (r.fd < 0) return failure(r.err, IoOp::open, name);
@@ -242,28 +277,23 @@ class PosixFiles final : public FileStore {
     }
 
     FileOutcome erase(const std::string &name) override {
+        kept = Look{};
         const Walked w = walk_name(AT_FDCWD, name, false);
         const int gone = w.err != 0 ? -1 : ::unlinkat(w.folder.get(), w.last.c_str(), 0);
         const int err = w.err != 0 ? w.err : errno;
         return gone == 0 ? FileOutcome{} : failure(err, IoOp::erase, name);
     }
 
-    bool is_open_as(FileHandle &h, std::string_view opened_as, std::string_view name) override {
-        if (same_name(opened_as, name)) return true;
-        const Walked w = walk_on(walk_name(AT_FDCWD, name, false));
-        if (w.err != 0 || w.refused != Refusal::none) return false;
-        // A file being replaced has its name only once it is complete: until then its name
-        // and folder tell it.
-        if (!h.last.empty() && h.last == w.last && same_folder(h, w.folder.get())) return true;
-        if (!w.exists) return false;
-        // The open file's identity is taken at the first question, since most files are
-        // never asked.
-        if (!h.identified) {
-            struct stat open {};
-            if (::fstat(h.number, &open) != 0) return false;
-            identify(h, open);
+    WriteTarget look_for_writing(const std::string &name, std::span<const OpenFile> open) override {
+        kept = Look{name, target_by_rule(name, true)};
+        const Walked &t = kept.target;
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            if (same_name(open[i].name, name)) return {static_cast<int>(i), false};
+            if (t.err == 0 && t.refused == Refusal::none && denotes(*open[i].handle, t))
+                return {static_cast<int>(i), false};
         }
-        return h.volume == w.st.st_dev && h.serial == w.st.st_ino;
+        return {-1,
+                t.err == 0 && t.refused == Refusal::none && t.exists && is_pipe_or_socket(t.st)};
     }
 
   private:
@@ -271,7 +301,11 @@ class PosixFiles final : public FileStore {
     // temporary name that replaces it whole at the commit (only where nothing bears the name
     // with only_new); a device in place.
     static FileOutcome open_writing(const std::string &name, bool only_new, FileHandle &h) {
-        Walked t = target_by_rule(name, !only_new);
+        // The look just taken at name, when there is one, is this open's own.
+        Walked t = !only_new && !kept.name.empty() && kept.name == name
+                       ? std::move(kept.target)
+                       : target_by_rule(name, !only_new);
+        kept = Look{};
         if (t.refused != Refusal::none) return refusal(t.refused);
         if (t.err != 0) return failure(t.err, IoOp::create, name);
         if (t.exists && only_new) return {dos::file_exists, std::strerror(EEXIST)};

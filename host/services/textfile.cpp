@@ -132,8 +132,23 @@ bool is_open(const TEXTFILE &f) {
     return f.mode_ != TEXTFILE::Mode::closed;
 }
 
-bool is_open_as(const TEXTFILE &f, std::string_view name) {
-    return f.mode_ != TEXTFILE::Mode::closed && f.store_->is_open_as(f.handle_, f.name_, name);
+WriteTarget look_for_writing(std::string_view name, std::initializer_list<const TEXTFILE *> open) {
+    std::array<OpenFile, 4> files{}; // the open ones among open
+    std::array<int, 4> index{};      // their places in open
+    std::size_t n = 0;
+    int at = 0;
+    for (const TEXTFILE *f : open) {
+        // Only a file open in the store in use can be the file a name of that store leads to.
+        if (n < files.size() && f->mode_ != TEXTFILE::Mode::closed &&
+            f->store_ == &store_in_use()) {
+            files[n] = {&f->handle_, f->name_};
+            index[n++] = at;
+        }
+        ++at;
+    }
+    WriteTarget t = store_in_use().look_for_writing(std::string(name), {files.data(), n});
+    if (t.open_file >= 0) t.open_file = index[static_cast<std::size_t>(t.open_file)];
+    return t;
 }
 
 void use_file_store(FileStore *store) {

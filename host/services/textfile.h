@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -96,9 +97,11 @@ Refusal refusal(const TEXTFILE &f);
 /// True while f is open, for reading or for writing. No error.
 bool is_open(const TEXTFILE &f);
 
-/// True when f is open and name denotes its file: the same name, or, links followed, the same
-/// file. No error.
-bool is_open_as(const TEXTFILE &f, std::string_view name);
+/// What name, about to be opened for writing by a REWRITE that follows at once, leads to, in
+/// the store in use: a pipe or socket, or the file of one of open, the files among them that
+/// are open (the same name, or, links followed, the same file). The REWRITE takes this look
+/// as its own and looks no more. No error.
+WriteTarget look_for_writing(std::string_view name, std::initializer_list<const TEXTFILE *> open);
 
 /// Routes the opens of text files to store (a test double), or back to the file system when
 /// store is null; a file open already stays with the store it was opened in, which must
@@ -132,7 +135,8 @@ class TEXTFILE {
     friend const std::string &name_of(const TEXTFILE &f);
     friend Refusal refusal(const TEXTFILE &f);
     friend bool is_open(const TEXTFILE &f);
-    friend bool is_open_as(const TEXTFILE &f, std::string_view name);
+    friend WriteTarget look_for_writing(std::string_view name,
+                                        std::initializer_list<const TEXTFILE *> open);
 
     using Open = FileOutcome (FileStore::*)(const std::string &, FileHandle &);
 

@@ -370,8 +370,8 @@ TEST_F(TextFile, AFileStaysWithTheStoreItWasOpenedIn) {
         EXPECT_EQ(line, std::string_view("in memory"));
         host::REWRITE(f);
         host::WRITELN(f, "written");
-        EXPECT_TRUE(host::is_open_as(f, "out.txt"));
-        EXPECT_FALSE(host::is_open_as(f, "other.txt"));
+        EXPECT_EQ(host::look_for_writing("out.txt", {&f}).open_file, 0);
+        EXPECT_EQ(host::look_for_writing("other.txt", {&f}).open_file, -1);
         host::CLOSE(f);
         EXPECT_EQ(*files.find("out.txt"), "written\r\n");
         host::unchecked::create_new(f);
