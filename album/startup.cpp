@@ -7,7 +7,6 @@
 #include "host/base/printable.h"
 #include "host/base/utf8char.h"
 #include "host/posix/pathinfo.h"
-#include "host/posix/replacement.h"
 #include "host/services/console.h"
 #include "host/statements/statements.h"
 #include "util/blanks.h"
@@ -131,8 +130,6 @@ void STARTUP(Run &run, const Options &options) {
     // The new report replaces the old one whole and is there from now on, empty: what the run
     // finds stays in it even when the run fails.
     host::FLUSH(run.MFL);
-    // The pages are written here too: what killed runs left half written goes.
-    host::sweep_temporaries();
     // Again: a link to a report that did not exist resolves only now; nothing is lost yet.
     refuse_report_as_captions(run);
     run.MCOUNT = 0;

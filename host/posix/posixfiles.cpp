@@ -185,19 +185,33 @@ int same_file_already(const Pending &p) {
                             O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st {};
-    std::string disk(p.held.size() + 1, '\0'); // one byte more tells a longer file
+    std::string disk(p.held.size(), '\0');
     std::size_t got = 0;
     if (::fstat(fd, &st) == 0 && st.st_dev == p.seen.st_dev && st.st_ino == p.seen.st_ino &&
-        S_ISREG(st.st_mode) && st.st_nlink == 1) {
-        for (;;) {
+        S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        static_cast<std::size_t>(st.st_size) == p.held.size()) {
+        // The size is known: a page is read in one call.
+        while (got < disk.size()) {
             const ssize_t n = ::read(fd, disk.data() + got, disk.size() - got);
             if (n > 0) got += static_cast<std::size_t>(n);
-            if (n == 0 || got == disk.size() || (n < 0 && errno != EINTR)) break;
+            if (n == 0 || (n < 0 && errno != EINTR)) break;
         }
-        if (got == p.held.size() && std::string_view(disk).substr(0, got) == p.held) return fd;
+        if (got == p.held.size() && disk == p.held) return fd;
     }
     ::close(fd);
     return -1;
+}
+
+// Makes the file of p, empty and of a name that nothing bore, in place: an empty file cannot
+// be seen cut. 0 with the descriptor in h, 0 with none for a file that is not such, or errno
+// (EEXIST when the name has been taken since it was looked at).
+int empty_new_file(const Pending &p, FileHandle &h) {
+    if (p.existed || !p.held.empty()) return 0;
+    const int fd = ::openat(p.folder.get(), p.last.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return errno;
+    h.number = fd;
+    return 0;
 }
 
 // Every open: closed in the child of an exec, never the controlling terminal, never waiting
@@ -262,7 +276,13 @@ class PosixFiles final : public FileStore {
                 end_pending(h);
                 return {};
             }
-            err = begin(p, h);
+            err = empty_new_file(p, h);
+            if (err == 0 && h.number >= 0) {
+                end_pending(h);
+                return {};
+            }
+            if (err == EEXIST && !p.only_new) err = 0;
+            if (err == 0) err = begin(p, h);
         }
         if (err == 0) err = commit_replacement(std::exchange(p.slot, -1));
         end_pending(h);

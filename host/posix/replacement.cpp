@@ -9,6 +9,8 @@
 #include <charconv>
 #include <climits>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h> // renameat2
@@ -43,15 +45,6 @@ struct Slot {
 // Every replacement under way: a run has three at most, a web album one a worker.
 std::array<Slot, 64> slots;
 std::atomic<unsigned> counter{0}; // temporary names made so far
-
-// The process's umask, read once while the program starts on its one thread: reading it
-// means setting it, which other threads' new files must not meet.
-mode_t read_umask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-const mode_t new_file_mode = 0666 & ~read_umask(); // what a new file's bits become
 
 // An unnamed file is given its name through its entry in /proc, which needs no privilege;
 // where /proc is not mounted, files are made under a temporary name instead.
@@ -212,9 +205,9 @@ Begun begin_replacement(int folder, std::string_view last, int keep_mode, bool n
         end(*slot);
         return {-1, -1, err};
     }
-    // A replaced file keeps its own permission bits, whatever the umask says.
-    if (keep_mode >= 0 && static_cast<mode_t>(keep_mode) != new_file_mode)
-        ::fchmod(fd, static_cast<mode_t>(keep_mode));
+    // A replaced file keeps its own permission bits, whatever the umask says. (Reading the
+    // umask to spare the call would mean setting it, which other threads' files must not meet.)
+    if (keep_mode >= 0) ::fchmod(fd, static_cast<mode_t>(keep_mode));
     return {static_cast<int>(slot - slots.data()), fd, 0};
 }
 
@@ -276,27 +269,38 @@ pid_t temporary_owner(std::string_view name) {
 
 } // namespace
 
+void sweep_leftover(int folder, const char *name) {
+    // A running process's files are no leftovers, this run's own among them.
+    const pid_t owner = temporary_owner(name);
+    if (owner == 0 || ::kill(owner, 0) == 0 || errno != ESRCH) return;
+    static const uid_t user = ::geteuid();
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != user)
+        return;
+    ::unlinkat(folder, name, 0);
+}
+
 void sweep_temporaries(int folder) {
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return;
-    DIR *listing = ::fdopendir(fd);
-    if (listing == nullptr) {
-        ::close(fd);
-        return;
+    // Read in large batches straight from the system: a folder of a thousand pictures takes
+    // a few calls.
+    alignas(dirent64) std::array<char, 32768> batch;
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, batch.data(), batch.size());
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            dirent64 e{};
+            const std::size_t left = static_cast<std::size_t>(got - at);
+            std::memcpy(&e, batch.data() + at, std::min(sizeof e, left));
+            if (e.d_reclen == 0) break;
+            const char *name = batch.data() + at + offsetof(dirent64, d_name);
+            at += e.d_reclen;
+            sweep_leftover(fd, name);
+        }
     }
-    static const pid_t self = ::getpid();
-    static const uid_t user = ::geteuid();
-    while (const dirent *e = ::readdir(listing)) {
-        const pid_t owner = temporary_owner(e->d_name);
-        if (owner == 0 || owner == self) continue;
-        if (::kill(owner, 0) == 0 || errno != ESRCH) continue; // running, or not known
-        struct stat st {};
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != user)
-            continue;
-        ::unlinkat(fd, e->d_name, 0);
-    }
-    ::closedir(listing);
+    ::close(fd);
 }
 
 int replace_whole(int folder, std::string_view last, std::string_view bytes,

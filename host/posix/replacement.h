@@ -39,11 +39,18 @@ void drop_replacement(int slot);
 /// async-signal-safe. Their later commits do nothing.
 void drop_all_replacements() noexcept;
 
+/// Removes name from the folder open as folder when it is a temporary file that a
+/// replacement of a process no longer running left there (".NAME.PID-N.tmp", a process
+/// killed before it could remove it): a regular file of the running user only, never the file
+/// of a live process or another user. For a listing that the caller makes anyway; best effort,
+/// no error.
+void sweep_leftover(int folder, const char *name);
+
 /// Removes from the folder open as folder (AT_FDCWD for the current one; it stays the
 /// caller's) the temporary files that replacements of a process no longer running left there
 /// (".NAME.PID-N.tmp", a process killed before it could remove them): regular files of the
-/// running user only, never the files of a live process or another user. One listing of the
-/// folder, plus a look at each name of that form; best effort, no error.
+/// running user only, as sweep_leftover judges them. One listing of the folder, plus a look
+/// at each name of that form; best effort, no error.
 void sweep_temporaries(int folder = AT_FDCWD);
 
 /// Writes bytes whole as last in the folder open as folder (which stays the caller's): a
