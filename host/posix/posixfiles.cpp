@@ -162,16 +162,16 @@ void end_pending(FileHandle &h) {
     h.replacement = -1;
 }
 
-// Begins the replacement of p and writes what it holds: 0 or errno.
-int begin(Pending &p, FileHandle &h) {
+// Begins the replacement of p and writes what it holds; the outcome names the failed step.
+FileOutcome begin(Pending &p, FileHandle &h) {
     const int keep = p.existed ? static_cast<int>(p.seen.st_mode & 07777) : -1;
     const Begun b = begin_replacement(p.folder.release(), p.last, keep, p.only_new);
-    if (b.fd < 0) return b.err;
+    if (b.fd < 0) return failure(b.err, IoOp::create);
     p.slot = b.slot;
     h.number = b.fd;
     const int err = write_all(b.fd, p.held);
     p.held = std::string();
-    return err;
+    return err == 0 ? FileOutcome{} : failure(err, IoOp::write);
 }
 
 // A descriptor of the file p's walk saw, open for reading and writing, when it holds exactly
@@ -257,7 +257,7 @@ class PosixFiles final : public FileStore {
                 p.held.append(bytes);
                 return {};
             }
-            if (const int err = begin(p, h); err != 0) return failure(err, IoOp::write);
+            if (const FileOutcome r = begin(p, h); r.code != 0) return r;
         }
         const int err = write_all(h.number, bytes);
         return err == 0 ? FileOutcome{} : failure(err, IoOp::write);
@@ -282,7 +282,12 @@ class PosixFiles final : public FileStore {
                 return {};
             }
             if (err == EEXIST && !p.only_new) err = 0;
-            if (err == 0) err = begin(p, h);
+            if (err == 0) {
+                if (const FileOutcome r = begin(p, h); r.code != 0) {
+                    end_pending(h);
+                    return r;
+                }
+            }
         }
         if (err == 0) err = commit_replacement(std::exchange(p.slot, -1));
         end_pending(h);
@@ -317,9 +322,9 @@ class PosixFiles final : public FileStore {
     }
 
   private:
-    // Opens name for writing from empty: a regular file, or one not there yet, under a
-    // temporary name that replaces it whole at the commit (only where nothing bears the name
-    // with only_new); a device in place.
+    // Opens name for writing from empty: a regular file, or one not there yet, held until the
+    // commit and then, unless the file holds those bytes already, written as a new file that
+    // replaces it whole (only where nothing bears the name with only_new); a device in place.
     static FileOutcome open_writing(const std::string &name, bool only_new, FileHandle &h) {
         // The look just taken at name, when there is one, is this open's own.
         Walked t = !only_new && !kept.name.empty() && kept.name == name
