@@ -222,6 +222,19 @@ TEST_F(TextFile, ACommitOfTheBytesOnDiskWritesOnlyTheFileTheOpenSaw) {
     }
 }
 
+// The look before a page's open is that open's own, and only for the name looked at.
+TEST_F(TextFile, ALookServesOnlyTheOpenOfTheNameLookedAt) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "b.txt");
+    EXPECT_EQ(host::look_for_writing("a.txt", {&f}).open_file, -1);
+    host::REWRITE(f);
+    host::WRITELN(f, "b");
+    host::CLOSE(f);
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(get_file("b.txt"), "b\r\n");
+    EXPECT_FALSE(exists("a.txt"));
+}
+
 TEST_F(TextFile, WrongDirectionAndClosedFilesGiveTheRuntimeNumbers) {
     put_file("in.txt", "x\n");
     host::TEXTFILE f;
