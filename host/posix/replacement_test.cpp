@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <csignal>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/time.h>
