@@ -11,10 +11,10 @@
 
 namespace host {
 
-/// A replacement begun: its slot and the descriptor of its temporary file, open for writing.
+/// A replacement begun: its slot and the descriptor of its new file, open for writing.
 struct Begun {
     int slot = -1; // the replacement's number, -1 on failure
-    int fd = -1;   // the temporary file, -1 on failure
+    int fd = -1;   // the new file (unnamed, or under its temporary name), -1 on failure
     int err = 0;   // errno of a failure
 };
 
@@ -32,11 +32,12 @@ Begun begin_replacement(int folder, std::string_view last, int keep_mode, bool n
 /// must still be open. Nothing for a slot dropped already.
 int commit_replacement(int slot);
 
-/// Removes the temporary file of slot and ends the replacement; its name keeps what it held.
+/// Removes the new file of slot and ends the replacement; its name keeps what it held.
 void drop_replacement(int slot);
 
-/// Removes the temporary file of every replacement under way, as the program dies or fails:
-/// async-signal-safe. Their later commits do nothing.
+/// Removes the temporary file of every replacement under way (an unnamed file has none: it
+/// goes with the process), as the program dies or fails: async-signal-safe. Their later
+/// commits do nothing.
 void drop_all_replacements() noexcept;
 
 /// Removes name from the folder open as folder when it is a temporary file that a
@@ -55,7 +56,8 @@ void sweep_temporaries(int folder = AT_FDCWD);
 
 /// Writes bytes whole as last in the folder open as folder (which stays the caller's): a
 /// replacement, given the modification time *mtime when mtime is not null, committed once
-/// written and closed; on failure dropped, and last keeps what it held. Returns 0 or the
+/// written (and closed, for a file of a temporary name: a network file system may tell a full
+/// disk only then); on failure dropped, and last keeps what it held. Returns 0 or the
 /// errno of the failed step. Safe from several threads at once.
 int replace_whole(int folder, std::string_view last, std::string_view bytes, const timespec *mtime);
 
