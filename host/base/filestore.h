@@ -36,7 +36,7 @@ struct FileHandle {
     bool identified = false;  // volume and serial hold the file's identity
     std::uint64_t volume = 0; // with serial, what tells the file from every other file of its
     std::uint64_t serial = 0; // store (device and inode), taken when first needed
-    int replacement = -1;     // a file written under a temporary name until committed: its
+    int replacement = -1;     // a file that takes its name only when committed: its
                               // store's number for it, -1 for a file written in place
     std::uint64_t folder_volume = 0; // with folder_serial and last, where the name led: the
     std::uint64_t folder_serial = 0; // folder that holds the file, links followed, and the
@@ -64,8 +64,8 @@ class FileStore {
     /// Opens name for reading from its start, without waiting; fills h.
     virtual FileOutcome open_input(const std::string &name, FileHandle &h) = 0;
     /// Opens name for writing from empty, without waiting; fills h. A file that is or will be
-    /// a regular file is written under a temporary name and replaces name whole at commit,
-    /// so that until then name keeps what it held; a device is written in place.
+    /// a regular file replaces name whole at commit, so that until then name keeps what it
+    /// held (a store may hold the bytes until then); a device is written in place.
     virtual FileOutcome open_output(const std::string &name, FileHandle &h) = 0;
     /// Opens name for writing as open_output does, but only when no entry bears it (80 when
     /// one does, also at the commit); fills h.
@@ -75,8 +75,8 @@ class FileStore {
     virtual FileOutcome read(FileHandle &h, std::span<char> into, std::size_t &got) = 0;
     /// Writes all of bytes to the file open as h.
     virtual FileOutcome write(FileHandle &h, std::string_view bytes) = 0;
-    /// Makes what was written to the file open as h the file of its name, when it was written
-    /// under a temporary name; nothing for a file written in place or committed already.
+    /// Makes what was written to the file open as h the file of its name, when it was to
+    /// replace it whole; nothing for a file written in place or committed already.
     virtual FileOutcome commit(FileHandle &h) = 0;
     /// Closes the file open as h, even when the outcome is a failure; a file not committed is
     /// dropped, and its name keeps what it held.

@@ -30,8 +30,9 @@ namespace unchecked {
 void RESET(TEXTFILE &f);
 
 /// Opens f's file for writing from empty, closing it first when open; never waits. A regular
-/// file is written under a temporary name and replaces the old one whole at the first FLUSH
-/// or CLOSE, so that a failure or a kill before leaves the old file as it was. Leaves 3, 4,
+/// file replaces the old one whole at the first FLUSH or CLOSE (and is not written at all
+/// when the old one holds its bytes already), so that a failure or a kill before leaves the
+/// old file as it was; the failure to make it may show only then. Leaves 3, 4,
 /// 5 (a directory, or a file without write permission, even for root) or 152 (a pipe or
 /// socket) pending. A name that the store's rules refuse (as RESET, and another user's file
 /// in a sticky folder) is neither opened nor changed, and refusal(f) then says why.
