@@ -7,7 +7,6 @@
 #include "dirlist/sortfile.h"
 #include "host/base/halt.h"
 #include "host/base/printable.h"
-#include "host/posix/pathinfo.h"
 #include "host/services/console.h"
 #include "host/statements/statements.h"
 #include "htmlpage/htmend.h"
@@ -24,17 +23,16 @@ using host::WRITELN;
 
 // Creating a page replaces its file: one that is the caption file or the report (through a
 // link or a second name) would lose the captions or the report to HTML, and a pipe or socket
-// would hold the open.
+// would hold the open. The look is the one that the page's open then takes as its own.
 void guard_page(const Run &run) {
-    const host::STRING &OFN = run.OFN;
-    const char *refusal =
-        host::is_open_as(run.IFL, OFN)   ? " is the caption file -- page not written"
-        : host::is_open_as(run.MFL, OFN) ? " is the report file -- page not written"
-        : host::is_pipe_or_socket(OFN)   ? " is a pipe or socket, not a file"
-                                         : nullptr;
+    const host::WriteTarget target = host::look_for_writing(run.OFN, {&run.IFL, &run.MFL});
+    const char *refusal = target.open_file == 0   ? " is the caption file -- page not written"
+                          : target.open_file == 1 ? " is the report file -- page not written"
+                          : target.pipe_or_socket ? " is a pipe or socket, not a file"
+                                                  : nullptr;
     if (refusal == nullptr) return;
     host::end_line(); // the progress line may still be open
-    WRITELN(host::bell, "ERROR -- ", host::printable(OFN), refusal);
+    WRITELN(host::bell, "ERROR -- ", host::printable(run.OFN), refusal);
     host::HALT(0);
 }
 

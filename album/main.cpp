@@ -4,8 +4,7 @@
 #include "host/statements/program.h"
 
 int main(int argc, char **argv) {
-    // The run outlives the end of the program's run: what a stop leaves open is closed only
-    // after the end has committed or dropped what the run was writing.
+    // The state of the run and its options, reached by the run's body below.
     album::Run state;
     album::Options options;
     // The command line is read once, here. The options are answered before the run's first

@@ -117,7 +117,7 @@ void album_runs(const std::string &root) {
                 rounds, same_pages(prog, baseline) ? "yes" : "NO");
     const bench::Paired rerun =
         bench::pair_runs(rounds, prog, baseline, baseline_run, bench::settle);
-    bench::print_pair("  rerun, replacing the pages", "baseline", rerun, 1.25);
+    bench::print_pair("  rerun, nothing changed", "baseline", rerun, 0.6);
     // For comparison only: here a rerun right after the last one can be the faster one.
     const bench::Paired at_once =
         bench::pair_runs(rounds, prog, baseline, baseline_run, [](const std::string &) {});
@@ -127,7 +127,23 @@ void album_runs(const std::string &root) {
             bench::remove_with(dir, ".htm");
             bench::settle(dir);
         });
-    bench::print_pair("  fresh run, no pages there", "baseline", fresh, 1.5);
+    bench::print_pair("  fresh run, no pages there", "baseline", fresh, 1.3);
+    // One caption changed before each run: the program rewrites that one page.
+    int change = 0;
+    const bench::Paired one_caption =
+        bench::pair_runs(rounds, prog, baseline, baseline_run, [&change](const std::string &dir) {
+            std::ostringstream read;
+            read << std::ifstream(dir + "/bench.txt", std::ios::binary).rdbuf();
+            std::string text = read.str();
+            const std::size_t at = text.find("IMG0500.JPG ");
+            const std::size_t end = text.find("\r\n", at);
+            text.replace(at, end - at,
+                         std::string("IMG0500.JPG Picture number 500") +
+                             (++change % 2 == 0 ? "" : " changed"));
+            bench::put_file(dir + "/bench.txt", text);
+            bench::settle(dir);
+        });
+    bench::print_pair("  rerun, one caption changed", "baseline", one_caption, 0);
     std::printf("  peak memory %ld KiB\n", std::max(rerun.peak_kib, fresh.peak_kib));
     print_calls("program", prog, {bench::program_path(), "bench"}, root + "/trace");
     print_calls("baseline", baseline, baseline_run, root + "/trace");

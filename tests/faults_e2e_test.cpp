@@ -20,6 +20,7 @@
 #include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <map>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -469,6 +470,92 @@ TEST(ReplacementE2E, ARunThatFailsWithAPageOpenLeavesThatPageAsItWas) {
     }
     EXPECT_GT(whole, 0);
     EXPECT_GT(old, 0);
+    EXPECT_THAT(hidden_files(), ElementsAre());
+}
+
+} // namespace
+
+namespace {
+
+// Runs hung up at the pause, one after another on the same folder, leave no temporary file;
+// and each run sweeps the temporary files that killed runs of its user left, but not those
+// of a run still going, nor another user's.
+TEST(ReplacementE2E, HungUpRunsLeaveNoTemporaryFileAndSweepDeadRunsLeftovers) {
+    ScratchDir dir;
+    put_file("trip.txt", captions + "\r\nB.JPG not there\r\n");
+    put_file("A.JPG", "");
+    const std::string live = ".trip.htm." + std::to_string(::getpid()) + "-1.tmp";
+    put_file(".trip.htm.99999-1.tmp", "dead run's");
+    put_file(".theirs.htm.99999-1.tmp", "another user's");
+    ASSERT_EQ(::chown(".theirs.htm.99999-1.tmp", 1501, 1501), 0);
+    put_file(live, "live run's");
+    for (int n = 0; n < 12; ++n) {
+        std::filesystem::remove("missing.txt"); // no question about the old report
+        PtyRun run(dir.path(), {"trip"});
+        ASSERT_TRUE(run.wait_for(pause_prompt)) << run.shown();
+        run.hang_up();
+        EXPECT_EQ(run.finish(), 128 + SIGHUP);
+        EXPECT_THAT(hidden_files(),
+                    ::testing::UnorderedElementsAre("./" + live, "./.theirs.htm.99999-1.tmp"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each page's inode and modification time, by name.
+std::map<std::string, std::pair<ino_t, timespec>> page_marks() {
+    std::map<std::string, std::pair<ino_t, timespec>> marks;
+    for (const auto &e : std::filesystem::directory_iterator("."))
+        if (e.path().extension() == ".htm") {
+            struct stat st {};
+            if (::stat(e.path().c_str(), &st) == 0)
+                marks[e.path().filename().string()] = {st.st_ino, st.st_mtim};
+        }
+    return marks;
+}
+
+bool same_mark(const std::pair<ino_t, timespec> &a, const std::pair<ino_t, timespec> &b) {
+    return a.first == b.first && a.second.tv_sec == b.second.tv_sec &&
+           a.second.tv_nsec == b.second.tv_nsec;
+}
+
+// A rerun writes only the pages whose bytes change: the others keep their inode and time,
+// which backups and web caches reward; a changed page is replaced whole.
+TEST(ReplacementE2E, ARerunWritesOnlyThePagesThatChange) {
+    ScratchDir dir;
+    const auto album = [](const std::string &fifteenth) {
+        CaptionFile captions("Trip");
+        captions.entries(1, 25, [&fifteenth](int n) {
+            const std::string name = "P" + std::to_string(n) + ".JPG";
+            return Entry{name, n == 15 ? fifteenth : "caption " + std::to_string(n)};
+        });
+        put_file("trip.txt", captions.text());
+    };
+    for (int n = 1; n <= 25; ++n)
+        put_file("P" + std::to_string(n) + ".JPG", "");
+    const auto run_once = [&dir] {
+        PtyRun run(dir.path(), {"trip"});
+        EXPECT_EQ(run.finish(), 0) << run.shown();
+    };
+    album("caption 15");
+    run_once();
+    const auto first = page_marks();
+    ASSERT_EQ(first.size(), 4U); // three pages of items and the closing page
+    const std::string second_page = get_file("trip2.htm");
+    ::usleep(20000); // a page written again would show a later time
+    run_once();
+    const auto rerun = page_marks();
+    for (const auto &[name, mark] : first)
+        EXPECT_TRUE(same_mark(mark, rerun.at(name))) << name << " was written again";
+    album("a new caption");
+    run_once();
+    const auto changed = page_marks();
+    for (const auto &[name, mark] : first)
+        EXPECT_EQ(same_mark(mark, changed.at(name)), name != "trip2.htm") << name;
+    EXPECT_THAT(get_file("trip2.htm"), HasSubstr("a new caption"));
+    EXPECT_EQ(get_file("trip2.htm").size(), second_page.size() - 10 + 13);
     EXPECT_THAT(hidden_files(), ElementsAre());
 }
 

@@ -89,11 +89,16 @@ host::FileOutcome MemoryFiles::erase(const std::string &name) {
     return names_.erase(name) == 0 ? no_such_file : host::FileOutcome{};
 }
 
-bool MemoryFiles::is_open_as(host::FileHandle &h, std::string_view opened_as,
-                             std::string_view name) {
-    if (opened_as == name) return true;
+host::WriteTarget MemoryFiles::look_for_writing(const std::string &name,
+                                                std::span<const host::OpenFile> open) {
     const auto it = names_.find(name);
-    return it != names_.end() && it->second == open_[static_cast<std::size_t>(h.number)].bytes;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        const host::FileHandle &h = *open[i].handle;
+        if (open[i].name == name ||
+            (it != names_.end() && it->second == open_[static_cast<std::size_t>(h.number)].bytes))
+            return {static_cast<int>(i), false};
+    }
+    return {};
 }
 
 } // namespace testing_support

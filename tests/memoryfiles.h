@@ -37,8 +37,8 @@ class MemoryFiles final : public host::FileStore {
     host::FileOutcome commit(host::FileHandle &h) override;
     host::FileOutcome close(host::FileHandle &h) override;
     host::FileOutcome erase(const std::string &name) override;
-    bool is_open_as(host::FileHandle &h, std::string_view opened_as,
-                    std::string_view name) override;
+    host::WriteTarget look_for_writing(const std::string &name,
+                                       std::span<const host::OpenFile> open) override;
 
   private:
     using Bytes = std::shared_ptr<std::string>;

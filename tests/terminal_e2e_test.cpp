@@ -537,6 +537,19 @@ TEST_F(TerminalE2E, ABackgroundRunThatMustAskWaitsForTheForeground) {
     EXPECT_EQ(get_file("missing.txt"), "old");
 }
 
+// Started in the background without a root ("snapleaf &"), the run stops at the root
+// question until "fg", which shows the question again where the user now looks.
+TEST_F(TerminalE2E, TheRootQuestionIsShownAgainOnceTheBackgroundRunComesToTheFront) {
+    put_file("trip.txt", "Trip\r\n");
+    JobRun run(dir.path(), {}, true);
+    ASSERT_TRUE(run.wait_stopped()) << run.shown();
+    ASSERT_TRUE(run.wait_for("Root for file name =")) << run.shown();
+    ASSERT_TRUE(run.foreground());
+    EXPECT_TRUE(run.wait_for("Root for file name =")) << run.shown();
+    run.type("trip\r");
+    EXPECT_EQ(run.finish(), 0) << run.shown();
+}
+
 // Under nohup in the background ("nohup snapleaf trip &") nobody will bring the run to the
 // front to answer: its input has ended, so the pause goes on and the guard takes its
 // default, and the run ends without stopping and without touching the terminal.

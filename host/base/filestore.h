@@ -62,11 +62,23 @@ struct FileHandle {
     bool identified = false;  // volume and serial hold the file's identity
     std::uint64_t volume = 0; // with serial, what tells the file from every other file of its
     std::uint64_t serial = 0; // store (device and inode), taken when first needed
-    int replacement = -1;     // a file written under a temporary name until committed: its
+    int replacement = -1;     // a file that takes its name only when committed: its
                               // store's number for it, -1 for a file written in place
     std::uint64_t folder_volume = 0; // with folder_serial and last, where the name led: the
     std::uint64_t folder_serial = 0; // folder that holds the file, links followed, and the
     std::string last;                // file's name in it; empty last when not known
+};
+
+/// An open file and the name it was opened as, for look_for_writing.
+struct OpenFile {
+    FileHandle *handle;    // the open file
+    std::string_view name; // the name it was opened as
+};
+
+/// Where a name to be written leads.
+struct WriteTarget {
+    int open_file = -1;          // the index of the open file it denotes, -1 for none
+    bool pipe_or_socket = false; // it is a pipe or socket, no file to write
 };
 
 /// What text files need of the files under them. Every operation reports its failure in its
@@ -78,8 +90,8 @@ class FileStore {
     /// Opens name for reading from its start, without waiting; fills h.
     virtual FileOutcome open_input(const std::string &name, FileHandle &h) = 0;
     /// Opens name for writing from empty, without waiting; fills h. A file that is or will be
-    /// a regular file is written under a temporary name and replaces name whole at commit,
-    /// so that until then name keeps what it held; a device is written in place.
+    /// a regular file replaces name whole at commit, so that until then name keeps what it
+    /// held (a store may hold the bytes until then); a device is written in place.
     virtual FileOutcome open_output(const std::string &name, FileHandle &h) = 0;
     /// Opens name for writing as open_output does, but only when no entry bears it (80 when
     /// one does, also at the commit); fills h.
@@ -89,17 +101,19 @@ class FileStore {
     virtual FileOutcome read(FileHandle &h, std::span<char> into, std::size_t &got) = 0;
     /// Writes all of bytes to the file open as h.
     virtual FileOutcome write(FileHandle &h, std::string_view bytes) = 0;
-    /// Makes what was written to the file open as h the file of its name, when it was written
-    /// under a temporary name; nothing for a file written in place or committed already.
+    /// Makes what was written to the file open as h the file of its name, when it was to
+    /// replace it whole; nothing for a file written in place or committed already.
     virtual FileOutcome commit(FileHandle &h) = 0;
     /// Closes the file open as h, even when the outcome is a failure; a file not committed is
     /// dropped, and its name keeps what it held.
     virtual FileOutcome close(FileHandle &h) = 0;
     /// Deletes name.
     virtual FileOutcome erase(const std::string &name) = 0;
-    /// True when name denotes the file open as h under the name opened_as: the same name, or,
-    /// links followed, the same file.
-    virtual bool is_open_as(FileHandle &h, std::string_view opened_as, std::string_view name) = 0;
+    /// What name, about to be opened for writing, leads to, from one look that the
+    /// open_output of name that follows at once takes as its own: a pipe or socket, or the
+    /// file of one of open (the same name, or, links followed, the same file).
+    virtual WriteTarget look_for_writing(const std::string &name,
+                                         std::span<const OpenFile> open) = 0;
 
   protected:
     ~FileStore() = default;

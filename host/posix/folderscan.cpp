@@ -6,6 +6,7 @@
 #include "host/base/wildmatch.h"
 #include "host/posix/fexpand.h"
 #include "host/posix/pathwalk.h"
+#include "host/posix/replacement.h"
 
 #include <cerrno>
 #include <climits>
@@ -23,9 +24,9 @@ namespace {
 // whole is opened a stretch of components at a time. The current folder is read as itself:
 // its name may lead elsewhere by now (a file system mounted over it) or through a folder the
 // user may not search, while the pages and the report are written right here. Null with
-// errno on failure.
-DIR *open_folder(const std::string &folder) {
-    if (folder == current_folder()) return ::opendir(".");
+// errno on failure. here tells that folder is the current folder.
+DIR *open_folder(const std::string &folder, bool here) {
+    if (here) return ::opendir(".");
     if (folder.size() < PATH_MAX) return ::opendir(folder.c_str());
     int at = AT_FDCWD;
     std::string_view rest(folder);
@@ -89,7 +90,10 @@ std::optional<std::uint8_t> attributes(int dirfd, const dirent &e) {
 
 int scan_folder(const std::string &folder, std::span<const std::string_view> patterns,
                 std::uint16_t attr, const FolderMatch &match) {
-    DIR *d = open_folder(folder);
+    // The pages and the report are written in the current folder: its listing also sweeps
+    // what killed runs left half written.
+    const bool here = folder == current_folder();
+    DIR *d = open_folder(folder, here);
     if (d == nullptr) return dos_code(errno, IoOp::opendir, true);
     int code = dos::found;
     for (;;) {
@@ -101,6 +105,7 @@ int scan_folder(const std::string &folder, std::span<const std::string_view> pat
         }
         const std::string_view name(e->d_name);
         if (name == "." || name == "..") continue;
+        if (here && name.starts_with('.')) sweep_leftover(::dirfd(d), e->d_name);
         std::optional<std::uint8_t> found; // judged at the first pattern that it matches
         for (std::size_t k = 0; k < patterns.size(); ++k) {
             if (!wild_match(patterns[k], name)) continue;

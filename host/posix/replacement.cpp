@@ -8,6 +8,10 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h> // renameat2
 #include <sys/stat.h>
@@ -30,7 +34,10 @@ struct Slot {
     std::atomic<int> state{free_slot}; // free_slot, claimed or live; lock-free, so a signal
                                        // handler may read it
     int folder = -1;                   // the folder of both names, owned by the slot
-    Name temp{};                       // the temporary file's name, NUL-terminated
+    int unnamed = -1;                  // the file while it has no name (O_TMPFILE), else -1;
+                                       // the caller's descriptor, which the slot does not own
+    Name temp{};                       // the temporary name, NUL-terminated; empty while none
+                                       // is given
     Name last{};                       // the name it replaces
     bool no_replace = false;           // it takes the name only when nothing bears it
 };
@@ -39,14 +46,12 @@ struct Slot {
 std::array<Slot, 64> slots;
 std::atomic<unsigned> counter{0}; // temporary names made so far
 
-// The process's umask, read once while the program starts on its one thread: reading it
-// means setting it, which other threads' new files must not meet.
-mode_t read_umask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+// An unnamed file is given its name through its entry in /proc, which needs no privilege;
+// where /proc is not mounted, files are made under a temporary name instead.
+bool can_name_unnamed() {
+    static const bool proc = ::access("/proc/self/fd", X_OK) == 0;
+    return proc;
 }
-const mode_t new_file_mode = 0666 & ~read_umask(); // what a new file's bits become
 
 // The temporary name for last (a name, or a subfolder and a name): hidden, beside it, unique
 // to the process and the replacement.
@@ -69,6 +74,15 @@ void temporary_name(Name &temp, std::string_view last) {
     *at = '\0';
 }
 
+// Gives the slot a fresh temporary name. The slot is marked live before the file of that name
+// is made, so that a signal at any moment after removes it; until then the handler, which
+// would find the name half written, passes the slot by.
+void name_slot(Slot &s) {
+    s.state.store(claimed);
+    temporary_name(s.temp, {s.last.data()});
+    s.state.store(live);
+}
+
 void close_folder(int fd) {
     if (fd >= 0) ::close(fd); // AT_FDCWD, the current folder, is no descriptor to close
 }
@@ -76,6 +90,8 @@ void close_folder(int fd) {
 void end(Slot &s) {
     close_folder(s.folder);
     s.folder = -1;
+    s.unnamed = -1;
+    s.temp[0] = '\0';
     s.state.store(free_slot);
 }
 
@@ -87,45 +103,56 @@ Slot *claim() {
     return nullptr;
 }
 
-} // namespace
-
-Begun begin_replacement(int folder, std::string_view last, int keep_mode, bool no_replace) {
-    Slot *slot = last.size() > name_room - 32 ? nullptr : claim();
-    if (slot == nullptr) {
-        close_folder(folder);
-        return {-1, -1, last.size() > name_room - 32 ? ENAMETOOLONG : EMFILE};
-    }
-    for (int tries = 0; tries < 100; ++tries) {
-        temporary_name(slot->temp, last);
-        // The descriptor is closed in the child of an exec, and the open never waits.
-        const int fd =
-            ::openat(folder, slot->temp.data(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            const int err = errno;
-            close_folder(folder);
-            slot->state.store(free_slot);
-            return {-1, -1, err};
-        }
-        // A replaced file keeps its own permission bits, whatever the umask says.
-        if (keep_mode >= 0 && static_cast<mode_t>(keep_mode) != new_file_mode)
-            ::fchmod(fd, static_cast<mode_t>(keep_mode));
-        last.copy(slot->last.data(), last.size());
-        slot->last[last.size()] = '\0';
-        slot->folder = folder;
-        slot->no_replace = no_replace;
-        slot->state.store(live);
-        return {static_cast<int>(slot - slots.data()), fd, 0};
-    }
-    close_folder(folder);
-    slot->state.store(free_slot);
-    return {-1, -1, EEXIST};
+// The folder of last inside the slot's folder: "." or last's subfolder part.
+std::string_view folder_part(std::string_view last) {
+    const std::size_t slash = last.rfind('/');
+    return slash == std::string_view::npos ? std::string_view(".") : last.substr(0, slash);
 }
 
-int commit_replacement(int slot) {
-    Slot &s = slots[static_cast<std::size_t>(slot)];
-    if (s.state.load() != live) return 0;
+// Makes the slot's file without a name where the file system can; -1 with errno otherwise.
+int open_unnamed(const Slot &s) {
+    if (!can_name_unnamed()) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const std::string_view last{s.last.data()};
+    const std::string_view part = folder_part(last);
+    Name folder{};
+    part.copy(folder.data(), part.size());
+    return ::openat(s.folder, folder.data(), O_WRONLY | O_TMPFILE | O_CLOEXEC | O_NOCTTY, 0666);
+}
+
+// Gives the unnamed file of s the name to (its last name, or its temporary one): 0 or errno.
+int link_unnamed(const Slot &s, const char *to) {
+    std::array<char, 32> proc{};
+    constexpr std::string_view prefix = "/proc/self/fd/";
+    char *at = std::copy(prefix.begin(), prefix.end(), proc.data());
+    *std::to_chars(at, proc.data() + proc.size() - 1, s.unnamed).ptr = '\0';
+    return ::linkat(AT_FDCWD, proc.data(), s.folder, to, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+// Commits the unnamed file of s: linked in as its name when nothing bears it, else (unless it
+// may take a free name only) under a temporary name renamed over it. 0 or errno.
+int commit_unnamed(Slot &s) {
+    const int err = link_unnamed(s, s.last.data());
+    if (err != EEXIST || s.no_replace) return err;
+    for (int tries = 0; tries < 100; ++tries) {
+        name_slot(s);
+        if (const int link = link_unnamed(s, s.temp.data()); link == EEXIST) {
+            continue;
+        } else if (link != 0) {
+            return link;
+        }
+        if (::renameat(s.folder, s.temp.data(), s.folder, s.last.data()) == 0) return 0;
+        const int rename = errno;
+        ::unlinkat(s.folder, s.temp.data(), 0);
+        return rename;
+    }
+    return EEXIST;
+}
+
+// Commits the named temporary file of s. 0 or errno, the temporary file removed on failure.
+int commit_named(Slot &s) {
     int err = 0;
     if (s.no_replace) {
         // Fails on any entry of the name, a dangling link included. A file system that cannot
@@ -142,6 +169,52 @@ int commit_replacement(int slot) {
         err = errno;
         ::unlinkat(s.folder, s.temp.data(), 0);
     }
+    return err;
+}
+
+} // namespace
+
+Begun begin_replacement(int folder, std::string_view last, int keep_mode, bool no_replace) {
+    Slot *slot = last.size() > name_room - 32 ? nullptr : claim();
+    if (slot == nullptr) {
+        close_folder(folder);
+        return {-1, -1, last.size() > name_room - 32 ? ENAMETOOLONG : EMFILE};
+    }
+    last.copy(slot->last.data(), last.size());
+    slot->last[last.size()] = '\0';
+    slot->temp[0] = '\0';
+    slot->folder = folder;
+    slot->no_replace = no_replace;
+    slot->unnamed = -1;
+    // The descriptor is closed in the child of an exec, and the open never waits.
+    int fd = open_unnamed(*slot);
+    if (fd >= 0) {
+        slot->unnamed = fd;
+        slot->state.store(live);
+    }
+    // A file system without unnamed files gets a temporary name.
+    const bool named = fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
+    for (int tries = 0; named && tries < 100; ++tries) {
+        name_slot(*slot);
+        fd = ::openat(folder, slot->temp.data(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int err = errno;
+        end(*slot);
+        return {-1, -1, err};
+    }
+    // A replaced file keeps its own permission bits, whatever the umask says. (Reading the
+    // umask to spare the call would mean setting it, which other threads' files must not meet.)
+    if (keep_mode >= 0) ::fchmod(fd, static_cast<mode_t>(keep_mode));
+    return {static_cast<int>(slot - slots.data()), fd, 0};
+}
+
+int commit_replacement(int slot) {
+    Slot &s = slots[static_cast<std::size_t>(slot)];
+    if (s.state.load() != live) return 0;
+    const int err = s.unnamed >= 0 ? commit_unnamed(s) : commit_named(s);
     end(s);
     return err;
 }
@@ -149,7 +222,7 @@ int commit_replacement(int slot) {
 void drop_replacement(int slot) {
     Slot &s = slots[static_cast<std::size_t>(slot)];
     if (s.state.load() != live) return;
-    ::unlinkat(s.folder, s.temp.data(), 0);
+    if (s.temp[0] != '\0') ::unlinkat(s.folder, s.temp.data(), 0);
     end(s);
 }
 
@@ -157,12 +230,77 @@ void drop_all_replacements() noexcept {
     for (Slot &s : slots) {
         int expected = live;
         if (s.state.compare_exchange_strong(expected, claimed)) {
-            ::unlinkat(s.folder, s.temp.data(), 0);
+            // An unnamed file has nothing to remove: it goes with the process.
+            if (s.temp[0] != '\0') ::unlinkat(s.folder, s.temp.data(), 0);
             close_folder(s.folder);
             s.folder = -1;
             // Left claimed: the program is ending, and no later commit may take the slot.
         }
     }
+}
+
+namespace {
+
+// The process id in a temporary name of the form ".NAME.PID-N.tmp", or 0 when name has not
+// that form.
+pid_t temporary_owner(std::string_view name) {
+    constexpr std::string_view ending = ".tmp";
+    if (!name.starts_with('.') || !name.ends_with(ending)) return 0;
+    name.remove_suffix(ending.size());
+    constexpr auto npos = std::string_view::npos;
+    // Takes the digits after the last mark off the end of name; empty when there are none.
+    const auto take_number = [&name](char mark) -> std::string_view {
+        const std::size_t at = name.rfind(mark);
+        if (at == npos) return {};
+        const std::string_view digits = name.substr(at + 1);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != npos) return {};
+        name = name.substr(0, at);
+        return digits;
+    };
+    if (take_number('-').empty()) return 0;
+    const std::string_view pid = take_number('.');
+    if (pid.empty() || name.size() < 2) return 0; // ".", then a name of at least one byte
+    long value = 0;
+    if (std::from_chars(pid.data(), pid.data() + pid.size(), value).ec != std::errc{} ||
+        value <= 0 || value > INT_MAX)
+        return 0;
+    return static_cast<pid_t>(value);
+}
+
+} // namespace
+
+void sweep_leftover(int folder, const char *name) {
+    // A running process's files are no leftovers, this run's own among them.
+    const pid_t owner = temporary_owner(name);
+    if (owner == 0 || ::kill(owner, 0) == 0 || errno != ESRCH) return;
+    static const uid_t user = ::geteuid();
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != user)
+        return;
+    ::unlinkat(folder, name, 0);
+}
+
+void sweep_temporaries(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return;
+    // Read in large batches straight from the system: a folder of a thousand pictures takes
+    // a few calls.
+    alignas(dirent64) std::array<char, 32768> batch;
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, batch.data(), batch.size());
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            dirent64 e{};
+            const std::size_t left = static_cast<std::size_t>(got - at);
+            std::memcpy(&e, batch.data() + at, std::min(sizeof e, left));
+            if (e.d_reclen == 0) break;
+            const char *name = batch.data() + at + offsetof(dirent64, d_name);
+            at += e.d_reclen;
+            sweep_leftover(fd, name);
+        }
+    }
+    ::close(fd);
 }
 
 int replace_whole(int folder, std::string_view last, std::string_view bytes,
@@ -176,7 +314,17 @@ int replace_whole(int folder, std::string_view last, std::string_view bytes,
         const timespec times[2] = {{0, UTIME_OMIT}, *mtime};
         if (::futimens(b.fd, times) != 0) err = errno;
     }
-    // A full disk may show only when the file is closed (on a network file system).
+    // An unnamed file is named through its descriptor, before it is closed; a network file
+    // system, which has no unnamed files, may show a full disk only at the close, before its
+    // temporary name is committed.
+    if (slots[static_cast<std::size_t>(b.slot)].unnamed >= 0) {
+        if (err == 0)
+            err = commit_replacement(b.slot);
+        else
+            drop_replacement(b.slot);
+        ::close(b.fd);
+        return err;
+    }
     if (::close(b.fd) != 0 && err == 0 && errno != EINTR) err = errno;
     if (err != 0) {
         drop_replacement(b.slot);

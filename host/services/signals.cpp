@@ -12,14 +12,16 @@ namespace host {
 
 namespace {
 
-// Installs handler for sig: the signal is held while its handler runs, and system calls it
-// interrupts go on unless restart is false. sigaction may be called from a handler.
-void handle(int sig, void (*handler)(int), bool restart = true) {
+// Installs handler for sig, the one before into *before when it is not null: the signal is
+// held while its handler runs, and system calls it interrupts go on unless restart is false.
+// sigaction may be called from a handler.
+void handle(int sig, void (*handler)(int), bool restart = true,
+            struct sigaction *before = nullptr) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = restart ? SA_RESTART : 0;
-    ::sigaction(sig, &sa, nullptr);
+    ::sigaction(sig, &sa, before);
 }
 
 // The signal is raised again once the handler returns, held until then, with its default
@@ -31,12 +33,6 @@ void fatal(int sig) {
     drop_all_replacements(); // a page cut short by the signal replaces nothing
     handle(sig, SIG_DFL);
     std::raise(sig);
-}
-
-// True when sig was ignored when the program started, as nohup and "trap '' HUP" leave it.
-bool ignored(int sig) {
-    struct sigaction now {};
-    return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
 }
 
 void stop(int sig) {
@@ -67,9 +63,20 @@ void at_exit() {
 
 void install_signals() {
     // A signal the user chose to ignore stays ignored: under nohup the run outlives its
-    // terminal.
+    // terminal. The signals are held while the handlers go in, so that one which was ignored
+    // is never handled meanwhile: putting its ignoring back discards it.
+    sigset_t all;
+    sigemptyset(&all);
     for (const int sig : terminating_signals)
-        if (!ignored(sig)) handle(sig, fatal);
+        sigaddset(&all, sig);
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &all, &before);
+    for (const int sig : terminating_signals) {
+        struct sigaction was {};
+        handle(sig, fatal, true, &was);
+        if (was.sa_handler == SIG_IGN) ::sigaction(sig, &was, nullptr);
+    }
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     handle(SIGTSTP, stop);
     handle(SIGCONT, continued, false);
     // A closed pipe and a write beyond the file-size limit are ordinary write errors.

@@ -15,6 +15,8 @@ namespace host {
 namespace {
 constexpr unsigned char ctrl_z = 26;
 FileStore *routed = nullptr; // the store that text files open in; the file system when null
+TEXTFILE *newest = nullptr;  // the last file opened for writing that is still open; the
+                             // others are linked from it
 
 FileStore &store_in_use() {
     return routed != nullptr ? *routed : file_system_files();
@@ -67,6 +69,23 @@ void TEXTFILE::refuse(Mode want) const {
         set_io_error(dos::not_open_for_output, name_, "File not open for writing");
 }
 
+// Puts the file, just opened for writing, on the list of open files.
+void TEXTFILE::enlist() {
+    prev_ = newest;
+    next_ = nullptr;
+    if (newest != nullptr) newest->next_ = this;
+    newest = this;
+}
+
+// Takes the file, being closed, off the list of open files; nothing for one not on it.
+void TEXTFILE::delist() {
+    if (mode_ != Mode::output) return;
+    if (prev_ != nullptr) prev_->next_ = next_;
+    if (next_ != nullptr) next_->prev_ = prev_;
+    if (newest == this) newest = prev_;
+    prev_ = next_ = nullptr;
+}
+
 // Closes the file when open, then opens the bound name in the store in use, the way how, for
 // mode; nothing while an error is pending. On failure the error is left pending, or the
 // refusal of a link noted.
@@ -86,14 +105,14 @@ void TEXTFILE::reopen(Mode mode, Open how) {
     mode_ = mode;
     pos_ = end_ = 0;
     drained_ = false;
+    if (mode == Mode::output) enlist();
 }
 
 TEXTFILE::~TEXTFILE() {
     if (mode_ == Mode::closed) return;
-    // Best effort at the end of the program: what cannot be written is dropped quietly. A run
-    // that failed has dropped every file it was replacing already.
-    if (mode_ == Mode::output && store_->write(handle_, {buf_.data(), pos_}).code == 0)
-        store_->commit(handle_);
+    // Only a CLOSE, a FLUSH or the end of a run that ended well makes a file its name's: one
+    // given up by a failure or a stop is dropped, wherever it lived.
+    delist();
     store_->close(handle_);
 }
 
@@ -113,8 +132,23 @@ bool is_open(const TEXTFILE &f) {
     return f.mode_ != TEXTFILE::Mode::closed;
 }
 
-bool is_open_as(const TEXTFILE &f, std::string_view name) {
-    return f.mode_ != TEXTFILE::Mode::closed && f.store_->is_open_as(f.handle_, f.name_, name);
+WriteTarget look_for_writing(std::string_view name, std::initializer_list<const TEXTFILE *> open) {
+    std::array<OpenFile, 4> files{}; // the open ones among open
+    std::array<int, 4> index{};      // their places in open
+    std::size_t n = 0;
+    int at = 0;
+    for (const TEXTFILE *f : open) {
+        // Only a file open in the store in use can be the file a name of that store leads to.
+        if (n < files.size() && f->mode_ != TEXTFILE::Mode::closed &&
+            f->store_ == &store_in_use()) {
+            files[n] = {&f->handle_, f->name_};
+            index[n++] = at;
+        }
+        ++at;
+    }
+    WriteTarget t = store_in_use().look_for_writing(std::string(name), {files.data(), n});
+    if (t.open_file >= 0) t.open_file = index[static_cast<std::size_t>(t.open_file)];
+    return t;
 }
 
 void use_file_store(FileStore *store) {
@@ -205,6 +239,7 @@ void CLOSE(TEXTFILE &f) {
     if (output && f.drain()) {
         if (const FileOutcome r = f.store_->commit(f.handle_); r.code != 0) f.fail(r);
     }
+    f.delist();
     FileStore &store = *f.store_;
     f.store_ = nullptr;
     f.mode_ = TEXTFILE::Mode::closed;
@@ -214,6 +249,19 @@ void CLOSE(TEXTFILE &f) {
 void ERASE(TEXTFILE &f) {
     if (pending_io() != 0 || f.mode_ != TEXTFILE::Mode::closed) return;
     if (const FileOutcome r = store_in_use().erase(f.name_); r.code != 0) f.fail(r);
+}
+
+void commit_open_files() {
+    // The oldest first, as the run opened them.
+    TEXTFILE *oldest = newest;
+    while (oldest != nullptr && oldest->prev_ != nullptr)
+        oldest = oldest->prev_;
+    while (oldest != nullptr) {
+        TEXTFILE &f = *oldest;
+        oldest = f.next_;
+        if (pending_io() != 0) return;
+        CLOSE(f);
+    }
 }
 
 } // namespace unchecked

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,9 @@ namespace unchecked {
 void RESET(TEXTFILE &f);
 
 /// Opens f's file for writing from empty, closing it first when open; never waits. A regular
-/// file is written under a temporary name and replaces the old one whole at the first FLUSH
-/// or CLOSE, so that a failure or a kill before leaves the old file as it was. Leaves 3, 4,
+/// file replaces the old one whole at the first FLUSH or CLOSE (and is not written at all
+/// when the old one holds its bytes already), so that a failure or a kill before leaves the
+/// old file as it was; the failure to make it may show only then. Leaves 3, 4,
 /// 5 (a directory, or a file without write permission, even for root) or 152 (a pipe or
 /// socket) pending. A name that the store's rules refuse (as RESET, and another user's file
 /// in a sticky folder) is neither opened nor changed, and refusal(f) then says why.
@@ -77,6 +79,10 @@ void CLOSE(TEXTFILE &f);
 /// Deletes the file bound to a closed f. Leaves 2, 3 or 5 (a directory) pending.
 void ERASE(TEXTFILE &f);
 
+/// Closes every file open for writing as CLOSE does, committing it, as the end of a run that
+/// ended well does; the first failure is left pending, and the files after it are dropped.
+void commit_open_files();
+
 } // namespace unchecked
 
 /// Binds f to name (relative to the current directory), of any length; opens nothing. No error.
@@ -92,9 +98,11 @@ Refusal refusal(const TEXTFILE &f);
 /// True while f is open, for reading or for writing. No error.
 bool is_open(const TEXTFILE &f);
 
-/// True when f is open and name denotes its file: the same name, or, links followed, the same
-/// file. No error.
-bool is_open_as(const TEXTFILE &f, std::string_view name);
+/// What name, about to be opened for writing by a REWRITE that follows at once, leads to, in
+/// the store in use: a pipe or socket, or the file of one of open, the files among them that
+/// are open (the same name, or, links followed, the same file). The REWRITE takes this look
+/// as its own and looks no more. No error.
+WriteTarget look_for_writing(std::string_view name, std::initializer_list<const TEXTFILE *> open);
 
 /// Routes the opens of text files to store (a test double), or back to the file system when
 /// store is null; a file open already stays with the store it was opened in, which must
@@ -102,8 +110,8 @@ bool is_open_as(const TEXTFILE &f, std::string_view name);
 void use_file_store(FileStore *store);
 
 /// A text file variable: a bound name and, while open, the file of a store and a buffer,
-/// reached only through the operations above. Destroying an open one flushes, commits and
-/// closes it, any failure ignored.
+/// reached only through the operations above. Destroying an open one closes it without a
+/// commit: a file being replaced is dropped, and its name keeps what it held.
 class TEXTFILE {
   public:
     TEXTFILE() = default;
@@ -123,11 +131,13 @@ class TEXTFILE {
     friend void unchecked::FLUSH(TEXTFILE &f);
     friend void unchecked::CLOSE(TEXTFILE &f);
     friend void unchecked::ERASE(TEXTFILE &f);
+    friend void unchecked::commit_open_files();
     friend void ASSIGN(TEXTFILE &f, std::string_view name);
     friend const std::string &name_of(const TEXTFILE &f);
     friend Refusal refusal(const TEXTFILE &f);
     friend bool is_open(const TEXTFILE &f);
-    friend bool is_open_as(const TEXTFILE &f, std::string_view name);
+    friend WriteTarget look_for_writing(std::string_view name,
+                                        std::initializer_list<const TEXTFILE *> open);
 
     using Open = FileOutcome (FileStore::*)(const std::string &, FileHandle &);
 
@@ -137,6 +147,8 @@ class TEXTFILE {
     bool ready(Mode want) const;
     void refuse(Mode want) const;
     void reopen(Mode mode, Open how);
+    void enlist();
+    void delist();
 
     std::string name_;                // the bound name, whole
     FileStore *store_ = nullptr;      // the store the file is open in, while open
@@ -149,6 +161,9 @@ class TEXTFILE {
     std::size_t pos_ = 0;         // input: next byte to hand out; output: bytes held
     std::size_t end_ = 0;         // input: bytes valid in buf_
     bool drained_ = false;        // input: the file has given its last byte
+    // The files open for writing, linked through them, for the end of the run to commit.
+    TEXTFILE *prev_ = nullptr; // the one opened before, while listed
+    TEXTFILE *next_ = nullptr; // the one opened after, while listed
 };
 
 } // namespace host

@@ -170,6 +170,71 @@ TEST_F(TextFile, LinesAreWrittenWithCrLfAndReachTheFileOnClose) {
     EXPECT_EQ(host::IORESULT(), 0);
 }
 
+// A file whose bytes are those on disk already is left as it is, and what is written after
+// its commit goes to it in place; but only when it is the file the open saw, with no other
+// name, so that the writes in place reach nothing else.
+TEST_F(TextFile, ACommitOfTheBytesOnDiskWritesOnlyTheFileTheOpenSaw) {
+    const struct {
+        const char *name;
+        int (*meanwhile)(); // between the open and the commit: a file that must not change
+        bool kept;          // the old file is the file of the name afterwards
+    } cases[] = {
+        {"the same file", [] { return -1; }, true},
+        {"a file with a second name",
+         [] {
+             ::link("page.htm", "other.htm");
+             return ::open("other.htm", O_RDONLY);
+         },
+         false},
+        {"a file swapped in meanwhile",
+         [] {
+             put_file("swap.htm", "x\r\n");
+             const int fd = ::open("swap.htm", O_RDONLY);
+             ::rename("swap.htm", "page.htm");
+             return fd;
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        ScratchDir scratch;
+        put_file("page.htm", "x\r\n");
+        host::TEXTFILE f;
+        host::ASSIGN(f, "page.htm");
+        host::REWRITE(f);
+        const int untouched = c.meanwhile();
+        struct stat before {};
+        ASSERT_EQ(::stat("page.htm", &before), 0);
+        host::WRITELN(f, "x");
+        host::FLUSH(f);
+        host::WRITELN(f, "more");
+        host::CLOSE(f);
+        EXPECT_EQ(host::IORESULT(), 0) << c.name;
+        struct stat after {};
+        ASSERT_EQ(::stat("page.htm", &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.kept) << c.name;
+        EXPECT_EQ(get_file("page.htm"), "x\r\nmore\r\n") << c.name;
+        if (untouched >= 0) {
+            std::string bytes(16, '\0');
+            bytes.resize(static_cast<std::size_t>(::pread(untouched, bytes.data(), 16, 0)));
+            EXPECT_EQ(bytes, "x\r\n") << c.name;
+            ::close(untouched);
+        }
+    }
+}
+
+// The look before a page's open is that open's own, and only for the name looked at.
+TEST_F(TextFile, ALookServesOnlyTheOpenOfTheNameLookedAt) {
+    host::TEXTFILE f;
+    host::ASSIGN(f, "b.txt");
+    EXPECT_EQ(host::look_for_writing("a.txt", {&f}).open_file, -1);
+    host::REWRITE(f);
+    host::WRITELN(f, "b");
+    host::CLOSE(f);
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(get_file("b.txt"), "b\r\n");
+    EXPECT_FALSE(exists("a.txt"));
+}
+
 TEST_F(TextFile, WrongDirectionAndClosedFilesGiveTheRuntimeNumbers) {
     put_file("in.txt", "x\n");
     host::TEXTFILE f;
@@ -318,8 +383,8 @@ TEST_F(TextFile, AFileStaysWithTheStoreItWasOpenedIn) {
         EXPECT_EQ(line, std::string_view("in memory"));
         host::REWRITE(f);
         host::WRITELN(f, "written");
-        EXPECT_TRUE(host::is_open_as(f, "out.txt"));
-        EXPECT_FALSE(host::is_open_as(f, "other.txt"));
+        EXPECT_EQ(host::look_for_writing("out.txt", {&f}).open_file, 0);
+        EXPECT_EQ(host::look_for_writing("other.txt", {&f}).open_file, -1);
         host::CLOSE(f);
         EXPECT_EQ(*files.find("out.txt"), "written\r\n");
         host::unchecked::create_new(f);

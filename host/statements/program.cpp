@@ -6,6 +6,7 @@
 #include "host/posix/standardstreams.h"
 #include "host/services/console.h"
 #include "host/services/signals.h"
+#include "host/services/textfile.h"
 #include "host/statements/iocheck.h"
 
 #include <span>
@@ -27,9 +28,11 @@ ProgramEnd run(void (*body)(void *), void *context) {
     return {0, {}};
 }
 
-// The last console line is ended, and output gathered for a file or pipe is passed on:
-// a console that fails only here still ends the run with the I/O error report.
+// The files still open are made their names' files, the last console line is ended, and
+// output gathered for a file or pipe is passed on: a file or a console that fails only here
+// still ends the run with the I/O error report.
 void end_of_run() {
+    unchecked::commit_open_files();
     unchecked::end_line();
     flush_console();
     IOCHECK();
@@ -57,8 +60,7 @@ int run_program(int argc, char **argv, void (*body)(void *), void *context) {
         if (ProgramEnd last = run([](void *) { end_of_run(); }, nullptr); last.status != 0)
             end = std::move(last);
     }
-    // A run that failed replaces no file with what it was writing: the files still open are
-    // closed at the very end, and only a run that ends well commits them.
+    // A run that failed replaces no file with what it was writing, wherever its files live.
     if (end.status != 0) drop_all_replacements();
     flush_console(); // the report of a failure at the end
     IORESULT();      // nothing is left to report a console that failed again
