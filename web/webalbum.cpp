@@ -46,13 +46,18 @@ std::string in_dir(const std::string &dir, std::string_view file) {
     return host::printable(dir + (dir.ends_with('/') ? "" : "/") + std::string(file));
 }
 
-// The album's folder, made when missing and held open, with its thumbs folder; a failure
-// ends the program with status 2.
+// The album's folder, made when missing and held open; a failure ends the program with
+// status 2.
 void open_folder_or_stop(host::OutputFolder &folder, const std::string &dir) {
     if (const int err = folder.open(dir); err != 0)
         album::stop_with(host::printable(dir) + ": " +
                          (err == host::OutputFolder::refused ? "a link of another user, not used"
                                                              : reason_of(err)));
+}
+
+// The thumbs folder, made when missing and held open: only the running user's own folder;
+// anything else ends the program with status 2.
+void hold_thumbs_or_stop(host::OutputFolder &folder, const std::string &dir) {
     if (const int err = folder.hold_subfolder("thumbs"); err != 0)
         album::stop_with(in_dir(dir, "thumbs") + ": " +
                          (err == host::OutputFolder::linked ? "a link, not used"
@@ -166,6 +171,7 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
     host::OutputFolder folder;
     open_folder_or_stop(folder, dir);
     const std::vector<MadeFile> before = earlier_files(folder, dir);
+    hold_thumbs_or_stop(folder, dir);
 
     // Each picture once, however many entries name it.
     std::vector<std::string> names;
