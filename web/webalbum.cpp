@@ -85,10 +85,11 @@ std::vector<MadeFile> earlier_files(const host::OutputFolder &folder, const std:
     if (err == ENOENT || err == ELOOP) return {};
     if (err != 0)
         album::stop_with(in_dir(dir, manifest_name) + ": " +
-                         (err == host::OutputFolder::foreign  ? "a file of another user, not used"
-                          : err == host::OutputFolder::linked ? "a file with other names (hard "
-                                                                "links), not used"
-                                                              : reason_of(err)));
+                         (err == host::OutputFolder::foreign ? "a file of another user, not used"
+                          : err == host::OutputFolder::other_names
+                              ? "a file with other names (hard "
+                                "links), not used"
+                              : reason_of(err)));
     return parse_manifest(text);
 }
 

@@ -194,7 +194,7 @@ int OutputFolder::read_file(const std::string &name, std::string &bytes) const {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (!S_ISREG(st.st_mode)) return EINVAL;
     if (st.st_uid != ::geteuid()) return foreign;
-    if (st.st_nlink != 1) return linked;
+    if (st.st_nlink != 1) return other_names;
     return read_whole(fd, bytes);
 }
 

@@ -58,8 +58,10 @@ class OutputFolder {
     static constexpr int refused = -1;
     /// What hold_subfolder and read_file return for what another user owns.
     static constexpr int foreign = -2;
-    /// What hold_subfolder returns for a link, and read_file for a file of other names.
+    /// What hold_subfolder returns for a link.
     static constexpr int linked = -3;
+    /// What read_file returns for a file that has other names (hard links).
+    static constexpr int other_names = -4;
     /// Makes the folder path (mode 0777 less the umask) when it is missing and opens it; its
     /// name is walked under the rules of a shared folder, so that a link of another user on
     /// the way is not followed. Returns 0, refused for such a link, or the errno that stopped
@@ -87,8 +89,8 @@ class OutputFolder {
     /// no such regular file. No error.
     bool stamp(const std::string &name, FileStamp &out) const;
     /// Reads the regular file name whole into bytes, not following a link and never waiting
-    /// on a pipe. Returns 0; foreign for a file of another user, linked for one that has other
-    /// names (hard links), neither read; or errno (ELOOP for a link, EISDIR, EINVAL for
+    /// on a pipe. Returns 0; foreign for a file of another user, other_names for one that has
+    /// other names (hard links), neither read; or errno (ELOOP for a link, EISDIR, EINVAL for
     /// another kind of file).
     int read_file(const std::string &name, std::string &bytes) const;
     /// Removes the file name (a link itself, never what it names). Returns 0 or errno; a

@@ -242,7 +242,7 @@ TEST(OutputFolder, AFileIsReadOnlyWhenItIsTheUsersOwnRegularFile) {
              put_file("web/m", "mine");
              ASSERT_EQ(::link("web/m", "second"), 0);
          },
-         host::OutputFolder::linked},
+         host::OutputFolder::other_names},
         {"a link", [] { ASSERT_EQ(::symlink("../outside.txt", "web/m"), 0); }, ELOOP},
         {"a pipe", [] { ASSERT_EQ(::mkfifo("web/m", 0600), 0); }, EINVAL},
         {"a folder", [] { std::filesystem::create_directory("web/m"); }, EISDIR},
