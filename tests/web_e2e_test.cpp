@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -191,6 +193,89 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
     EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
 }
 
+// What a rerun must notice, each change after a first run: it makes again what is not
+// current, and only that.
+TEST(WebAlbum, ARerunRemakesWhatIsNotCurrent) {
+    const auto manifest_lines = [](const std::string &start) {
+        const std::string text = get_file("web/.snapleaf-web");
+        int n = 0;
+        for (std::size_t at = 0; (at = text.find("\n" + start, at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    const struct {
+        const char *what;
+        std::vector<std::string> names; // the album's pictures, as the caption file lists them
+        std::function<void()> change;
+        std::function<void()> check;
+    } cases[] = {
+        {.what = "a caption changed to one of the same length",
+         .names = {"a.jpg"},
+         .change =
+             [] {
+                 std::string text = get_file("trip.txt");
+                 text.replace(text.find("Hallo"), 5, "Hello");
+                 put_file("trip.txt", text);
+             },
+         .check = [] { EXPECT_THAT(get_file("web/trip.htm"), HasSubstr(">Hello<")); }},
+        {.what = "a picture replaced and given its old time",
+         .names = {"a.jpg"},
+         .change =
+             [] {
+                 const Stamp old = stamp_of("a.jpg");
+                 put_jpeg("a.jpg", {.width = 320, .height = 240});
+                 const timespec times[2] = {old.mtime, old.mtime};
+                 ASSERT_EQ(::utimensat(AT_FDCWD, "a.jpg", times, 0), 0);
+             },
+         .check = [] { EXPECT_EQ(look_at_jpeg("web/a.jpg").width, 320); }},
+        {.what = "a damaged copy",
+         .names = {"a.jpg"},
+         .change = [] { put_file("web/a.jpg", "damaged"); },
+         .check = [] { EXPECT_EQ(look_at_jpeg("web/a.jpg").width, 640); }},
+        {.what = "a thumbnail an earlier run did not make",
+         .names = {"a.jpg"},
+         .change =
+             [] {
+                 std::string text = get_file("web/.snapleaf-web");
+                 const std::size_t line = text.find("\nthumbs/a.jpg\t");
+                 ASSERT_NE(line, std::string::npos);
+                 text.erase(line + 1, text.find('\n', line + 1) - line);
+                 put_file("web/.snapleaf-web", text);
+                 std::filesystem::remove("web/thumbs/a.jpg");
+             },
+         .check = [] { EXPECT_EQ(look_at_jpeg("web/thumbs/a.jpg").height, 320); }},
+        {.what = "a picture named twice",
+         .names = {"a.jpg", "a.jpg"},
+         .change = [] {},
+         .check =
+             [&] {
+                 EXPECT_EQ(manifest_lines("a.jpg\t"), 1);
+                 EXPECT_EQ(manifest_lines("thumbs/a.jpg\t"), 1);
+             }},
+    };
+    for (const auto &c : cases) {
+        ScratchDir dir;
+        put_jpeg("a.jpg", {.width = 640, .height = 480});
+        put_jpeg("b.jpg", {.width = 640, .height = 480});
+        CaptionFile captions("Trip");
+        for (const std::string &name : c.names)
+            captions.entry({.name = name, .caption = "Hallo"});
+        captions.entry({.name = "b.jpg", .caption = "B"});
+        put_file("trip.txt", captions.text());
+        ASSERT_EQ(web().status, 0) << c.what;
+        const Stamp a = stamp_of("web/a.jpg");
+        const Stamp b = stamp_of("web/b.jpg");
+        c.change();
+        const Outcome r = web();
+        EXPECT_EQ(r.status, 0) << c.what << r.err;
+        c.check();
+        EXPECT_TRUE(same(stamp_of("web/b.jpg"), b)) << c.what;
+        if (c.names.size() > 1) {
+            EXPECT_TRUE(same(stamp_of("web/a.jpg"), a)) << c.what;
+        }
+    }
+}
+
 // A file that is no picture, or only half of one, is left out with a line of its own; the
 // others make the album.
 TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
@@ -215,6 +300,82 @@ TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
               (std::vector<std::string>{".snapleaf-web", "good.jpg", "thumbs", "thumbs/good.jpg",
                                         "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("half.jpg")));
+}
+
+// A little-endian number of the given bytes, as GIF and BMP headers hold them.
+std::string le(unsigned n, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i, n >>= 8)
+        s += static_cast<char>(n & 0xFF);
+    return s;
+}
+
+// A GIF or BMP is copied only when its first bytes are what its name says and its header
+// claims no more pixels than a camera makes; it is copied whole, however long, and a pipe
+// under its name keeps nothing waiting.
+TEST(WebAlbum, AGifOrBmpIsCopiedOnlyWhenItIsWhatItsNameSays) {
+    ScratchDir dir;
+    std::string bmp = "BM" + le(120'054, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(200, 4) +
+                      le(200, 4) + le(1, 2) + le(24, 2) + std::string(24, '\0');
+    for (int i = 0; i < 120'000; ++i)
+        bmp += static_cast<char>(i * 7 % 256);
+    put_file("big.bmp", bmp);
+    put_file("sky.gif", gif);
+    put_file("png.gif", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x02\0\0\0\x03\x08\x02\0\0\0");
+    put_jpeg("photo.jpg", {.width = 64, .height = 48});
+    std::filesystem::rename("photo.jpg", "jpeg.gif");
+    put_file("text.bmp", "a text, no picture\n");
+    put_file("short.bmp", "B");
+    put_file("huge.gif", "GIF89a" + le(30000, 2) + le(30000, 2) + gif.substr(10));
+    ASSERT_EQ(::mkfifo("pipe.gif", 0644), 0);
+    CaptionFile captions("Trip");
+    for (const char *name : {"big.bmp", "sky.gif", "png.gif", "jpeg.gif", "text.bmp", "short.bmp",
+                             "huge.gif", "pipe.gif"})
+        captions.entry({.name = name, .caption = name});
+    put_file("trip.txt", captions.text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "snapleaf: png.gif: not a GIF picture\n"
+                     "snapleaf: jpeg.gif: not a GIF picture\n"
+                     "snapleaf: text.bmp: not a BMP picture\n"
+                     "snapleaf: short.bmp: not a BMP picture\n"
+                     "snapleaf: huge.gif: 30000 by 30000 pixels, more than 100 megapixels\n"
+                     "snapleaf: pipe.gif: Invalid argument\n");
+    EXPECT_EQ(files_in("web"), (std::vector<std::string>{".snapleaf-web", "big.bmp", "sky.gif",
+                                                         "thumbs", "trip.htm", "trip2.htm"}));
+    EXPECT_EQ(get_file("web/big.bmp"), bmp);
+    EXPECT_EQ(shown_size(get_file("web/trip.htm"), "big.bmp"), std::pair(200, 200));
+}
+
+// A long GIF, here a sparse file of 512 MiB, is copied a buffer at a time: the program's
+// memory stays far below the picture's size.
+TEST(WebAlbum, ALongGifIsCopiedInBoundedMemory) {
+    ScratchDir dir;
+    constexpr long long size = 512LL << 20;
+    put_file("long.gif", gif);
+    ASSERT_EQ(::truncate("long.gif", size), 0);
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "long.gif", .caption = "Long"}).text());
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    // The peak of the program alone, measured in a child of the test that runs nothing else.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const Outcome r = web();
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        const long long figures[2] = {r.status, static_cast<long long>(usage.ru_maxrss)};
+        ::_exit(::write(report[1], figures, sizeof figures) == sizeof figures ? 0 : 1);
+    }
+    ::close(report[1]);
+    long long figures[2] = {-1, 0};
+    ASSERT_EQ(::read(report[0], figures, sizeof figures), static_cast<ssize_t>(sizeof figures));
+    ::close(report[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(figures[0], 0);
+    EXPECT_LT(figures[1] * 1024, size / 4) << figures[1] << " KiB at the peak";
+    struct stat st {};
+    ASSERT_EQ(::stat("web/long.gif", &st), 0);
+    EXPECT_EQ(st.st_size, size);
 }
 
 // Another user's link is never followed: not to a picture, nor as the album's folder.
@@ -278,7 +439,8 @@ TEST(WebAlbum, AFolderAndARootAreNeeded) {
 }
 
 // A full disk, here a limit on the size of a file: the album stops at the file that does
-// not fit, naming it; every file finished before is whole and no temporary file is left.
+// not fit, naming it (masked: a name may hold what a terminal obeys); every file finished
+// before is whole and no temporary file is left.
 TEST(WebAlbum, AFullDiskStopsAtTheFileAndKeepsEarlierFilesWhole) {
     ScratchDir dir;
     CaptionFile captions("Trip");
@@ -287,8 +449,9 @@ TEST(WebAlbum, AFullDiskStopsAtTheFileAndKeepsEarlierFilesWhole) {
         put_jpeg(name, {.width = 320, .height = 240});
         captions.entry({.name = name, .caption = "Small"});
     }
-    put_jpeg("big.jpg", {.width = 2000, .height = 1000, .noisy = true});
-    captions.entry({.name = "big.jpg", .caption = "Big"});
+    const std::string big = "big\x1B]0;title\x07\x1B[2J.jpg";
+    put_jpeg(big, {.width = 2000, .height = 1000, .noisy = true});
+    captions.entry({.name = big, .caption = "Big"});
     put_file("trip.txt", captions.text());
     const Outcome r = web([] {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -296,11 +459,11 @@ TEST(WebAlbum, AFullDiskStopsAtTheFileAndKeepsEarlierFilesWhole) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "snapleaf: web/big.jpg: File too large\n");
+    EXPECT_EQ(r.err, "snapleaf: web/big?]0;title??[2J.jpg: File too large\n");
     for (const std::string &name : files_in("web")) {
         EXPECT_THAT(name, Not(HasSubstr(".tmp")));
         if (!name.ends_with(".jpg")) continue;
-        EXPECT_NE(name, "big.jpg");
+        EXPECT_NE(name, big);
         EXPECT_TRUE(look_at_jpeg("web/" + name).read) << name;
         EXPECT_TRUE(get_file("web/" + name).ends_with("\xFF\xD9")) << name;
     }

@@ -37,14 +37,33 @@ bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlie
     return true;
 }
 
-} // namespace
-
-bool is_jpeg(std::string_view name) {
-    if (name.size() < 4) return false;
+// The last four bytes of name, upper-cased: the ending that tells a picture's kind.
+std::string ending_of(std::string_view name) {
+    if (name.size() < 4) return {};
     std::string ending(name.substr(name.size() - 4));
     for (char &c : ending)
         c = static_cast<char>(host::UPCASE(static_cast<unsigned char>(c)));
-    return ending == ".JPG";
+    return ending;
+}
+
+// Why a GIF or BMP with this beginning is left out: it is not what its name says, or its
+// header claims more pixels than any camera makes; empty when it is to be copied.
+std::string unfit(std::string_view name, std::string_view head, PictureSize &size) {
+    const bool gif = ending_of(name) == ".GIF";
+    const bool signed_so =
+        gif ? head.starts_with("GIF87a") || head.starts_with("GIF89a") : head.starts_with("BM");
+    if (!signed_so) return gif ? "not a GIF picture" : "not a BMP picture";
+    size = header_size(head);
+    if (static_cast<long long>(size.width) * size.height > pixel_limit)
+        return std::to_string(size.width) + " by " + std::to_string(size.height) +
+               " pixels, more than " + std::to_string(pixel_limit / 1'000'000) + " megapixels";
+    return {};
+}
+
+} // namespace
+
+bool is_jpeg(std::string_view name) {
+    return ending_of(name) == ".JPG";
 }
 
 bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
@@ -98,14 +117,30 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
         if (!write(thumb, image.thumb)) return false;
         made.files.push_back({thumb, name, source.stamp, image.thumb_width, image.thumb_height});
     } else {
-        std::string bytes;
-        if (const int err = host::read_whole(source.fd.get(), bytes); err != 0) {
+        // Copied as a stream, never whole in memory, and only as much as the picture held
+        // when it was opened: a file that another user keeps growing cannot fill the disk.
+        std::string head;
+        PictureSize size;
+        std::string why;
+        if (const int err = host::read_start(source.fd.get(), 32, head); err != 0)
+            why = reason_of(err);
+        if (why.empty()) why = unfit(name, head, size);
+        if (!why.empty()) {
             made.outcome = PictureCopies::Outcome::left_out;
-            made.reason = reason_of(err);
+            made.reason = std::move(why);
             return true;
         }
-        if (!write(name, bytes)) return false;
-        const PictureSize size = header_size(bytes);
+        host::Copied copied;
+        if (const int err = folder.copy_file(name, source.fd.get(), source.stamp.size,
+                                             source.stamp.mtime_ns, copied);
+            err != 0) {
+            made.outcome = copied.read_failed ? PictureCopies::Outcome::left_out
+                                              : PictureCopies::Outcome::stopped;
+            made.failed = copied.read_failed ? "" : name;
+            made.reason = reason_of(err);
+            return copied.read_failed;
+        }
+        made.written += copied.bytes;
         made.files.push_back({name, name, source.stamp, size.width, size.height});
     }
     made.outcome = PictureCopies::Outcome::made;

@@ -1,7 +1,9 @@
 #include "web/picturesize.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace web {
 
@@ -16,8 +18,9 @@ std::int64_t little(std::string_view bytes, std::size_t offset, std::size_t size
 }
 
 PictureSize positive(std::int64_t width, std::int64_t height) {
-    if (width <= 0 || height <= 0 || width > 1'000'000 || height > 1'000'000) return {};
-    return {static_cast<int>(width), static_cast<int>(height)};
+    if (width <= 0 || height <= 0) return {};
+    constexpr std::int64_t most = std::numeric_limits<int>::max();
+    return {static_cast<int>(std::min(width, most)), static_cast<int>(std::min(height, most))};
 }
 
 } // namespace

@@ -12,8 +12,13 @@ struct PictureSize {
     int height = 0; ///< pixels, 0 when not known
 };
 
+/// The most pixels a picture may have to be published: more than any camera makes, and
+/// far below what a planted header could claim.
+inline constexpr long long pixel_limit = 100'000'000;
+
 /// The size that the header of the GIF or BMP file bytes gives; 0 by 0 when bytes begin
-/// with no header of either that gives a positive size. No error.
+/// with no header of either that gives a positive size; a side beyond an int is given as the
+/// largest int. No error.
 PictureSize header_size(std::string_view bytes);
 
 } // namespace web

@@ -4,6 +4,7 @@
 #include "album/optionstops.h"
 #include "host/base/halt.h"
 #include "host/base/pathparts.h"
+#include "host/base/printable.h"
 #include "host/base/utf8char.h"
 #include "host/posix/companionmodule.h"
 #include "host/posix/localename.h"
@@ -19,6 +20,7 @@
 #include "web/workers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -41,20 +43,30 @@ std::string mebibytes(long long bytes) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
 }
 
-// A file of the album's folder as the user names it: the folder as typed, then the file.
+// A file of the album's folder as the user names it: the folder as typed, then the file,
+// masked for the terminal.
 std::string in_dir(const std::string &dir, std::string_view file) {
-    return dir + (dir.ends_with('/') ? "" : "/") + std::string(file);
+    return host::printable(dir + (dir.ends_with('/') ? "" : "/") + std::string(file));
 }
 
-// The album's folder, made when missing and held open, with its thumbs folder; a failure
-// ends the program with status 2.
+// The album's folder, made when missing and held open; a failure ends the program with
+// status 2.
 void open_folder_or_stop(host::OutputFolder &folder, const std::string &dir) {
     if (const int err = folder.open(dir); err != 0)
-        album::stop_with(dir + ": " +
+        album::stop_with(host::printable(dir) + ": " +
                          (err == host::OutputFolder::refused ? "a link of another user, not used"
                                                              : reason_of(err)));
-    if (const int err = folder.make_folder("thumbs"); err != 0)
-        album::stop_with(in_dir(dir, "thumbs") + ": " + reason_of(err));
+}
+
+// The thumbs folder, made when missing and held open: only the running user's own folder;
+// anything else ends the program with status 2.
+void hold_thumbs_or_stop(host::OutputFolder &folder, const std::string &dir) {
+    if (const int err = folder.hold_subfolder("thumbs"); err != 0)
+        album::stop_with(in_dir(dir, "thumbs") + ": " +
+                         (err == host::OutputFolder::linked ? "a link, not used"
+                          : err == host::OutputFolder::foreign
+                              ? "a folder of another user, not used"
+                              : reason_of(err)));
 }
 
 // Writes a page or the manifest unless the folder holds it as it is already: a rerun that
@@ -66,10 +78,21 @@ int write_unless_same(const host::OutputFolder &folder, const std::string &name,
     return folder.write_file(name, bytes, 0);
 }
 
-// The files the earlier run listed; none when there was none or its manifest is unreadable.
-std::vector<MadeFile> earlier_files(const host::OutputFolder &folder) {
+// The files the earlier run listed: none on a first run, or when a link bore the manifest's
+// name (it is replaced, never followed). Only the running user's own manifest is obeyed;
+// another's, or one that cannot be read, ends the program with status 2 before anything is
+// written or removed.
+std::vector<MadeFile> earlier_files(const host::OutputFolder &folder, const std::string &dir) {
     std::string text;
-    if (folder.read_file(std::string(manifest_name), text) != 0) return {};
+    const int err = folder.read_file(std::string(manifest_name), text);
+    if (err == ENOENT || err == ELOOP) return {};
+    if (err != 0)
+        album::stop_with(in_dir(dir, manifest_name) + ": " +
+                         (err == host::OutputFolder::foreign ? "a file of another user, not used"
+                          : err == host::OutputFolder::other_names
+                              ? "a file with other names (hard "
+                                "links), not used"
+                              : reason_of(err)));
     return parse_manifest(text);
 }
 
@@ -161,7 +184,8 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
 
     host::OutputFolder folder;
     open_folder_or_stop(folder, dir);
-    const std::vector<MadeFile> before = earlier_files(folder);
+    const std::vector<MadeFile> before = earlier_files(folder, dir);
+    hold_thumbs_or_stop(folder, dir);
 
     // Each picture once, however many entries name it.
     std::vector<std::string> names;
@@ -231,7 +255,8 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
     std::snprintf(elapsed, sizeof elapsed, "%.1f s", seconds);
     album::print_or_stop("web: " + std::to_string(pages.pictures.size()) + " pictures, " +
                          mebibytes(read_bytes) + " -> " + mebibytes(written) + ", " +
-                         std::to_string(count) + " pages in " + dir + ", " + elapsed + "\n");
+                         std::to_string(count) + " pages in " + host::printable(dir) + ", " +
+                         elapsed + "\n");
     host::HALT(status);
 }
 

@@ -2,7 +2,9 @@
 
 #include "host/posix/linkrule.h"
 #include "host/posix/replacement.h"
+#include "host/posix/writeall.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +16,50 @@ namespace {
 
 long long mtime_of(const struct stat &st) {
     return static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
+}
+
+// A single name of a folder's own entry: not empty, no "/", not "." or "..".
+bool plain_name(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+timespec time_of(long long ns) {
+    return {static_cast<time_t>(ns / 1'000'000'000LL), static_cast<long>(ns % 1'000'000'000LL)};
+}
+
+// Reads the rest of the file open as fd into bytes. Returns 0 or errno.
+int read_whole(int fd, std::string &bytes) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) return 0;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Writes the rest of what from holds, at most size bytes from its start, to the file open
+// as to, a buffer at a time. Returns 0 or errno.
+int copy_bytes(int from, int to, long long size, Copied &copied) {
+    char buffer[65536];
+    while (copied.bytes < size) {
+        const auto want = static_cast<std::size_t>(
+            std::min<long long>(size - copied.bytes, static_cast<long long>(sizeof buffer)));
+        const ssize_t got = ::pread(from, buffer, want, copied.bytes);
+        if (got == 0) return 0;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            copied.read_failed = true;
+            return errno;
+        }
+        if (const int err = write_all(to, {buffer, static_cast<std::size_t>(got)}); err != 0)
+            return err;
+        copied.bytes += got;
+    }
+    return 0;
 }
 
 } // namespace
@@ -34,16 +80,15 @@ SourceFile open_source(const std::string &name) {
     return source;
 }
 
-int read_whole(int fd, std::string &bytes) {
-    char buffer[65536];
+int read_start(int fd, std::size_t most, std::string &bytes) {
+    bytes.assign(most, '\0');
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return 0;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
+        const ssize_t got = ::pread(fd, bytes.data(), most, 0);
+        if (got >= 0) {
+            bytes.resize(static_cast<std::size_t>(got));
+            return 0;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        if (errno != EINTR) return errno;
     }
 }
 
@@ -67,43 +112,85 @@ int OutputFolder::open(const std::string &path) {
     return 0;
 }
 
-int OutputFolder::make_folder(const std::string &name) const {
-    if (::mkdirat(dir_.get(), name.c_str(), 0777) == 0) return 0;
-    const int err = errno;
+int OutputFolder::hold_subfolder(const std::string &name) {
+    if (!plain_name(name)) return EINVAL;
+    if (::mkdirat(dir_.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+    // Opened once, not following a link, and judged by what was opened: another user who
+    // can write the folder may swap the name at any moment, but not the folder held.
+    OwnedFd sub(
+        ::openat(dir_.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (err == EEXIST && ::fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(st.st_mode))
-        return 0;
-    return err;
+    if (sub.get() < 0) {
+        const int err = errno;
+        if (::fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
+            return linked;
+        return err == ELOOP ? linked : err;
+    }
+    if (::fstat(sub.get(), &st) != 0) return errno;
+    if (st.st_uid != ::geteuid()) return foreign;
+    sub_ = std::move(sub);
+    sub_name_ = name;
+    return 0;
+}
+
+std::pair<int, std::string> OutputFolder::place(const std::string &name) const {
+    const std::size_t slash = name.find('/');
+    if (slash == std::string::npos) return {plain_name(name) ? dir_.get() : -1, name};
+    std::string last = name.substr(slash + 1);
+    if (sub_.get() < 0 || name.compare(0, slash, sub_name_) != 0 || !plain_name(last))
+        return {-1, {}};
+    return {sub_.get(), std::move(last)};
 }
 
 int OutputFolder::write_file(const std::string &name, std::string_view bytes,
                              long long mtime_ns) const {
-    const timespec when{static_cast<time_t>(mtime_ns / 1'000'000'000LL),
-                        static_cast<long>(mtime_ns % 1'000'000'000LL)};
-    return replace_whole(dir_.get(), name, bytes, mtime_ns != 0 ? &when : nullptr);
+    const auto [folder, last] = place(name);
+    if (folder < 0) return EINVAL;
+    const timespec when = time_of(mtime_ns);
+    return replace_whole(folder, last, bytes, mtime_ns != 0 ? &when : nullptr);
+}
+
+int OutputFolder::copy_file(const std::string &name, int from, long long size, long long mtime_ns,
+                            Copied &copied) const {
+    copied = {};
+    const auto [folder, last] = place(name);
+    if (folder < 0) return EINVAL;
+    const timespec when = time_of(mtime_ns);
+    return replace_with(folder, last, mtime_ns != 0 ? &when : nullptr,
+                        [&](int fd) { return copy_bytes(from, fd, size, copied); });
 }
 
 bool OutputFolder::stamp(const std::string &name, FileStamp &out) const {
+    const auto [folder, last] = place(name);
     struct stat st {};
-    if (::fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+    if (folder < 0 || ::fstatat(folder, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
         return false;
     out = {static_cast<long long>(st.st_size), mtime_of(st)};
     return true;
 }
 
 int OutputFolder::read_file(const std::string &name, std::string &bytes) const {
-    const int fd = ::openat(dir_.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const auto [folder, last] = place(name);
+    if (folder < 0) return EINVAL;
+    const int fd =
+        ::openat(folder, last.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno;
     const OwnedFd held(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
     if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (st.st_uid != ::geteuid()) return foreign;
+    if (st.st_nlink != 1) return other_names;
     return read_whole(fd, bytes);
 }
 
 int OutputFolder::remove(const std::string &name) const {
-    if (::unlinkat(dir_.get(), name.c_str(), 0) == 0 || errno == ENOENT) return 0;
+    const auto [folder, last] = place(name);
+    if (folder < 0) return EINVAL;
+    if (::unlinkat(folder, last.c_str(), 0) == 0 || errno == ENOENT) return 0;
     return errno;
 }
 

@@ -1,13 +1,16 @@
-// The folder a web album is written into, held open as a descriptor: every file in it is
-// written whole under a temporary name and renamed when complete, so that a reader never
-// meets half a file and a failure leaves no temporary file behind; the pictures it is made
-// from are opened by the link rule.
+// The folder a web album is written into and its one subfolder, each held open as a
+// descriptor: every write, look and removal in them is made from those descriptors with a
+// plain name, so that another user who can write the folder cannot swap a link in under the
+// program. Every file is written whole under a temporary name and renamed when complete, so
+// that a reader never meets half a file and a failure leaves no temporary file behind; the
+// pictures it is made from are opened by the link rule.
 #pragma once
 
 #include "host/posix/pathwalk.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace host {
 
@@ -17,6 +20,12 @@ struct FileStamp {
     long long mtime_ns = 0; ///< nanoseconds since the epoch
     /// Both alike. No error.
     bool operator==(const FileStamp &) const = default;
+};
+
+/// What a copy took from its source.
+struct Copied {
+    long long bytes = 0;      ///< bytes read and written
+    bool read_failed = false; ///< the failure was the source's, not the copy's
 };
 
 /// A picture opened for reading.
@@ -32,42 +41,70 @@ struct SourceFile {
 /// picture. Leaves no error pending.
 SourceFile open_source(const std::string &name);
 
-/// Reads the rest of the open file fd into bytes. Returns 0 or the errno of the failed read.
-int read_whole(int fd, std::string &bytes);
+/// Reads at most most bytes from the start of the file open as fd into bytes, fewer when it
+/// holds fewer. Returns 0 or the errno of the failed read.
+int read_start(int fd, std::size_t most, std::string &bytes);
 
 /// True when path names the current folder (by device and inode, after following links).
 /// No error.
 bool is_current_folder(const std::string &path);
 
-/// A folder held open for writing files into it.
+/// A folder held open for writing files into it, with one subfolder held open beside it. A
+/// file's name is a plain name in the folder, or the subfolder's name, "/" and a plain name
+/// in it; any other name (another "/", "." or "..") is EINVAL.
 class OutputFolder {
   public:
     /// What open returns for a link of another user on the way.
     static constexpr int refused = -1;
+    /// What hold_subfolder and read_file return for what another user owns.
+    static constexpr int foreign = -2;
+    /// What hold_subfolder returns for a link.
+    static constexpr int linked = -3;
+    /// What read_file returns for a file that has other names (hard links).
+    static constexpr int other_names = -4;
     /// Makes the folder path (mode 0777 less the umask) when it is missing and opens it; its
     /// name is walked under the rules of a shared folder, so that a link of another user on
     /// the way is not followed. Returns 0, refused for such a link, or the errno that stopped
     /// it.
     int open(const std::string &path);
-    /// Makes the folder name inside this one unless it is there already. Returns 0 or errno.
-    int make_folder(const std::string &name) const;
-    /// Writes bytes as the file name (relative to this folder, possibly in a subfolder) in
-    /// whole (replace_whole): into a new temporary file beside it, which then takes the
-    /// modification time mtime_ns when it is not 0 and is renamed to name; on any failure,
-    /// and when the program is ended by a signal, the temporary file is removed and name is
-    /// left as it was. Returns 0 or the errno of the failed step. Safe from several threads.
+    /// Makes the folder name inside this one (mode 0777 less the umask) unless it is there,
+    /// and holds it open without following a link: it must be the running user's. Returns 0,
+    /// linked for a link, foreign for another user's folder, or errno (ENOTDIR for anything
+    /// else that bears the name).
+    int hold_subfolder(const std::string &name);
+    /// Writes bytes as the file name in whole (replace_whole): into a new temporary file
+    /// beside it, which then takes the modification time mtime_ns when it is not 0 and is
+    /// renamed to name, replacing whatever bore it (a link itself, never what it names); on any
+    /// failure, and when the program is ended by a signal, the temporary file is removed and
+    /// name is left as it was. Returns 0 or the errno of the failed step. Safe from several
+    /// threads.
     int write_file(const std::string &name, std::string_view bytes, long long mtime_ns) const;
+    /// Copies at most size bytes of the file open as from (read from its start, never whole
+    /// in memory) as the file name, whole as write_file writes; copied says what was copied
+    /// and whether a failure was the source's. Returns 0 or the errno of the failed read or
+    /// write. Safe from several threads.
+    int copy_file(const std::string &name, int from, long long size, long long mtime_ns,
+                  Copied &copied) const;
     /// The size and time of the regular file name, not following a link; false when there is
     /// no such regular file. No error.
     bool stamp(const std::string &name, FileStamp &out) const;
-    /// Reads the regular file name whole into bytes, not following a link. Returns 0 or errno.
+    /// Reads the regular file name whole into bytes, not following a link and never waiting
+    /// on a pipe. Returns 0; foreign for a file of another user, other_names for one that has
+    /// other names (hard links), neither read; or errno (ELOOP for a link, EISDIR, EINVAL for
+    /// another kind of file).
     int read_file(const std::string &name, std::string &bytes) const;
     /// Removes the file name (a link itself, never what it names). Returns 0 or errno; a
     /// file already gone is no failure.
     int remove(const std::string &name) const;
 
   private:
-    OwnedFd dir_; // the folder, open once open succeeded
+    /// The held folder a file's name is in and its plain name there; a folder of -1 for a
+    /// name of neither. No error.
+    std::pair<int, std::string> place(const std::string &name) const;
+
+    OwnedFd dir_;          // the folder, open once open succeeded
+    OwnedFd sub_;          // the subfolder, open once hold_subfolder succeeded
+    std::string sub_name_; // the subfolder's name
 };
 
 } // namespace host

@@ -303,13 +303,13 @@ void sweep_temporaries(int folder) {
     ::close(fd);
 }
 
-int replace_whole(int folder, std::string_view last, std::string_view bytes,
-                  const timespec *mtime) {
+int replace_with(int folder, std::string_view last, const timespec *mtime,
+                 const std::function<int(int)> &fill) {
     const int own = folder == AT_FDCWD ? AT_FDCWD : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     if (own == -1) return errno;
     const Begun b = begin_replacement(own, last, -1, false);
     if (b.fd < 0) return b.err;
-    int err = write_all(b.fd, bytes);
+    int err = fill(b.fd);
     if (err == 0 && mtime != nullptr) {
         const timespec times[2] = {{0, UTIME_OMIT}, *mtime};
         if (::futimens(b.fd, times) != 0) err = errno;
@@ -331,6 +331,11 @@ int replace_whole(int folder, std::string_view last, std::string_view bytes,
         return err;
     }
     return commit_replacement(b.slot);
+}
+
+int replace_whole(int folder, std::string_view last, std::string_view bytes,
+                  const timespec *mtime) {
+    return replace_with(folder, last, mtime, [bytes](int fd) { return write_all(fd, bytes); });
 }
 
 } // namespace host

@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <string_view>
 #include <sys/types.h>
 
@@ -53,6 +54,15 @@ void sweep_leftover(int folder, const char *name);
 /// running user only, as sweep_leftover judges them. One listing of the folder, plus a look
 /// at each name of that form; best effort, no error.
 void sweep_temporaries(int folder = AT_FDCWD);
+
+/// Writes a file whole as last in the folder open as folder (which stays the caller's), its
+/// bytes put by fill into the descriptor it is given (0, or the errno of its failure): a
+/// replacement, given the modification time *mtime when mtime is not null, committed once
+/// filled (and closed, for a file of a temporary name: a network file system may tell a full
+/// disk only then); on failure dropped, and last keeps what it held. Returns 0 or the errno
+/// of the failed step. Safe from several threads at once.
+int replace_with(int folder, std::string_view last, const timespec *mtime,
+                 const std::function<int(int)> &fill);
 
 /// Writes bytes whole as last in the folder open as folder (which stays the caller's): a
 /// replacement, given the modification time *mtime when mtime is not null, committed once
