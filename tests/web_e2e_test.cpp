@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -191,6 +193,29 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
     EXPECT_TRUE(same(stamp_of("web/trip.htm"), page));
     EXPECT_TRUE(same(stamp_of("web/.snapleaf-web"), manifest));
     EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
+}
+
+// A run killed while it wrote left its temporary files in the album's folders: the next run
+// removes them, and leaves those of a run still going and whatever else is there.
+TEST(WebAlbum, ARerunSweepsTheTemporaryFilesOfRunsNoLongerRunning) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 640, .height = 480});
+    CaptionFile file("Trip");
+    file.entry({.name = "a.jpg", .caption = "A"});
+    put_file("trip.txt", file.text());
+    ASSERT_EQ(web().status, 0);
+    ASSERT_TRUE(::kill(99999, 0) != 0 && errno == ESRCH) << "pid 99999 runs here";
+    const std::string live = ".a.jpg." + std::to_string(::getpid()) + "-1.tmp";
+    const std::vector<std::string> left = {"web/.trip.htm.99999-3.tmp",
+                                           "web/thumbs/.a.jpg.99999-4.tmp", "web/" + live,
+                                           "web/.notes.99999.tmp"};
+    for (const std::string &name : left)
+        put_file(name, "x");
+    EXPECT_EQ(web().status, 0);
+    EXPECT_FALSE(std::filesystem::exists("web/.trip.htm.99999-3.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("web/thumbs/.a.jpg.99999-4.tmp"));
+    EXPECT_TRUE(std::filesystem::exists("web/" + live));
+    EXPECT_TRUE(std::filesystem::exists("web/.notes.99999.tmp"));
 }
 
 // What a rerun must notice, each change after a first run: it makes again what is not

@@ -82,8 +82,7 @@ TEST(WebImage, APictureOfTooManyPixelsIsLeftOutBeforeDecoding) {
     caption({"bomb.jpg", "fine.jpg"});
     const Outcome r = web();
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "snapleaf: bomb.jpg: 30000x30000 pixels, more than the 100 megapixels a "
-                     "picture may have\n");
+    EXPECT_EQ(r.err, "snapleaf: bomb.jpg: 30000 by 30000 pixels, more than 100 megapixels\n");
     EXPECT_FALSE(std::filesystem::exists("web/bomb.jpg"));
     EXPECT_TRUE(look_at_jpeg("web/fine.jpg").read);
     rusage used{};

@@ -1,6 +1,7 @@
 #include "web/picturecopies.h"
 
-#include "host/base/upcase.h"
+#include "album/imagekinds.h"
+#include "host/statements/iocheck.h"
 #include "web/picturesize.h"
 
 #include <cstring>
@@ -37,33 +38,21 @@ bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlie
     return true;
 }
 
-// The last four bytes of name, upper-cased: the ending that tells a picture's kind.
-std::string ending_of(std::string_view name) {
-    if (name.size() < 4) return {};
-    std::string ending(name.substr(name.size() - 4));
-    for (char &c : ending)
-        c = static_cast<char>(host::UPCASE(static_cast<unsigned char>(c)));
-    return ending;
-}
-
 // Why a GIF or BMP with this beginning is left out: it is not what its name says, or its
 // header claims more pixels than any camera makes; empty when it is to be copied.
 std::string unfit(std::string_view name, std::string_view head, PictureSize &size) {
-    const bool gif = ending_of(name) == ".GIF";
+    const bool gif = album::kind_of(name) == "GIF";
     const bool signed_so =
         gif ? head.starts_with("GIF87a") || head.starts_with("GIF89a") : head.starts_with("BM");
     if (!signed_so) return gif ? "not a GIF picture" : "not a BMP picture";
     size = header_size(head);
-    if (static_cast<long long>(size.width) * size.height > pixel_limit)
-        return std::to_string(size.width) + " by " + std::to_string(size.height) +
-               " pixels, more than " + std::to_string(pixel_limit / 1'000'000) + " megapixels";
-    return {};
+    return too_many_pixels(size.width, size.height);
 }
 
 } // namespace
 
 bool is_jpeg(std::string_view name) {
-    return ending_of(name) == ".JPG";
+    return album::kind_of(name) == "JPEG";
 }
 
 bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
@@ -89,7 +78,8 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
     const host::SourceFile source = host::open_source(name);
     if (source.fd.get() < 0) {
         made.outcome = PictureCopies::Outcome::left_out;
-        made.reason = source.refused ? "a link of another user, not used" : reason_of(source.err);
+        made.reason = source.refused ? host::refusal_reason(host::Refusal::foreign_link)
+                                     : reason_of(source.err);
         return true;
     }
     made.source = source.stamp;

@@ -2,16 +2,15 @@
 
 #include "album/captioncheck.h"
 #include "album/optionstops.h"
+#include "album/pagenames.h"
 #include "host/base/halt.h"
-#include "host/base/pathparts.h"
 #include "host/base/printable.h"
-#include "host/base/utf8char.h"
 #include "host/posix/companionmodule.h"
 #include "host/posix/localename.h"
 #include "host/posix/machine.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
-#include "util/blanks.h"
+#include "host/statements/iocheck.h"
 #include "web/albumcaptions.h"
 #include "web/manifest.h"
 #include "web/picturecopies.h"
@@ -54,8 +53,9 @@ std::string in_dir(const std::string &dir, std::string_view file) {
 void open_folder_or_stop(host::OutputFolder &folder, const std::string &dir) {
     if (const int err = folder.open(dir); err != 0)
         album::stop_with(host::printable(dir) + ": " +
-                         (err == host::OutputFolder::refused ? "a link of another user, not used"
-                                                             : reason_of(err)));
+                         (err == host::OutputFolder::refused
+                              ? host::refusal_reason(host::Refusal::foreign_link)
+                              : reason_of(err)));
 }
 
 // The thumbs folder, made when missing and held open: only the running user's own folder;
@@ -163,12 +163,7 @@ std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const Ear
 
 void make_web_album(album::Run &run, const std::string &dir, const std::string &typed_root) {
     const auto started = std::chrono::steady_clock::now();
-    std::string root = typed_root;
-    util::DEBLANK(root);
-    if (dir.empty() || root.empty()) {
-        album::complain("--web", "needs a folder and a root name: snapleaf --web DIR ROOT");
-        host::HALT(2);
-    }
+    const std::string &root = typed_root;
     // Refused before anything is read or written: the copies would replace their pictures.
     if (host::is_current_folder(dir)) {
         album::complain(dir, "is the current folder; the web album needs a folder of its own");
@@ -186,6 +181,8 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
     open_folder_or_stop(folder, dir);
     const std::vector<MadeFile> before = earlier_files(folder, dir);
     hold_thumbs_or_stop(folder, dir);
+    // What a killed run left under a temporary name goes before anything is written.
+    folder.sweep_temporaries();
 
     // Each picture once, however many entries name it.
     std::vector<std::string> names;
@@ -217,12 +214,8 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
     if (stopped != nullptr)
         stop_at(folder, before, now, in_dir(dir, stopped->failed) + ": " + stopped->reason);
 
-    // The pages are named as a run names them: from the root's last component, at most 12
-    // bytes of whole characters.
-    Album pages{captions.title,
-                std::string(host::utf8_prefix(host::last_component(root), 12)),
-                {},
-                language_tag(host::message_locale())};
+    // The pages are named as a run names them.
+    Album pages{captions.title, album::page_base(root), {}, language_tag(host::message_locale())};
     for (const CaptionEntry &e : captions.entries) {
         const auto found = shown.find(e.picture);
         if (found == shown.end()) continue;
@@ -233,7 +226,7 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
     }
     const std::size_t count = page_count(pages);
     for (std::size_t n = 1; n <= count; ++n) {
-        const std::string name = page_name(pages.base, n);
+        const std::string name = album::page_name(pages.base, static_cast<long long>(n));
         if (const int err = write_unless_same(folder, name, album_page(pages, n)); err != 0)
             stop_at(folder, before, now, in_dir(dir, name) + ": " + reason_of(err));
         now.push_back({name, root + ".txt"});

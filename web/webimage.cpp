@@ -1,6 +1,7 @@
 #include "web/webimage.h"
 
 #include "web/copyplan.h"
+#include "web/picturesize.h"
 
 #include <glib-object.h>
 #include <vips/vips.h>
@@ -72,7 +73,7 @@ struct Header {
 
 // Reads the header of the JPEG of source by libvips' JPEG loader alone, after checking its
 // signature: a file of another kind never reaches a decoder. A picture of more than
-// most_pixels is left out before its pixels are decoded.
+// pixel_limit is left out before its pixels are decoded.
 Header header_of(VipsSource *source) {
     Header h;
     const unsigned char *start = vips_source_sniff(source, 3);
@@ -88,11 +89,9 @@ Header header_of(VipsSource *source) {
     h.image.reset(lazy);
     const int width = vips_image_get_width(lazy);
     const int height = vips_image_get_height(lazy);
-    if (static_cast<long long>(width) * height > most_pixels) {
+    if (std::string why = too_many_pixels(width, height); !why.empty()) {
         h.image.reset();
-        h.reason = std::to_string(width) + "x" + std::to_string(height) +
-                   " pixels, more than the " + std::to_string(most_pixels / 1'000'000) +
-                   " megapixels a picture may have";
+        h.reason = std::move(why);
         return h;
     }
     const bool turned = vips_image_get_orientation_swap(lazy) != 0;

@@ -11,10 +11,6 @@ inline constexpr int copy_height = 760;
 inline constexpr int copy_width = 1520;
 /// The height of a thumbnail on the contents page.
 inline constexpr int thumb_height = 320;
-/// The most pixels a picture may have: far above any camera's, far below what a few hundred
-/// bytes of a made-up header can claim.
-inline constexpr long long most_pixels = 100'000'000;
-
 /// A JPEG's web copy and thumbnail, encoded.
 struct WebImage {
     std::string copy;  ///< JPEG bytes of the web copy
@@ -49,7 +45,8 @@ std::string start_image_library(const char *program);
 /// EXIF orientation, in sRGB, without metadata, optimised baseline, quality 85; and from the
 /// same pixels its thumbnail, thumb_height high (never enlarged). Returns an empty text, or
 /// why the file is left out: "not a JPEG picture" when it does not begin as one, its size
-/// when it has more than most_pixels, else the decoder's first line; out is then unchanged.
+/// when it has more than pixel_limit (too_many_pixels), else the decoder's first line; out is then
+/// unchanged.
 std::string make_web_image(int fd, WebImage &out);
 
 /// The memory that make_web_image takes for the JPEG open for reading on fd (which stays

@@ -1,5 +1,7 @@
 #include "web/webpages.h"
 
+#include "album/pagenames.h"
+
 #include "util/htmltext.h"
 
 #include "buildsettings.h"
@@ -11,6 +13,11 @@
 namespace web {
 
 namespace {
+
+// The address of page n of album, as a link on another of its pages gives it.
+std::string page_href(const Album &album, std::size_t n) {
+    return util::url_escape(album::page_name(album.base, static_cast<long long>(n)));
+}
 
 // Small enough to sit in every page: no file for the browser to fetch first. Every link
 // of the navigation is a target of at least 44 by 44 CSS pixels, a finger's width; the
@@ -75,8 +82,7 @@ std::size_t page_of(std::size_t k) {
 std::string nav_item(const Album &album, std::string_view words, std::size_t target,
                      std::size_t here) {
     if (target == 0 || target == here) return "<span>" + std::string(words) + "</span>";
-    return "<a href=\"" + util::url_escape(page_name(album.base, target)) + "\">" +
-           std::string(words) + "</a>";
+    return "<a href=\"" + page_href(album, target) + "\">" + std::string(words) + "</a>";
 }
 
 std::string navigation(const Album &album, std::size_t n, std::string_view label) {
@@ -111,12 +117,9 @@ std::string language_of(const Album &album) {
 // The head's links to the neighbouring pages, so that a browser or a reader can step on.
 std::string neighbours(const Album &album, std::size_t n) {
     std::string links;
-    if (n > 1)
-        links +=
-            "<link rel=\"prev\" href=\"" + util::url_escape(page_name(album.base, n - 1)) + "\">\n";
+    if (n > 1) links += "<link rel=\"prev\" href=\"" + page_href(album, n - 1) + "\">\n";
     if (n < page_count(album))
-        links +=
-            "<link rel=\"next\" href=\"" + util::url_escape(page_name(album.base, n + 1)) + "\">\n";
+        links += "<link rel=\"next\" href=\"" + page_href(album, n + 1) + "\">\n";
     return links;
 }
 
@@ -171,8 +174,8 @@ std::string contents_page(const Album &album, std::size_t n) {
         html += "<ul class=\"thumbs\">\n";
         for (std::size_t k = 0; k < album.pictures.size(); ++k) {
             const AlbumPicture &p = album.pictures[k];
-            html += "<li><a href=\"" + util::url_escape(page_name(album.base, page_of(k))) + "#" +
-                    id_of(k) + "\"><img src=\"" + util::url_escape(p.thumb) + "\"" +
+            html += "<li><a href=\"" + page_href(album, page_of(k)) + "#" + id_of(k) +
+                    "\"><img src=\"" + util::url_escape(p.thumb) + "\"" +
                     size_attributes(p.thumb_width, p.thumb_height) + " alt=\"" + alt_of(p) + "\"" +
                     (k < 2 ? "" : " loading=\"lazy\"") + "></a></li>\n";
         }
@@ -190,10 +193,6 @@ std::string contents_page(const Album &album, std::size_t n) {
 
 std::size_t page_count(const Album &album) {
     return (album.pictures.size() + pictures_per_page - 1) / pictures_per_page + 1;
-}
-
-std::string page_name(const std::string &base, std::size_t n) {
-    return base + (n == 1 ? "" : number(n)) + ".htm";
 }
 
 std::string album_page(const Album &album, std::size_t n) {

@@ -34,9 +34,6 @@ inline constexpr std::size_t pictures_per_page = 10;
 /// The number of pages: those of the pictures, then the contents page. No error.
 std::size_t page_count(const Album &album);
 
-/// The name of page n (1 ..): base.htm, then base2.htm, base3.htm, ... No error.
-std::string page_name(const std::string &base, std::size_t n);
-
 /// The HTML of page n (1 .. page_count), the last being the contents page. No error.
 std::string album_page(const Album &album, std::size_t n);
 

@@ -24,12 +24,10 @@ web::Album album_of(std::size_t pictures) {
     return album;
 }
 
-TEST(WebPages, PagesAreNamedAndCountedAsARunNamesThem) {
+TEST(WebPages, PagesAreCountedTenPicturesAPageAndTheContents) {
     EXPECT_EQ(web::page_count(album_of(0)), 1U);
     EXPECT_EQ(web::page_count(album_of(10)), 2U);
     EXPECT_EQ(web::page_count(album_of(11)), 3U);
-    EXPECT_EQ(web::page_name("trip", 1), "trip.htm");
-    EXPECT_EQ(web::page_name("trip", 12), "trip12.htm");
 }
 
 TEST(WebPages, APictureShowsItsSizeCaptionAndPlace) {

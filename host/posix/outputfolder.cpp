@@ -194,4 +194,9 @@ int OutputFolder::remove(const std::string &name) const {
     return errno;
 }
 
+void OutputFolder::sweep_temporaries() const {
+    host::sweep_temporaries(dir_.get());
+    if (sub_.get() >= 0) host::sweep_temporaries(sub_.get());
+}
+
 } // namespace host

@@ -96,6 +96,9 @@ class OutputFolder {
     /// Removes the file name (a link itself, never what it names). Returns 0 or errno; a
     /// file already gone is no failure.
     int remove(const std::string &name) const;
+    /// Removes from the folder and the held subfolder the temporary files that runs no longer
+    /// running left there (sweep_temporaries). Best effort, no error.
+    void sweep_temporaries() const;
 
   private:
     /// The held folder a file's name is in and its plain name there; a folder of -1 for a
