@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                         images({"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"});
                     },
                 .err = [] { return "snapleaf: " + here() + ": Input/output error\n"; },
-                .prepare = fail_folder_reads},
+                .prepare = preload_faults},
         StopRow{.name = "AThousandImagesAreMoreThanARunTakes",
                 .setup =
                     [] {

@@ -357,7 +357,7 @@ TEST(ReadFailureE2E, AFolderReadThatFailsPartWayIsADriveNotReady) {
     put_file(marked + "/trip.txt", captions);
     for (const char *f : {"A.JPG", "B.JPG", "C.JPG"})
         put_file(marked + "/" + f, "");
-    PtyRun run(marked, {"trip"}, fail_folder_reads);
+    PtyRun run(marked, {"trip"}, preload_faults);
     ASSERT_TRUE(
         run.wait_for("File : trip.txt OPEN FOR INPUT\r\nDrive not ready\r\nHit [cr] to end"))
         << run.shown();

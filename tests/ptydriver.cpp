@@ -449,7 +449,7 @@ void become_user(uid_t uid, gid_t gid) {
         ::_exit(125);
 }
 
-void fail_folder_reads() {
+void preload_faults() {
     ::setenv("LD_PRELOAD", SNAPLEAF_EIO_SHIM, 1);
     // A sanitized program wants its runtime first of all libraries; the shim needs none.
     const char *asan = ::getenv("ASAN_OPTIONS");

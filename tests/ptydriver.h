@@ -169,12 +169,17 @@ void become_user(uid_t uid, gid_t gid);
 /// Makes the calling process the unprivileged user nobody, as become_user does.
 void become_nobody();
 
-/// What a folder's name holds for its reads to fail part-way under fail_folder_reads.
+/// What a folder's name holds for its reads to fail part-way under preload_faults.
 inline constexpr const char *eio_marker = "eio-at-third-read";
+
+/// What a folder's name holds for every read of a file in it to wait for ever under
+/// preload_faults, as a read of a terminal that nobody types at does.
+inline constexpr const char *waiting_marker = "reads-never-end";
 
 /// In the child before the program starts: preloads a library into the program that makes
 /// the third read of every folder whose name holds eio_marker fail with EIO, as a disk
-/// that fails part-way through a folder does.
-void fail_folder_reads();
+/// that fails part-way through a folder does, and every read of a file in a folder whose
+/// name holds waiting_marker wait until a signal comes.
+void preload_faults();
 
 } // namespace testing_support

@@ -22,7 +22,6 @@
 #include <sched.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -238,34 +237,22 @@ TEST_F(TerminalE2E, UnderNohupAHangUpLetsTheRunFinish) {
 }
 
 // A caption file that is a terminal nobody types at: a run reading it waits there, busy
-// with no question asked, for as long as the test wants. A link to the terminal would lead
-// out of the folder and not be read: the terminal is put in the place of an empty trip.txt
-// for the run alone, in a mount namespace of its own (enter, in the child).
+// with no question asked, for as long as the test wants. A link to a terminal would lead out
+// of the folder and not be read, and a node of a terminal's device reaches no terminal in a
+// container: the caption file lies in a folder whose reads never end (preload_faults, given
+// in the child), the album's folder, where the run is made.
 class EndlessCaptions {
   public:
-    EndlessCaptions() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-            throw std::runtime_error("no terminal for the caption file");
-        terminal_ = ::ptsname(master_);
-        put_file("trip.txt", "");
-        place_ = std::filesystem::current_path() / "trip.txt";
+    EndlessCaptions()
+        : folder_(std::filesystem::current_path() / (std::string("album.") + waiting_marker)) {
+        std::filesystem::create_directory(folder_);
+        put_file(folder_ + "/trip.txt", "Trip\n");
     }
-    ~EndlessCaptions() { ::close(master_); }
-    EndlessCaptions(const EndlessCaptions &) = delete;
-    EndlessCaptions &operator=(const EndlessCaptions &) = delete;
-
-    /// In the child, before the program starts: the terminal in trip.txt's place.
-    void enter() const {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(terminal_.c_str(), place_.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            ::_exit(99);
-    }
+    /// The folder of the run.
+    const std::string &folder() const { return folder_; }
 
   private:
-    int master_;           // the terminal's other side, which nobody writes to
-    std::string terminal_; // the terminal's name
-    std::string place_;    // where the caption file is
+    std::string folder_; // the album's folder
 };
 
 // What a run that waits in the caption file had shown.
@@ -288,8 +275,8 @@ using KilledLogE2E = TableTest<SignalRow>;
 TEST_P(KilledLogE2E, TheLogKeepsWhatTheRunHadShown) {
     const int sig = GetParam().sig;
     const EndlessCaptions captions;
-    PtyRun run(dir.path(), {"trip"}, without_terminal([&captions] {
-                   captions.enter();
+    PtyRun run(captions.folder(), {"trip"}, without_terminal([] {
+                   preload_faults();
                    const int log = ::open("log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
                    ::dup2(log, 1);
                }));
@@ -315,11 +302,9 @@ TEST_P(KilledOnATerminalE2E, TheTerminalIsLeftAsItWasFound) {
     const SignalRow &row = GetParam();
     std::optional<EndlessCaptions> captions;
     if (!row.at_the_prompt) captions.emplace();
-    PtyRun run(dir.path(),
+    PtyRun run(captions ? captions->folder() : dir.path(),
                row.at_the_prompt ? std::vector<std::string>{} : std::vector<std::string>{"trip"},
-               [&captions] {
-                   if (captions) captions->enter();
-               });
+               preload_faults);
     if (row.at_the_prompt) {
         ASSERT_TRUE(run.wait_for("Root for file name ="));
         ASSERT_TRUE(wait_for_program_mode(run));
@@ -362,9 +347,9 @@ using AnswerE2E = TableTest<AnswerRow>;
 
 TEST_P(AnswerE2E, TheTerminalIsGivenBackOnceTheAnswerIsRead) {
     const AnswerRow &row = GetParam();
-    if (row.old_report) put_file("missing.txt", "old report\r\n");
     const EndlessCaptions captions;
-    PtyRun run(dir.path(), row.args, [&captions] { captions.enter(); });
+    if (row.old_report) put_file(captions.folder() + "/missing.txt", "old report\r\n");
+    PtyRun run(captions.folder(), row.args, preload_faults);
     ASSERT_TRUE(run.wait_for(row.question));
     ASSERT_TRUE(wait_for_program_mode(run));
     run.type(row.answer);

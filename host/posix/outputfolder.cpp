@@ -115,20 +115,18 @@ int OutputFolder::open(const std::string &path) {
 int OutputFolder::hold_subfolder(const std::string &name) {
     if (!plain_name(name)) return EINVAL;
     if (::mkdirat(dir_.get(), name.c_str(), 0777) != 0 && errno != EEXIST) return errno;
-    // Opened once, not following a link, and judged by what was opened: another user who
-    // can write the folder may swap the name at any moment, but not the folder held.
-    OwnedFd sub(
-        ::openat(dir_.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // Looked at once, not following a link, and judged by what was looked at: another user
+    // who can write the folder may swap the name at any moment, but not the folder held.
+    const OwnedFd seen(::openat(dir_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (sub.get() < 0) {
-        const int err = errno;
-        if (::fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(st.st_mode))
-            return linked;
-        return err == ELOOP ? linked : err;
-    }
-    if (::fstat(sub.get(), &st) != 0) return errno;
+    if (seen.get() < 0) return errno;
+    if (::fstat(seen.get(), &st) != 0) return errno;
+    if (S_ISLNK(st.st_mode)) return linked;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
     if (st.st_uid != ::geteuid()) return foreign;
+    // The very folder looked at, opened for listing.
+    OwnedFd sub(::openat(seen.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (sub.get() < 0) return errno;
     sub_ = std::move(sub);
     sub_name_ = name;
     return 0;
