@@ -100,10 +100,10 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
                           "[0-9]+\\.[0-9] s\n$")))
         << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(files_in("web"),
-              (std::vector<std::string>{".snapleaf-web", "Tall.JPG", "sky.gif", "thumbs",
-                                        "thumbs/Tall.JPG", "thumbs/turned.jpg", "thumbs/wide.jpg",
-                                        "trip.htm", "trip2.htm", "turned.jpg", "wide.jpg"}));
+    EXPECT_EQ(files_in("web"), (std::vector<std::string>{
+                                   ".snapleaf-web", "Tall.JPG", "index.html", "sky.gif", "thumbs",
+                                   "thumbs/Tall.JPG", "thumbs/turned.jpg", "thumbs/wide.jpg",
+                                   "trip.htm", "trip2.htm", "turned.jpg", "wide.jpg"}));
     const std::string page = get_file("web/trip.htm");
     const std::string contents = get_file("web/trip2.htm");
     const struct {
@@ -178,9 +178,9 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
     EXPECT_FALSE(same(stamp_of("web/c.jpg"), c));
     EXPECT_EQ(look_at_jpeg("web/c.jpg").width, 480);
     EXPECT_EQ(files_in("web"),
-              (std::vector<std::string>{".snapleaf-web", "a.jpg", "c.jpg", "notes.txt", "thumbs",
-                                        "thumbs/a.jpg", "thumbs/c.jpg", "thumbs/mine.jpg",
-                                        "trip.htm", "trip2.htm"}));
+              (std::vector<std::string>{".snapleaf-web", "a.jpg", "c.jpg", "index.html",
+                                        "notes.txt", "thumbs", "thumbs/a.jpg", "thumbs/c.jpg",
+                                        "thumbs/mine.jpg", "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("b.jpg")));
     // Once more with nothing changed: nothing is written at all.
     const Stamp page = stamp_of("web/trip.htm");
@@ -212,8 +212,8 @@ TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
                                                     "snapleaf: text.jpg: [^\n]+\n$")))
         << r.err;
     EXPECT_EQ(files_in("web"),
-              (std::vector<std::string>{".snapleaf-web", "good.jpg", "thumbs", "thumbs/good.jpg",
-                                        "trip.htm", "trip2.htm"}));
+              (std::vector<std::string>{".snapleaf-web", "good.jpg", "index.html", "thumbs",
+                                        "thumbs/good.jpg", "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("half.jpg")));
 }
 

@@ -2,6 +2,7 @@
 
 #include "util/urlescape.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -9,7 +10,9 @@ namespace web {
 
 namespace {
 
-constexpr std::string_view first_line = "snapleaf web album 1\n";
+constexpr std::string_view first_line = "snapleaf web album 2\n";
+// The earlier format, of one album a folder: its lines were its files alone.
+constexpr std::string_view first_line_of_one = "snapleaf web album 1\n";
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -64,37 +67,86 @@ std::vector<std::string_view> fields(std::string_view line) {
     }
 }
 
-bool parse_line(std::string_view line, MadeFile &made) {
+// A file line: its fields from the first, name, source, size, time, width, height.
+bool parse_file(const std::vector<std::string_view> &f, std::size_t first, MadeFile &made) {
+    return f.size() == first + 6 && unescape(f[first], made.file) && album_file(made.file) &&
+           unescape(f[first + 1], made.source) && number(f[first + 2], made.stamp.size) &&
+           number(f[first + 3], made.stamp.mtime_ns) && number(f[first + 4], made.width) &&
+           number(f[first + 5], made.height);
+}
+
+void parse_line(std::string_view line, Manifest &manifest) {
     const std::vector<std::string_view> f = fields(line);
-    return f.size() == 6 && unescape(f[0], made.file) && album_file(made.file) &&
-           unescape(f[1], made.source) && number(f[2], made.stamp.size) &&
-           number(f[3], made.stamp.mtime_ns) && number(f[4], made.width) &&
-           number(f[5], made.height);
+    std::string base;
+    if (f.size() < 2 || !unescape(f[1], base)) return;
+    if (f[0] == "album") {
+        AlbumListing read;
+        if (f.size() != 7 || !unescape(f[2], read.title) || !unescape(f[3], read.first_page) ||
+            !album_file(read.first_page) || !unescape(f[4], read.thumb) ||
+            (!read.thumb.empty() && !album_file(read.thumb)) || !number(f[5], read.thumb_width) ||
+            !number(f[6], read.thumb_height))
+            return;
+        AlbumListing &album = album_of(manifest, base);
+        read.base = base;
+        read.files = std::move(album.files);
+        album = std::move(read);
+    } else if (MadeFile made; f[0] == "file" && parse_file(f, 2, made)) {
+        album_of(manifest, base).files.push_back(std::move(made));
+    }
+}
+
+std::string file_line(const std::string &base, const MadeFile &m) {
+    return "file\t" + util::url_escape(base) + "\t" + util::url_escape(m.file) + "\t" +
+           util::url_escape(m.source) + "\t" + std::to_string(m.stamp.size) + "\t" +
+           std::to_string(m.stamp.mtime_ns) + "\t" + std::to_string(m.width) + "\t" +
+           std::to_string(m.height) + "\n";
 }
 
 } // namespace
 
-std::string manifest_text(const std::vector<MadeFile> &files) {
+std::string manifest_text(const Manifest &manifest) {
     std::string text(first_line);
-    for (const MadeFile &m : files)
-        text += util::url_escape(m.file) + "\t" + util::url_escape(m.source) + "\t" +
-                std::to_string(m.stamp.size) + "\t" + std::to_string(m.stamp.mtime_ns) + "\t" +
-                std::to_string(m.width) + "\t" + std::to_string(m.height) + "\n";
+    for (const AlbumListing &a : manifest.albums) {
+        text += "album\t" + util::url_escape(a.base) + "\t" + util::url_escape(a.title) + "\t" +
+                util::url_escape(a.first_page) + "\t" + util::url_escape(a.thumb) + "\t" +
+                std::to_string(a.thumb_width) + "\t" + std::to_string(a.thumb_height) + "\n";
+        for (const MadeFile &m : a.files)
+            text += file_line(a.base, m);
+    }
     return text;
 }
 
-std::vector<MadeFile> parse_manifest(std::string_view text) {
-    std::vector<MadeFile> files;
-    if (!text.starts_with(first_line)) return files;
+Manifest parse_manifest(std::string_view text) {
+    Manifest manifest;
+    const bool of_one = text.starts_with(first_line_of_one);
+    if (!of_one && !text.starts_with(first_line)) return manifest;
     text.remove_prefix(first_line.size());
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        MadeFile made;
-        if (parse_line(line, made)) files.push_back(std::move(made));
+        if (!of_one) {
+            parse_line(line, manifest);
+        } else if (MadeFile made; parse_file(fields(line), 0, made)) {
+            album_of(manifest, "").files.push_back(std::move(made));
+        }
     }
-    return files;
+    return manifest;
+}
+
+AlbumListing &album_of(Manifest &manifest, const std::string &base) {
+    const auto at = std::ranges::lower_bound(manifest.albums, base, {}, &AlbumListing::base);
+    if (at != manifest.albums.end() && at->base == base) return *at;
+    AlbumListing added;
+    added.base = base;
+    return *manifest.albums.insert(at, std::move(added));
+}
+
+bool listed_elsewhere(const Manifest &manifest, const std::string &base, const std::string &file) {
+    return std::ranges::any_of(manifest.albums, [&](const AlbumListing &a) {
+        return a.base != base &&
+               std::ranges::any_of(a.files, [&](const MadeFile &m) { return m.file == file; });
+    });
 }
 
 } // namespace web

@@ -6,23 +6,28 @@
 #include "host/base/pathparts.h"
 #include "host/base/utf8char.h"
 #include "host/posix/companionmodule.h"
+#include "host/posix/folderlock.h"
 #include "host/posix/localename.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
 #include "util/blanks.h"
 #include "web/albumcaptions.h"
+#include "web/albumindex.h"
 #include "web/manifest.h"
 #include "web/picturecopies.h"
 #include "web/webimage.h"
 #include "web/webpages.h"
 #include "web/workers.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace web {
 
@@ -64,20 +69,44 @@ int write_unless_same(const host::OutputFolder &folder, const std::string &name,
     return folder.write_file(name, bytes, 0);
 }
 
-// The files the earlier run listed; none when there was none or its manifest is unreadable.
-std::vector<MadeFile> earlier_files(const host::OutputFolder &folder) {
+// The folder's manifest, empty on a first run. One that cannot be read ends the program with
+// status 2: taken as absent, the files it lists would never be removed.
+Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &dir) {
     std::string text;
-    if (folder.read_file(std::string(manifest_name), text) != 0) return {};
+    const int err = folder.read_file(std::string(manifest_name), text);
+    if (err == ENOENT) return {};
+    if (err != 0) album::stop_with(in_dir(dir, manifest_name) + ": " + reason_of(err));
     return parse_manifest(text);
 }
 
+// Writes the manifest; a failure ends the program with status 2.
+void write_manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
+                            const Manifest &manifest) {
+    if (const int err =
+            write_unless_same(folder, std::string(manifest_name), manifest_text(manifest));
+        err != 0)
+        album::stop_with(in_dir(dir, manifest_name) + ": " + reason_of(err));
+}
+
+// Lists made in files in place of the entry of the same file, or beside the others.
+void record(std::vector<MadeFile> &files, const MadeFile &made) {
+    const auto same = std::ranges::find(files, made.file, &MadeFile::file);
+    if (same != files.end())
+        *same = made;
+    else
+        files.push_back(made);
+}
+
 // Ends the program with status 2 after a complaint of the file that could not be written;
-// the manifest then lists what this run made beside what the earlier one left, so that a
-// later run can still remove all of it.
-[[noreturn]] void stop_at(const host::OutputFolder &folder, std::vector<MadeFile> listed,
-                          const std::vector<MadeFile> &made, const std::string &failed) {
-    listed.insert(listed.end(), made.begin(), made.end());
-    folder.write_file(std::string(manifest_name), manifest_text(listed), 0);
+// the manifest then lists what this run made beside what it listed before, so that a later
+// run can still remove all of it.
+[[noreturn]] void stop_at(const host::OutputFolder &folder, Manifest &manifest,
+                          const std::string &base, const std::vector<MadeFile> &made,
+                          const std::string &failed) {
+    std::vector<MadeFile> &listed = album_of(manifest, base).files;
+    for (const MadeFile &m : made)
+        record(listed, m);
+    folder.write_file(std::string(manifest_name), manifest_text(manifest), 0);
     album::stop_with(failed);
 }
 
@@ -92,20 +121,39 @@ const ImageLibrary *image_library_or_stop() {
     return images;
 }
 
-// The copies of every picture: those still current kept, the others made on all cores,
-// with the image library loaded only when a JPEG needs it; the progress shown on a
-// terminal.
-std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                                     const std::vector<std::string> &names) {
-    std::vector<PictureCopies> made(names.size());
+// The copies an earlier run of any album made, each file once (this album's listing first).
+EarlierCopies copies_listed(const Manifest &manifest, const std::string &base) {
+    std::vector<MadeFile> files;
+    std::set<std::string> seen;
+    const auto add = [&](const AlbumListing &a) {
+        for (const MadeFile &m : a.files)
+            if (seen.insert(m.file).second) files.push_back(m);
+    };
+    for (const AlbumListing &a : manifest.albums)
+        if (a.base == base) add(a);
+    for (const AlbumListing &a : manifest.albums)
+        if (a.base != base) add(a);
+    return earlier_copies(files);
+}
+
+// The pictures whose copies are to be made: those the earlier copies do not hold as they are
+// now. The others are kept, as made says.
+std::vector<std::size_t> to_be_made(const host::OutputFolder &folder, const EarlierCopies &earlier,
+                                    const std::vector<std::string> &names,
+                                    std::vector<PictureCopies> &made) {
     std::vector<std::size_t> to_make;
-    bool jpeg = false;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (keep_current(folder, earlier, names[k], made[k])) continue;
-        to_make.push_back(k);
-        jpeg = jpeg || is_jpeg(names[k]);
-    }
-    if (to_make.empty()) return made;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (!keep_current(folder, earlier, names[k], made[k])) to_make.push_back(k);
+    return to_make;
+}
+
+// Makes the copies of the pictures to_make on all cores, with the image library loaded only
+// when a JPEG needs it; the progress shown on a terminal.
+void make_all(const host::OutputFolder &folder, const std::vector<std::string> &names,
+              const std::vector<std::size_t> &to_make, std::vector<PictureCopies> &made) {
+    if (to_make.empty()) return;
+    const bool jpeg =
+        std::ranges::any_of(to_make, [&](std::size_t k) { return is_jpeg(names[k]); });
     const ImageLibrary *images = jpeg ? image_library_or_stop() : nullptr;
     host::ProgressLine progress;
     std::size_t finished = names.size() - to_make.size();
@@ -121,7 +169,6 @@ std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const Ear
             if (images != nullptr) images->end_thread();
         });
     progress.end();
-    return made;
 }
 
 } // namespace
@@ -149,14 +196,59 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
 
     host::OutputFolder folder;
     open_folder_or_stop(folder, dir);
-    const std::vector<MadeFile> before = earlier_files(folder);
+    // One writer at a time: another run's files would be neither listed nor kept by this one.
+    if (const int err = host::lock_folder(folder.descriptor(),
+                                          [&] {
+                                              album::complain(dir, "another run is writing this "
+                                                                   "folder; waiting for it");
+                                          });
+        err != 0)
+        album::stop_with(dir + ": " + reason_of(err));
+    Manifest manifest = manifest_or_stop(folder, dir);
+
+    // The pages are named as a run names them: from the root's last component, at most 12
+    // bytes of whole characters. That name is the album's in the folder.
+    Album pages{captions.title,
+                std::string(host::utf8_prefix(host::last_component(root), 12)),
+                {},
+                language_tag(host::message_locale())};
+    const std::string &base = pages.base;
+    // The files of the earlier format's one album are this album's to keep or remove.
+    if (!manifest.albums.empty() && manifest.albums.front().base.empty() && !base.empty()) {
+        std::vector<MadeFile> adopted = std::move(manifest.albums.front().files);
+        manifest.albums.erase(manifest.albums.begin());
+        for (const MadeFile &m : adopted)
+            record(album_of(manifest, base).files, m);
+    }
 
     // Each picture once, however many entries name it.
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (const CaptionEntry &e : captions.entries)
         if (seen.insert(e.picture).second) names.push_back(e.picture);
-    const std::vector<PictureCopies> made = copies_of(folder, earlier_copies(before), names);
+    std::vector<PictureCopies> made(names.size());
+    const std::vector<std::size_t> to_make =
+        to_be_made(folder, copies_listed(manifest, base), names, made);
+
+    // The journal: every file this run may make is listed before it is made, unfinished
+    // until the run ends, so that no stop leaves a file of its making unlisted.
+    {
+        std::vector<MadeFile> &listed = album_of(manifest, base).files;
+        const auto ahead = [&](const std::string &file, const std::string &source) {
+            if (std::ranges::find(listed, file, &MadeFile::file) == listed.end())
+                listed.push_back({file, source, {unfinished, 0}});
+        };
+        for (const std::size_t k : to_make) {
+            ahead(names[k], names[k]);
+            if (is_jpeg(names[k])) ahead("thumbs/" + names[k], names[k]);
+        }
+        const std::size_t most_pages = captions.entries.size() / pictures_per_page + 1;
+        for (std::size_t n = 1; n <= most_pages; ++n)
+            ahead(page_name(base, n), root + ".txt");
+        ahead(std::string(index_name), root + ".txt");
+        write_manifest_or_stop(folder, dir, manifest);
+    }
+    make_all(folder, names, to_make, made);
 
     std::vector<MadeFile> now; // every file of this run
     std::map<std::string, const PictureCopies *> shown;
@@ -179,14 +271,8 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
         }
     }
     if (stopped != nullptr)
-        stop_at(folder, before, now, in_dir(dir, stopped->failed) + ": " + stopped->reason);
+        stop_at(folder, manifest, base, now, in_dir(dir, stopped->failed) + ": " + stopped->reason);
 
-    // The pages are named as a run names them: from the root's last component, at most 12
-    // bytes of whole characters.
-    Album pages{captions.title,
-                std::string(host::utf8_prefix(host::last_component(root), 12)),
-                {},
-                language_tag(host::message_locale())};
     for (const CaptionEntry &e : captions.entries) {
         const auto found = shown.find(e.picture);
         if (found == shown.end()) continue;
@@ -197,21 +283,45 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
     }
     const std::size_t count = page_count(pages);
     for (std::size_t n = 1; n <= count; ++n) {
-        const std::string name = page_name(pages.base, n);
+        const std::string name = page_name(base, n);
         if (const int err = write_unless_same(folder, name, album_page(pages, n)); err != 0)
-            stop_at(folder, before, now, in_dir(dir, name) + ": " + reason_of(err));
+            stop_at(folder, manifest, base, now, in_dir(dir, name) + ": " + reason_of(err));
         now.push_back({name, root + ".txt"});
     }
 
-    // Only what an earlier run made, and this one did not make again, is removed.
-    std::set<std::string> kept;
-    for (const MadeFile &m : now)
-        kept.insert(m.file);
-    for (const MadeFile &m : before)
-        if (!kept.contains(m.file)) folder.remove(m.file);
-    if (const int err = write_unless_same(folder, std::string(manifest_name), manifest_text(now));
+    // The folder's index shows this album as it is now beside the others.
+    {
+        AlbumListing &mine = album_of(manifest, base);
+        mine.title = pages.title;
+        mine.first_page = page_name(base, 1);
+        mine.thumb.clear();
+        mine.thumb_width = mine.thumb_height = 0;
+        if (!pages.pictures.empty()) {
+            const AlbumPicture &first = pages.pictures.front();
+            mine.thumb = first.thumb;
+            mine.thumb_width = first.thumb_width;
+            mine.thumb_height = first.thumb_height;
+        }
+    }
+    const std::string index(index_name);
+    if (const int err =
+            write_unless_same(folder, index, index_page(manifest, pages.locale_language));
         err != 0)
-        album::stop_with(in_dir(dir, manifest_name) + ": " + reason_of(err));
+        stop_at(folder, manifest, base, now, in_dir(dir, index) + ": " + reason_of(err));
+    now.push_back({index, root + ".txt"});
+
+    // Only what this album listed, did not make again, and no other album lists, is removed.
+    {
+        AlbumListing &mine = album_of(manifest, base);
+        std::set<std::string> kept;
+        for (const MadeFile &m : now)
+            kept.insert(m.file);
+        const std::vector<MadeFile> listed = std::exchange(mine.files, now);
+        for (const MadeFile &m : listed)
+            if (!kept.contains(m.file) && !listed_elsewhere(manifest, base, m.file))
+                folder.remove(m.file);
+    }
+    write_manifest_or_stop(folder, dir, manifest);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -65,6 +65,8 @@ class OutputFolder {
     /// Removes the file name (a link itself, never what it names). Returns 0 or errno; a
     /// file already gone is no failure.
     int remove(const std::string &name) const;
+    /// The folder's descriptor, for a lock on it (lock_folder). No error.
+    int descriptor() const { return dir_.get(); }
 
   private:
     OwnedFd dir_; // the folder, open once open succeeded
