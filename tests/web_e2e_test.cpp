@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <regex>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -55,6 +57,38 @@ Stamp stamp_of(const std::string &name) {
 bool same(const Stamp &a, const Stamp &b) {
     return a.inode == b.inode && a.mtime.tv_sec == b.mtime.tv_sec &&
            a.mtime.tv_nsec == b.mtime.tv_nsec;
+}
+
+// Waits at most timeout_ms for done; true once it holds.
+bool wait_until(const std::function<bool()> &done, int timeout_ms = 60000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The finished files of folder (not those a run is still writing under a temporary name).
+std::vector<std::string> finished_in(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const std::string &name : files_in(folder))
+        if (!name.ends_with(".tmp")) names.push_back(name);
+    return names;
+}
+
+// Pictures of a camera's size, slow enough to copy that a run can be caught in its middle,
+// and their caption file.
+std::vector<std::string> put_many(const std::string &root, int count) {
+    CaptionFile captions(root);
+    std::vector<std::string> names;
+    for (int k = 1; k <= count; ++k) {
+        names.push_back(root + std::to_string(k) + ".jpg");
+        put_jpeg(names.back(), {.width = 2400, .height = 1600, .noisy = true});
+        captions.entry({.name = names.back(), .caption = "Picture " + std::to_string(k)});
+    }
+    put_file(root + ".txt", captions.text());
+    return names;
 }
 
 // The width and height a page gives the image src.
@@ -189,6 +223,129 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
     EXPECT_TRUE(same(stamp_of("web/trip.htm"), page));
     EXPECT_TRUE(same(stamp_of("web/.snapleaf-web"), manifest));
     EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
+}
+
+// A run killed in the middle of its copies (nothing can be done at SIGKILL) leaves every
+// copy it made listed: a rerun without some of those pictures removes their copies.
+TEST(WebAlbum, ARunKilledMidwayLeavesEveryCopyListed) {
+    ScratchDir dir;
+    std::vector<std::string> names = put_many("trip", 40);
+    PtyRun pty(".", {"--web", "web", "trip"});
+    const auto copied = [&] {
+        std::vector<std::string> done;
+        for (const std::string &n : names)
+            if (exists("web/thumbs/" + n)) done.push_back(n);
+        return done;
+    };
+    ASSERT_TRUE(wait_until([&] { return copied().size() >= 4; }));
+    pty.send_signal(SIGKILL);
+    ASSERT_EQ(pty.finish(), 128 + SIGKILL);
+    const std::vector<std::string> done = copied();
+    ASSERT_LT(done.size(), names.size()) << "the run ended before it was killed";
+    CaptionFile captions("trip");
+    for (const std::string &n : names)
+        if (std::ranges::find(done.begin(), done.begin() + 3, n) == done.begin() + 3)
+            captions.entry({.name = n, .caption = n});
+        else
+            std::filesystem::remove(n);
+    put_file("trip.txt", captions.text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_FALSE(exists("web/" + done[k])) << done[k];
+        EXPECT_FALSE(exists("web/thumbs/" + done[k])) << done[k];
+    }
+    // The manifest, the index, thumbs, a copy and a thumbnail of each picture, five pages;
+    // what the killed run had under way under a temporary name is another matter.
+    EXPECT_EQ(finished_in("web").size(), 3 + 2 * (names.size() - 3) + 5);
+}
+
+// The folder's manifest is the only record of what the program made there: one that cannot
+// be read stops the run before anything is made or removed, where taking it as absent would
+// leave the copies of pictures taken out since for good.
+TEST(WebAlbum, AManifestThatCannotBeReadStopsTheRun) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    // As root every file can be read: here one that is no file to read at all.
+    std::filesystem::create_directories("web/thumbs");
+    ASSERT_EQ(::symlink("elsewhere", "web/.snapleaf-web"), 0);
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "snapleaf: web/.snapleaf-web: Too many levels of symbolic links\n");
+    EXPECT_EQ(files_in("web"), (std::vector<std::string>{".snapleaf-web", "thumbs"}));
+}
+
+// Two albums in one folder live side by side, as the plain pages of two roots do: each keeps
+// its own pages, a copy goes only when no album shows it any more, and the folder's index
+// links each album by its title with its first thumbnail.
+TEST(WebAlbum, AlbumsSideBySideKeepEachOthersFiles) {
+    ScratchDir dir;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        put_jpeg(name, {.width = 640, .height = 480});
+    const auto captions = [](const std::string &root, const std::vector<std::string> &names) {
+        CaptionFile file(root == "coast" ? "Our <i>coast</i>" : "The hills");
+        for (const std::string &n : names)
+            file.entry({.name = n, .caption = root + " " + n});
+        put_file(root + ".txt", file.text());
+    };
+    const auto album = [](const std::string &root) { return run({"--web", "web", root}).status; };
+    captions("coast", {"a.jpg", "b.jpg"});
+    captions("hills", {"c.jpg", "a.jpg"});
+    EXPECT_NE(album("coast"), 2);
+    EXPECT_NE(album("hills"), 2);
+    const std::vector<std::string> all = {
+        ".snapleaf-web", "a.jpg",        "b.jpg",       "c.jpg",      "coast.htm",
+        "coast2.htm",    "hills.htm",    "hills2.htm",  "index.html", "thumbs",
+        "thumbs/a.jpg",  "thumbs/b.jpg", "thumbs/c.jpg"};
+    EXPECT_EQ(files_in("web"), all);
+    const std::string index = get_file("web/index.html");
+    EXPECT_THAT(index, HasSubstr("<a href=\"coast.htm\"><img src=\"thumbs/a.jpg\" width=\"427\" "
+                                 "height=\"320\" alt=\"\">Our coast</a>"));
+    EXPECT_THAT(index, HasSubstr("<a href=\"hills.htm\"><img src=\"thumbs/c.jpg\" width=\"427\" "
+                                 "height=\"320\" alt=\"\">The hills</a>"));
+    EXPECT_THAT(get_file("web/hills.htm"), HasSubstr("hills a.jpg"));
+
+    // The coast leaves a out: the hills still show it.
+    captions("coast", {"b.jpg"});
+    EXPECT_NE(album("coast"), 2);
+    EXPECT_EQ(files_in("web"), all);
+    EXPECT_THAT(get_file("web/coast.htm"), Not(HasSubstr("a.jpg")));
+    EXPECT_THAT(get_file("web/index.html"), HasSubstr("<img src=\"thumbs/b.jpg\""));
+    // Then the hills too: now it goes.
+    captions("hills", {"c.jpg"});
+    EXPECT_NE(album("hills"), 2);
+    EXPECT_FALSE(exists("web/a.jpg"));
+    EXPECT_FALSE(exists("web/thumbs/a.jpg"));
+    EXPECT_TRUE(exists("web/b.jpg"));
+    EXPECT_TRUE(exists("web/coast2.htm"));
+}
+
+// A second run into a folder that another is writing waits for it, saying so even without a
+// terminal: each album is whole afterwards, and the folder's index links both.
+TEST(WebAlbum, TwoRunsAtOnceWaitForEachOther) {
+    ScratchDir dir;
+    const std::vector<std::string> coast = put_many("coast", 24);
+    put_jpeg("h.jpg", {.width = 640, .height = 480});
+    put_file("hills.txt", CaptionFile("Hills").entry({.name = "h.jpg", .caption = "H"}).text());
+    PtyRun first(".", {"--web", "web", "coast"});
+    // It holds the folder once it has listed what it will make.
+    ASSERT_TRUE(wait_until([] { return exists("web/.snapleaf-web"); }));
+    const PlainRun second = run_plain(".", {"--web", "web", "hills"}, "", true);
+    EXPECT_EQ(first.finish(60000), 1); // the hills' picture has no caption in coast.txt
+    EXPECT_THAT(second.out,
+                HasSubstr("snapleaf: web: another run is writing this folder; waiting for it\n"));
+    for (const std::string &n : coast) {
+        EXPECT_TRUE(look_at_jpeg("web/" + n).read) << n;
+        EXPECT_TRUE(look_at_jpeg("web/thumbs/" + n).read) << n;
+    }
+    EXPECT_TRUE(look_at_jpeg("web/h.jpg").read);
+    const std::string index = get_file("web/index.html");
+    EXPECT_THAT(index, HasSubstr("<a href=\"coast.htm\">"));
+    EXPECT_THAT(index, HasSubstr("<a href=\"hills.htm\">"));
+    for (const char *page :
+         {"coast.htm", "coast2.htm", "coast3.htm", "coast4.htm", "hills.htm", "hills2.htm"})
+        EXPECT_TRUE(exists(std::string("web/") + page)) << page;
 }
 
 // A file that is no picture, or only half of one, is left out with a line of its own; the
