@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -346,6 +347,46 @@ TEST(WebAlbum, TwoRunsAtOnceWaitForEachOther) {
     for (const char *page :
          {"coast.htm", "coast2.htm", "coast3.htm", "coast4.htm", "hills.htm", "hills2.htm"})
         EXPECT_TRUE(exists(std::string("web/") + page)) << page;
+}
+
+// The check and the pages read one snapshot of the caption file: an editor saving a new one
+// in the middle of a run never puts a caption under another picture.
+TEST(WebAlbum, ACaptionFileSavedDuringTheRunNeverMismatchesCaptions) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_jpeg("b.jpg", {.width = 64, .height = 48});
+    // The same pictures in the other order: a caption taken by its entry's number from the
+    // other version lands under the other picture.
+    const std::string versions[] = {CaptionFile("Trip")
+                                        .entry({.name = "a.jpg", .caption = "of a"})
+                                        .entry({.name = "b.jpg", .caption = "of b"})
+                                        .text(),
+                                    CaptionFile("Trip")
+                                        .entry({.name = "b.jpg", .caption = "of b"})
+                                        .entry({.name = "a.jpg", .caption = "of a"})
+                                        .text()};
+    put_file("trip.txt", versions[0]);
+    ASSERT_EQ(web().status, 0);
+    std::atomic<bool> saving = true;
+    std::thread editor([&] {
+        for (std::size_t k = 0; saving; ++k) {
+            put_file("trip.txt.new", versions[k % 2]);
+            std::filesystem::rename("trip.txt.new", "trip.txt");
+        }
+    });
+    const std::regex figure("<img src=\"([ab])\\.jpg\"[^\n]*\n<figcaption>of ([ab])</figcaption>");
+    int figures = 0;
+    int mismatched = 0;
+    for (int run = 0; run < 150 && mismatched == 0; ++run) {
+        ASSERT_EQ(run_plain(".", {"--web", "web", "trip"}, "", true).status, 0);
+        const std::string page = get_file("web/trip.htm");
+        for (std::sregex_iterator m(page.begin(), page.end(), figure), end; m != end; ++m)
+            figures += 1, mismatched += (*m)[1] != (*m)[2] ? 1 : 0;
+    }
+    saving = false;
+    editor.join();
+    EXPECT_GT(figures, 0);
+    EXPECT_EQ(mismatched, 0);
 }
 
 // A file that is no picture, or only half of one, is left out with a line of its own; the

@@ -2,11 +2,15 @@
 // library; snapleaf --web DIR ROOT starts it.
 #include "album/run.h"
 #include "host/statements/program.h"
+#include "web/captionsnapshot.h"
 #include "web/webalbum.h"
 
 int main(int argc, char **argv) {
-    // As in snapleaf: the caption file is closed only after the end of the program's run.
+    // As in snapleaf: the caption file is closed only after the end of the program's run,
+    // and the snapshot it is read from outlives it.
+    web::CaptionSnapshot snapshot;
     album::Run state;
-    return host::run_program(
-        argc, argv, [&state] { web::make_web_album(state, host::PARAMSTR(1), host::PARAMSTR(2)); });
+    return host::run_program(argc, argv, [&] {
+        web::make_web_album(state, snapshot, host::PARAMSTR(1), host::PARAMSTR(2));
+    });
 }

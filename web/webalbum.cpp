@@ -173,7 +173,8 @@ void make_all(const host::OutputFolder &folder, const std::vector<std::string> &
 
 } // namespace
 
-void make_web_album(album::Run &run, const std::string &dir, const std::string &typed_root) {
+void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::string &dir,
+                    const std::string &typed_root) {
     const auto started = std::chrono::steady_clock::now();
     std::string root = typed_root;
     util::DEBLANK(root);
@@ -187,6 +188,9 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
         host::HALT(2);
     }
 
+    // One snapshot of the caption file serves the check and the pages: read twice, a file
+    // saved in between would put its captions under the pictures of the other.
+    snapshot.serve(root + ".txt");
     const album::CheckOutcome check = album::check_findings(run, root);
     const AlbumCaptions captions = read_album_captions(run, check.pictures);
     const std::string read_as =
