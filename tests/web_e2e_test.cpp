@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -387,6 +388,82 @@ TEST(WebAlbum, ACaptionFileSavedDuringTheRunNeverMismatchesCaptions) {
     editor.join();
     EXPECT_GT(figures, 0);
     EXPECT_EQ(mismatched, 0);
+}
+
+// Sets the modification time of name, as cp -p, rsync -a and exiftool -P leave it.
+void set_time(const std::string &name, timespec when) {
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+}
+
+// A copy is current only while the picture is the file it was and the copy is as it was
+// made: a picture rewritten with its old size and time, in place or written anew and
+// renamed as exiftool -P does, is copied again, and so is a copy cut short by hand.
+TEST(WebAlbum, ACopyIsKeptOnlyWhilePictureAndCopyAreAsTheyWere) {
+    ScratchDir dir;
+    std::filesystem::create_directory("camera");
+    put_jpeg("camera/upright.jpg", {.width = 640, .height = 480});
+    put_jpeg("camera/turned.jpg", {.width = 640, .height = 480, .orientation = 6});
+    const std::string upright = get_file("camera/upright.jpg");
+    const std::string turned = get_file("camera/turned.jpg");
+    ASSERT_EQ(upright.size(), turned.size());
+    constexpr timespec when{1'700'000'000, 0}; // whole seconds
+    put_file("a.jpg", upright);
+    set_time("a.jpg", when);
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    ASSERT_EQ(web().status, 0);
+    const struct {
+        std::string change;
+        std::function<void()> make;
+        int width; // of the copy afterwards
+    } cases[] = {
+        {.change = "rewritten in place",
+         .make = [&] { put_file("a.jpg", turned), set_time("a.jpg", when); },
+         .width = 480},
+        {.change = "written anew and renamed",
+         .make =
+             [&] {
+                 put_file("a.jpg.new", upright);
+                 set_time("a.jpg.new", when);
+                 std::filesystem::rename("a.jpg.new", "a.jpg");
+             },
+         .width = 640},
+        {.change = "copy cut short",
+         .make =
+             [] {
+                 std::filesystem::resize_file("web/a.jpg", 1000);
+                 set_time("web/a.jpg", when);
+             },
+         .width = 640},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        EXPECT_EQ(web().status, 0) << c.change;
+        EXPECT_EQ(look_at_jpeg("web/a.jpg").width, c.width) << c.change;
+        EXPECT_TRUE(get_file("web/a.jpg").ends_with("\xFF\xD9")) << c.change;
+    }
+    // Unchanged, it is kept.
+    const Stamp copy = stamp_of("web/a.jpg");
+    EXPECT_EQ(web().status, 0);
+    EXPECT_TRUE(same(stamp_of("web/a.jpg"), copy));
+}
+
+// Any time the file system holds is a picture's time: half a second before the epoch, the
+// epoch itself, and after 2262, where nanoseconds since the epoch no longer fit 64 bits.
+TEST(WebAlbum, PicturesOfAnyTimeAreCopiedAndKept) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    for (const timespec t :
+         {timespec{-1, 500'000'000}, timespec{0, 0}, timespec{10'413'792'000, 5}}) {
+        set_time("a.jpg", t);
+        const Outcome r = web();
+        EXPECT_EQ(r.status, 0) << t.tv_sec << ": " << r.err;
+        const Stamp copy = stamp_of("web/a.jpg");
+        EXPECT_TRUE(same(copy, {copy.inode, t})) << t.tv_sec;
+        EXPECT_EQ(web().status, 0);
+        EXPECT_TRUE(same(stamp_of("web/a.jpg"), copy)) << t.tv_sec << ": made again";
+    }
 }
 
 // A file that is no picture, or only half of one, is left out with a line of its own; the

@@ -67,12 +67,27 @@ std::vector<std::string_view> fields(std::string_view line) {
     }
 }
 
-// A file line: its fields from the first, name, source, size, time, width, height.
+// A file line's fields from the first: name, source, device, inode, size, the modification
+// time's seconds and nanoseconds, the change time's, the copy's size, its width and height.
 bool parse_file(const std::vector<std::string_view> &f, std::size_t first, MadeFile &made) {
-    return f.size() == first + 6 && unescape(f[first], made.file) && album_file(made.file) &&
-           unescape(f[first + 1], made.source) && number(f[first + 2], made.stamp.size) &&
-           number(f[first + 3], made.stamp.mtime_ns) && number(f[first + 4], made.width) &&
-           number(f[first + 5], made.height);
+    const std::string_view *n = f.data() + first;
+    host::FileStamp &s = made.stamp;
+    return f.size() == first + 12 && unescape(n[0], made.file) && album_file(made.file) &&
+           unescape(n[1], made.source) && number(n[2], s.device) && number(n[3], s.inode) &&
+           number(n[4], s.size) && number(n[5], s.mtime.sec) && number(n[6], s.mtime.nsec) &&
+           number(n[7], s.ctime.sec) && number(n[8], s.ctime.nsec) &&
+           number(n[9], made.copy_size) && number(n[10], made.width) && number(n[11], made.height);
+}
+
+// A line of the earlier format: name, source, size, time, width, height. What it knew of the
+// picture no longer tells a current copy: the file is listed, to be made again.
+bool parse_earlier_file(const std::vector<std::string_view> &f, MadeFile &made) {
+    long long size = 0;
+    long long time = 0;
+    made.stamp.size = unfinished;
+    return f.size() == 6 && unescape(f[0], made.file) && album_file(made.file) &&
+           unescape(f[1], made.source) && number(f[2], size) && number(f[3], time) &&
+           number(f[4], made.width) && number(f[5], made.height);
 }
 
 void parse_line(std::string_view line, Manifest &manifest) {
@@ -96,10 +111,17 @@ void parse_line(std::string_view line, Manifest &manifest) {
 }
 
 std::string file_line(const std::string &base, const MadeFile &m) {
-    return "file\t" + util::url_escape(base) + "\t" + util::url_escape(m.file) + "\t" +
-           util::url_escape(m.source) + "\t" + std::to_string(m.stamp.size) + "\t" +
-           std::to_string(m.stamp.mtime_ns) + "\t" + std::to_string(m.width) + "\t" +
-           std::to_string(m.height) + "\n";
+    std::string line = "file";
+    for (const std::string *name : {&base, &m.file, &m.source})
+        line.append("\t").append(util::url_escape(*name));
+    for (const unsigned long long n : {m.stamp.device, m.stamp.inode})
+        line.append("\t").append(std::to_string(n));
+    for (const long long n :
+         {m.stamp.size, m.stamp.mtime.sec, static_cast<long long>(m.stamp.mtime.nsec),
+          m.stamp.ctime.sec, static_cast<long long>(m.stamp.ctime.nsec), m.copy_size,
+          static_cast<long long>(m.width), static_cast<long long>(m.height)})
+        line.append("\t").append(std::to_string(n));
+    return line.append("\n");
 }
 
 } // namespace
@@ -127,7 +149,7 @@ Manifest parse_manifest(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!of_one) {
             parse_line(line, manifest);
-        } else if (MadeFile made; parse_file(fields(line), 0, made)) {
+        } else if (MadeFile made; parse_earlier_file(fields(line), made)) {
             album_of(manifest, "").files.push_back(std::move(made));
         }
     }

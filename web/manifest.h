@@ -23,8 +23,9 @@ inline constexpr long long unfinished = -1;
 struct MadeFile {
     std::string file;           ///< its name in the album's folder: a page, a copy or thumbs/NAME
     std::string source;         ///< what it came from: the picture, or the caption file for a page
-    host::FileStamp stamp = {}; ///< the picture's size and time when the copy was made
-    int width = 0;              ///< the copy's size in pixels, 0 when not known
+    host::FileStamp stamp = {}; ///< the picture's stamp when the copy was made
+    long long copy_size = 0; ///< the copy's own size in bytes when made; its time is the picture's
+    int width = 0;           ///< the copy's size in pixels, 0 when not known
     int height = 0;
 };
 

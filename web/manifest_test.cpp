@@ -15,12 +15,17 @@ TEST(Manifest, ReadsBackWhatItWroteWithAwkwardNames) {
     coast.files = {
         {.file = "IMG 001.JPG",
          .source = "IMG 001.JPG",
-         .stamp = {4'500'000, 1'700'000'000'123'456'789},
+         .stamp = {.device = 2049,
+                   .inode = 18'446'744'073'709'551'615ULL,
+                   .size = 4'500'000,
+                   .mtime = {1'700'000'000, 123'456'789},
+                   .ctime = {10'413'792'000, 5}},
+         .copy_size = 310'000,
          .width = 1013,
          .height = 760},
         {.file = "thumbs/tab\there%.jpg",
          .source = "tab\there%.jpg",
-         .stamp = {web::unfinished, -500'000'000},
+         .stamp = {.size = web::unfinished, .mtime = {-1, 500'000'000}, .ctime = {0, 1}},
          .width = 427,
          .height = 320},
         {.file = "line\nend.gif", .source = "line\nend.gif"},
@@ -44,6 +49,7 @@ TEST(Manifest, ReadsBackWhatItWroteWithAwkwardNames) {
             EXPECT_EQ(is.files[i].file, was.files[i].file);
             EXPECT_EQ(is.files[i].source, was.files[i].source);
             EXPECT_EQ(is.files[i].stamp, was.files[i].stamp);
+            EXPECT_EQ(is.files[i].copy_size, was.files[i].copy_size);
             EXPECT_EQ(is.files[i].width, was.files[i].width);
             EXPECT_EQ(is.files[i].height, was.files[i].height);
         }
@@ -80,7 +86,8 @@ TEST(Manifest, ListsNothingOutsideTheAlbumFolder) {
     };
     for (const auto &c : cases) {
         // In this format's file lines, and in the earlier format's, which a run takes over.
-        EXPECT_EQ(files(web::parse_manifest("snapleaf web album 2\nfile\ttrip\t" + c.line + "\n")),
+        EXPECT_EQ(files(web::parse_manifest("snapleaf web album 2\nfile\ttrip\t" + c.line +
+                                            "\t0\t0\t0\t0\t0\t0\n")),
                   c.kept ? 1U : 0U)
             << c.line;
         const web::Manifest earlier = web::parse_manifest("snapleaf web album 1\n" + c.line + "\n");

@@ -4,6 +4,7 @@
 #include "web/picturesize.h"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -17,8 +18,10 @@ std::string reason_of(int err) {
     return std::strerror(err);
 }
 
-// The copies of an earlier run are kept when the picture has the size and time it had, and
-// each copy is still there, carrying that time.
+// The copies of an earlier run are kept when the picture is the file it was, unchanged (its
+// device, inode, size and times), and each copy is still there as it was made: its size,
+// and the picture's time. A picture rewritten in place with its old size and time has a
+// new change time; one written anew and renamed, a new inode too.
 bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
                    const std::string &name, const host::FileStamp &source, PictureCopies &made) {
     const auto found = earlier.find(name);
@@ -28,7 +31,8 @@ bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlie
     long long written = 0;
     for (const MadeFile &m : found->second) {
         host::FileStamp copy;
-        if (!(m.stamp == source) || !folder.stamp(m.file, copy) || copy.mtime_ns != source.mtime_ns)
+        if (!(m.stamp == source) || !folder.stamp(m.file, copy) || copy.size != m.copy_size ||
+            !(copy.mtime == source.mtime))
             return false;
         written += copy.size;
     }
@@ -75,7 +79,7 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
     }
     made.source = source.stamp;
     const auto write = [&](const std::string &file, std::string_view bytes) {
-        const int err = folder.write_file(file, bytes, source.stamp.mtime_ns);
+        const int err = folder.write_file(file, bytes, &source.stamp.mtime);
         if (err == 0) {
             made.written += static_cast<long long>(bytes.size());
             return true;
@@ -93,10 +97,12 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
             return true;
         }
         if (!write(name, image.copy)) return false;
-        made.files.push_back({name, name, source.stamp, image.width, image.height});
+        made.files.push_back(
+            {name, name, source.stamp, std::ssize(image.copy), image.width, image.height});
         const std::string thumb = std::string(thumbs) + name;
         if (!write(thumb, image.thumb)) return false;
-        made.files.push_back({thumb, name, source.stamp, image.thumb_width, image.thumb_height});
+        made.files.push_back({thumb, name, source.stamp, std::ssize(image.thumb), image.thumb_width,
+                              image.thumb_height});
     } else {
         std::string bytes;
         if (const int err = host::read_whole(source.fd.get(), bytes); err != 0) {
@@ -106,7 +112,8 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
         }
         if (!write(name, bytes)) return false;
         const PictureSize size = header_size(bytes);
-        made.files.push_back({name, name, source.stamp, size.width, size.height});
+        made.files.push_back(
+            {name, name, source.stamp, std::ssize(bytes), size.width, size.height});
     }
     made.outcome = PictureCopies::Outcome::made;
     return true;

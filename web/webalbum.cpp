@@ -66,7 +66,7 @@ int write_unless_same(const host::OutputFolder &folder, const std::string &name,
                       const std::string &bytes) {
     std::string there;
     if (folder.read_file(name, there) == 0 && there == bytes) return 0;
-    return folder.write_file(name, bytes, 0);
+    return folder.write_file(name, bytes, nullptr);
 }
 
 // The folder's manifest, empty on a first run. One that cannot be read ends the program with
@@ -106,7 +106,7 @@ void record(std::vector<MadeFile> &files, const MadeFile &made) {
     std::vector<MadeFile> &listed = album_of(manifest, base).files;
     for (const MadeFile &m : made)
         record(listed, m);
-    folder.write_file(std::string(manifest_name), manifest_text(manifest), 0);
+    folder.write_file(std::string(manifest_name), manifest_text(manifest), nullptr);
     album::stop_with(failed);
 }
 
@@ -239,8 +239,10 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     {
         std::vector<MadeFile> &listed = album_of(manifest, base).files;
         const auto ahead = [&](const std::string &file, const std::string &source) {
-            if (std::ranges::find(listed, file, &MadeFile::file) == listed.end())
-                listed.push_back({file, source, {unfinished, 0}});
+            if (std::ranges::find(listed, file, &MadeFile::file) != listed.end()) return;
+            MadeFile pending{file, source};
+            pending.stamp.size = unfinished;
+            listed.push_back(std::move(pending));
         };
         for (const std::size_t k : to_make) {
             ahead(names[k], names[k]);

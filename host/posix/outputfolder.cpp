@@ -12,8 +12,12 @@ namespace host {
 
 namespace {
 
-long long mtime_of(const struct stat &st) {
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
+FileStamp stamp_of(const struct stat &st) {
+    return {static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            {static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec},
+            {static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec}};
 }
 
 } // namespace
@@ -30,7 +34,7 @@ SourceFile open_source(const std::string &name) {
         source.fd = OwnedFd();
         return source;
     }
-    source.stamp = {static_cast<long long>(opened.st.st_size), mtime_of(opened.st)};
+    source.stamp = stamp_of(opened.st);
     return source;
 }
 
@@ -78,17 +82,17 @@ int OutputFolder::make_folder(const std::string &name) const {
 }
 
 int OutputFolder::write_file(const std::string &name, std::string_view bytes,
-                             long long mtime_ns) const {
-    const timespec when{static_cast<time_t>(mtime_ns / 1'000'000'000LL),
-                        static_cast<long>(mtime_ns % 1'000'000'000LL)};
-    return replace_whole(dir_.get(), name, bytes, mtime_ns != 0 ? &when : nullptr);
+                             const FileTime *mtime) const {
+    if (mtime == nullptr) return replace_whole(dir_.get(), name, bytes, nullptr);
+    const timespec when{static_cast<time_t>(mtime->sec), mtime->nsec};
+    return replace_whole(dir_.get(), name, bytes, &when);
 }
 
 bool OutputFolder::stamp(const std::string &name, FileStamp &out) const {
     struct stat st {};
     if (::fstatat(dir_.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return false;
-    out = {static_cast<long long>(st.st_size), mtime_of(st)};
+    out = stamp_of(st);
     return true;
 }
 

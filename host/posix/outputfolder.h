@@ -11,11 +11,23 @@
 
 namespace host {
 
-/// A file's size in bytes and its time of last modification in nanoseconds since the epoch.
-struct FileStamp {
-    long long size = 0;     ///< bytes
-    long long mtime_ns = 0; ///< nanoseconds since the epoch
+/// A time as the file system holds it, any value it can: seconds since the epoch (negative
+/// before it) and the nanoseconds of that second.
+struct FileTime {
+    long long sec = 0; ///< seconds since the epoch
+    long nsec = 0;     ///< 0 .. 999999999
     /// Both alike. No error.
+    bool operator==(const FileTime &) const = default;
+};
+
+/// What tells one version of a file from another: where it is, its size and its times.
+struct FileStamp {
+    unsigned long long device = 0; ///< the file system that holds it
+    unsigned long long inode = 0;  ///< its number there
+    long long size = 0;            ///< bytes
+    FileTime mtime;                ///< its last modification
+    FileTime ctime;                ///< its last change, of its bytes or of the file itself
+    /// All alike. No error.
     bool operator==(const FileStamp &) const = default;
 };
 
@@ -53,11 +65,11 @@ class OutputFolder {
     int make_folder(const std::string &name) const;
     /// Writes bytes as the file name (relative to this folder, possibly in a subfolder) in
     /// whole (replace_whole): into a new temporary file beside it, which then takes the
-    /// modification time mtime_ns when it is not 0 and is renamed to name; on any failure,
+    /// modification time mtime unless it is null and is renamed to name; on any failure,
     /// and when the program is ended by a signal, the temporary file is removed and name is
     /// left as it was. Returns 0 or the errno of the failed step. Safe from several threads.
-    int write_file(const std::string &name, std::string_view bytes, long long mtime_ns) const;
-    /// The size and time of the regular file name, not following a link; false when there is
+    int write_file(const std::string &name, std::string_view bytes, const FileTime *mtime) const;
+    /// The stamp of the regular file name, not following a link; false when there is
     /// no such regular file. No error.
     bool stamp(const std::string &name, FileStamp &out) const;
     /// Reads the regular file name whole into bytes, not following a link. Returns 0 or errno.
