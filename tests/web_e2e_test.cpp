@@ -129,11 +129,12 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, HasSubstr("trip.txt: IMG_0001.jpg has no caption\n"));
     EXPECT_THAT(r.out, HasSubstr("trip.txt:12: gone.jpg has no picture\n"));
-    // The same findings as --check, byte for byte, before the summary.
+    // The same findings as --check, byte for byte, then the pictures left out, the summary.
     EXPECT_THAT(r.out, testing::StartsWith(check.out));
     EXPECT_TRUE(std::regex_search(
-        r.out, std::regex("\nweb: 4 pictures, [0-9.]+ MiB -> [0-9.]+ MiB, 2 pages in web, "
-                          "[0-9]+\\.[0-9] s\n$")))
+        r.out, std::regex("\ntrip.txt: 1 picture without a caption left out: IMG_0001.jpg\n"
+                          "web: 4 pictures, [0-9.]+ MiB -> [0-9.]+ MiB, 2 pages in web; made 4, "
+                          "kept 0, removed 0; [0-9]+\\.[0-9] s\n$")))
         << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(files_in("web"), (std::vector<std::string>{
@@ -209,6 +210,7 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
     std::filesystem::remove("b.jpg");
     const Outcome r = web();
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("; made 1, kept 1, removed 1; "));
     EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
     EXPECT_TRUE(same(stamp_of("web/thumbs/a.jpg"), a_thumb));
     EXPECT_FALSE(same(stamp_of("web/c.jpg"), c));
@@ -221,7 +223,7 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
     // Once more with nothing changed: nothing is written at all.
     const Stamp page = stamp_of("web/trip.htm");
     const Stamp manifest = stamp_of("web/.snapleaf-web");
-    EXPECT_EQ(web().status, 0);
+    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 2, removed 0; "));
     EXPECT_TRUE(same(stamp_of("web/trip.htm"), page));
     EXPECT_TRUE(same(stamp_of("web/.snapleaf-web"), manifest));
     EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
@@ -334,7 +336,7 @@ TEST(WebAlbum, TwoRunsAtOnceWaitForEachOther) {
     // It holds the folder once it has listed what it will make.
     ASSERT_TRUE(wait_until([] { return exists("web/.snapleaf-web"); }));
     const PlainRun second = run_plain(".", {"--web", "web", "hills"}, "", true);
-    EXPECT_EQ(first.finish(60000), 1); // the hills' picture has no caption in coast.txt
+    EXPECT_EQ(first.finish(60000), 0);
     EXPECT_THAT(second.out,
                 HasSubstr("snapleaf: web: another run is writing this folder; waiting for it\n"));
     for (const std::string &n : coast) {
@@ -464,6 +466,71 @@ TEST(WebAlbum, PicturesOfAnyTimeAreCopiedAndKept) {
         EXPECT_EQ(web().status, 0);
         EXPECT_TRUE(same(stamp_of("web/a.jpg"), copy)) << t.tv_sec << ": made again";
     }
+}
+
+// For publishing, --web fails only for a fault of the album: a picture without a caption is
+// left out by choice and named, and the album is made with status 0; a caption without its
+// picture is still status 1. --check keeps its status.
+TEST(WebAlbum, OnlyACaptionWithoutItsPictureFailsTheAlbum) {
+    ScratchDir dir;
+    for (const char *name : {"IMG_1.jpg", "IMG_2.jpg", "shown.jpg"})
+        put_jpeg(name, {.width = 64, .height = 48});
+    const struct {
+        std::vector<std::string> captioned;
+        int web_status, check_status;
+        std::string left_out; // the line naming what is left out
+    } cases[] = {
+        {.captioned = {"shown.jpg"},
+         .web_status = 0,
+         .check_status = 1,
+         .left_out = "trip.txt: 2 pictures without a caption left out: IMG_1.jpg, IMG_2.jpg\n"},
+        {.captioned = {"shown.jpg", "IMG_1.jpg", "IMG_2.jpg", "gone.jpg"},
+         .web_status = 1,
+         .check_status = 1,
+         .left_out = ""},
+        {.captioned = {"shown.jpg", "IMG_1.jpg", "IMG_2.jpg"},
+         .web_status = 0,
+         .check_status = 0,
+         .left_out = ""},
+    };
+    for (const auto &c : cases) {
+        CaptionFile file("Trip");
+        for (const std::string &n : c.captioned)
+            file.entry({.name = n, .caption = n});
+        put_file("trip.txt", file.text());
+        const Outcome r = web();
+        EXPECT_EQ(r.status, c.web_status) << c.captioned.size() << r.out;
+        EXPECT_EQ(run({"--check", "trip"}).status, c.check_status) << c.captioned.size();
+        EXPECT_EQ(r.out.find(" left out: ") != std::string::npos, !c.left_out.empty()) << r.out;
+        if (!c.left_out.empty()) {
+            EXPECT_THAT(r.out, HasSubstr("\n" + c.left_out + "web: "));
+        }
+        EXPECT_TRUE(exists("web/shown.jpg"));
+    }
+}
+
+// The summary goes last, when every file is whole: a standard output that takes no more by
+// then (a pipe into head -1) leaves the album made and its status.
+TEST(WebAlbum, AStandardOutputClosedAfterTheFindingsLeavesTheStatus) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 1600, .height = 1200, .noisy = true});
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    PtyRun pty(".", {"--web", "web", "trip"}, [&] {
+        ::dup2(pipe_ends[1], STDOUT_FILENO);
+        ::close(pipe_ends[0]);
+    });
+    ::close(pipe_ends[1]);
+    // The reader takes the first line, as head -1 does, and goes.
+    std::string first;
+    for (char c = 0; c != '\n' && ::read(pipe_ends[0], &c, 1) == 1;)
+        first += c;
+    ::close(pipe_ends[0]);
+    EXPECT_EQ(pty.finish(60000), 0);
+    EXPECT_EQ(first, "trip.txt: 0 of 1 name without a picture, 0 of 1 picture without a caption\n");
+    EXPECT_TRUE(look_at_jpeg("web/a.jpg").read);
+    EXPECT_TRUE(exists("web/trip2.htm"));
 }
 
 // A file that is no picture, or only half of one, is left out with a line of its own; the
@@ -677,7 +744,7 @@ TEST(WebAlbum, TheImageModuleIsLoadedOnlyWhenAPictureNeedsIt) {
         return std::pair(status, read_back(out));
     };
     const auto gif_only = web_from_bin("Trip\n\nsky.gif Sky\n");
-    EXPECT_EQ(gif_only.first, 1) << gif_only.second; // a.jpg has no caption
+    EXPECT_EQ(gif_only.first, 0) << gif_only.second; // a.jpg is left out
     EXPECT_EQ(get_file("web/sky.gif"), gif);
     const auto with_jpeg = web_from_bin("Trip\n\nsky.gif Sky\n\na.jpg A\n");
     EXPECT_EQ(with_jpeg.first, 2);

@@ -2,14 +2,17 @@
 
 #include "album/captioncheck.h"
 #include "album/optionstops.h"
+#include "dirlist/sortfile.h"
 #include "host/base/halt.h"
 #include "host/base/pathparts.h"
+#include "host/base/printable.h"
 #include "host/base/utf8char.h"
 #include "host/posix/companionmodule.h"
 #include "host/posix/folderlock.h"
 #include "host/posix/localename.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
+#include "host/posix/standardstreams.h"
 #include "util/blanks.h"
 #include "web/albumcaptions.h"
 #include "web/albumindex.h"
@@ -171,6 +174,28 @@ void make_all(const host::OutputFolder &folder, const std::vector<std::string> &
     progress.end();
 }
 
+// The pictures of the folder that no caption names, as spelt on disk, in name order.
+std::vector<std::string> without_caption(const album::Run &run,
+                                         const std::vector<std::string> &captioned) {
+    const std::set<std::string> named(captioned.begin(), captioned.end());
+    std::vector<std::string> left;
+    for (int j = 1; j <= run.listing->NUMFILS; ++j)
+        if (std::string name = dirlist::spelling(*run.listing, j).str(); !named.contains(name))
+            left.push_back(std::move(name));
+    return left;
+}
+
+// The line that names the pictures left out for want of a caption; empty when there is none.
+std::string left_out_line(const std::string &caption_file, const std::vector<std::string> &left) {
+    if (left.empty()) return {};
+    std::string line = host::printable(caption_file) + ": " + std::to_string(left.size()) +
+                       (left.size() == 1 ? " picture" : " pictures") +
+                       " without a caption left out: ";
+    for (std::size_t k = 0; k < left.size(); ++k)
+        line.append(k == 0 ? "" : ", ").append(host::printable(left[k]));
+    return line + "\n";
+}
+
 } // namespace
 
 void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::string &dir,
@@ -195,8 +220,13 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     const AlbumCaptions captions = read_album_captions(run, check.pictures);
     const std::string read_as =
         captions.windows_1252 ? root + ".txt: not UTF-8, read as Windows-1252\n" : "";
-    album::print_or_stop(read_as + check.findings);
-    int status = check.status;
+    // A picture without a caption is left out by choice; a caption without its picture, or
+    // names beyond those a run reconciles, are faults of the album.
+    const bool unmatched_names =
+        run.extra_names > 0 || std::ranges::any_of(check.pictures, &std::string::empty);
+    album::print_or_stop(read_as + check.findings +
+                         left_out_line(root + ".txt", without_caption(run, check.pictures)));
+    int status = unmatched_names ? 1 : 0;
 
     host::OutputFolder folder;
     open_folder_or_stop(folder, dir);
@@ -260,6 +290,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     std::map<std::string, const PictureCopies *> shown;
     long long read_bytes = 0;
     long long written = 0;
+    std::size_t made_anew = 0; // pictures whose copies were made; the others shown were kept
     const PictureCopies *stopped = nullptr;
     for (std::size_t k = 0; k < names.size(); ++k) {
         const PictureCopies &m = made[k];
@@ -272,6 +303,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
             stopped = &m;
         } else if (m.outcome == Outcome::made || m.outcome == Outcome::kept) {
             shown[names[k]] = &m;
+            made_anew += m.outcome == Outcome::made ? 1 : 0;
             read_bytes += m.source.size;
             written += m.written;
         }
@@ -317,15 +349,18 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     now.push_back({index, root + ".txt"});
 
     // Only what this album listed, did not make again, and no other album lists, is removed.
+    std::size_t removed = 0; // pictures whose copy went
     {
         AlbumListing &mine = album_of(manifest, base);
         std::set<std::string> kept;
         for (const MadeFile &m : now)
             kept.insert(m.file);
         const std::vector<MadeFile> listed = std::exchange(mine.files, now);
-        for (const MadeFile &m : listed)
-            if (!kept.contains(m.file) && !listed_elsewhere(manifest, base, m.file))
-                folder.remove(m.file);
+        for (const MadeFile &m : listed) {
+            if (kept.contains(m.file) || listed_elsewhere(manifest, base, m.file)) continue;
+            folder.remove(m.file);
+            if (m.file == m.source) ++removed;
+        }
     }
     write_manifest_or_stop(folder, dir, manifest);
 
@@ -333,9 +368,14 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.1f s", seconds);
-    album::print_or_stop("web: " + std::to_string(pages.pictures.size()) + " pictures, " +
-                         mebibytes(read_bytes) + " -> " + mebibytes(written) + ", " +
-                         std::to_string(count) + " pages in " + dir + ", " + elapsed + "\n");
+    // Every file is whole by now: a standard output that takes no more (a pipe into head)
+    // changes nothing of the album, and the status stays the album's.
+    host::write_stdout("web: " + std::to_string(pages.pictures.size()) + " pictures, " +
+                       mebibytes(read_bytes) + " -> " + mebibytes(written) + ", " +
+                       std::to_string(count) + " pages in " + host::printable(dir) + "; made " +
+                       std::to_string(made_anew) + ", kept " +
+                       std::to_string(shown.size() - made_anew) + ", removed " +
+                       std::to_string(removed) + "; " + elapsed + "\n");
     host::HALT(status);
 }
 
