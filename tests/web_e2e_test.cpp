@@ -678,7 +678,8 @@ TEST(WebAlbum, AWindows1252CaptionFileShowsItsAccents) {
                                 "\xE2\x82\xAC 2</figcaption>"));
 }
 
-// On a terminal the progress shows on one line, which is gone at the end; without one the
+// On a terminal the progress shows on one line, which is gone at the end; in a background
+// job it would write over the shell's prompt, and without a terminal it is nobody's: the
 // album is made all the same.
 TEST(WebAlbum, ProgressShowsOnlyOnATerminal) {
     ScratchDir dir;
@@ -697,6 +698,12 @@ TEST(WebAlbum, ProgressShowsOnlyOnATerminal) {
     EXPECT_EQ(plain.status, 0);
     EXPECT_THAT(plain.out, Not(HasSubstr("web copies")));
     EXPECT_THAT(plain.out, HasSubstr("web: 2 pictures"));
+    EXPECT_TRUE(look_at_jpeg("web/b.jpg").read);
+    std::filesystem::remove_all("web");
+    JobRun job(".", {"--web", "web", "trip"}, true);
+    EXPECT_EQ(job.finish(60000), 0);
+    EXPECT_THAT(job.shown(), Not(HasSubstr("web copies")));
+    EXPECT_THAT(job.shown(), HasSubstr("web: 2 pictures"));
     EXPECT_TRUE(look_at_jpeg("web/b.jpg").read);
 }
 
