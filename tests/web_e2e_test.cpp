@@ -289,8 +289,10 @@ TEST(WebAlbum, AlbumsSideBySideKeepEachOthersFiles) {
         put_jpeg(name, {.width = 640, .height = 480});
     const auto captions = [](const std::string &root, const std::vector<std::string> &names) {
         CaptionFile file(root == "coast" ? "Our <i>coast</i>" : "The hills");
-        for (const std::string &n : names)
-            file.entry({.name = n, .caption = root + " " + n});
+        for (const std::string &n : names) {
+            std::string caption = root;
+            file.entry({.name = n, .caption = caption.append(" ").append(n)});
+        }
         put_file(root + ".txt", file.text());
     };
     const auto album = [](const std::string &root) { return run({"--web", "web", root}).status; };
@@ -432,7 +434,7 @@ TEST(WebAlbum, ACopyIsKeptOnlyWhilePictureAndCopyAreAsTheyWere) {
          .width = 640},
         {.change = "copy cut short",
          .make =
-             [] {
+             [&] {
                  std::filesystem::resize_file("web/a.jpg", 1000);
                  set_time("web/a.jpg", when);
              },
