@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -533,6 +534,82 @@ TEST(WebAlbum, AStandardOutputClosedAfterTheFindingsLeavesTheStatus) {
     EXPECT_EQ(first, "trip.txt: 0 of 1 name without a picture, 0 of 1 picture without a caption\n");
     EXPECT_TRUE(look_at_jpeg("web/a.jpg").read);
     EXPECT_TRUE(exists("web/trip2.htm"));
+}
+
+// A folder of a file system blind to case and of whole-second times, as a USB stick's exFAT
+// is, mounted from an image for the test's life; empty why when it could not be had.
+class ExfatFolder {
+  public:
+    explicit ExfatFolder(const std::string &path) : path_(path) {
+        std::filesystem::create_directory(path_);
+        const std::string image = path_ + ".img";
+        if (!shell("command -v mkfs.exfat && command -v mount.exfat-fuse && command -v losetup"))
+            why_ = "no mkfs.exfat, mount.exfat-fuse or losetup (Debian's exfatprogs, exfat-fuse)";
+        else if (!shell("truncate -s 32M " + image + " && mkfs.exfat " + image))
+            why_ = "mkfs.exfat failed";
+        else if (device_ = loop_device(image); device_.empty())
+            why_ = "no loop device";
+        else if (!shell("mount.exfat-fuse " + device_ + " " + path_))
+            why_ = "mount.exfat-fuse failed";
+        mounted_ = why_.empty();
+    }
+    ~ExfatFolder() {
+        if (mounted_) shell("umount " + path_);
+        if (!device_.empty()) shell("losetup -d " + device_);
+    }
+    ExfatFolder(const ExfatFolder &) = delete;
+    ExfatFolder &operator=(const ExfatFolder &) = delete;
+    const std::string &why() const { return why_; }
+
+  private:
+    static bool shell(const std::string &command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    // The loop device that image is set up on; empty when none could be had.
+    static std::string loop_device(const std::string &image) {
+        FILE *out = ::popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
+        if (out == nullptr) return {};
+        char line[256] = {};
+        const bool read = std::fgets(line, sizeof line, out) != nullptr;
+        ::pclose(out);
+        std::string device = read ? line : "";
+        if (device.ends_with('\n')) device.pop_back();
+        return device;
+    }
+    std::string path_;   // the mount point
+    std::string device_; // the loop device of the image, once set up
+    std::string why_;    // why there is no such folder
+    bool mounted_ = false;
+};
+
+// On exFAT a rerun keeps every copy, though the folder keeps its times to the second; a
+// picture renamed in case alone keeps its new copy, which the old name also reaches there.
+TEST(WebAlbum, AnExfatFolderKeepsItsCopiesAndTheirNewNames) {
+    ScratchDir dir;
+    const ExfatFolder stick(dir.path() + "/web");
+    if (!stick.why().empty()) GTEST_SKIP() << stick.why();
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_jpeg("IMG.JPG", {.width = 64, .height = 48});
+    const auto captions = [](const std::string &second) {
+        put_file("trip.txt", CaptionFile("Trip")
+                                 .entry({.name = "a.jpg", .caption = "A"})
+                                 .entry({.name = second, .caption = "B"})
+                                 .text());
+    };
+    captions("IMG.JPG");
+    EXPECT_THAT(web().out, HasSubstr("; made 2, kept 0, removed 0; "));
+    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 2, removed 0; "));
+    std::filesystem::rename("IMG.JPG", "img.jpg");
+    captions("img.jpg");
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("; made 1, kept 1, removed 0; "));
+    const std::vector<std::string> there = files_in("web");
+    EXPECT_THAT(there, testing::Contains("img.jpg"));
+    EXPECT_THAT(there, testing::Contains("thumbs/img.jpg"));
+    EXPECT_TRUE(look_at_jpeg("web/img.jpg").read);
+    EXPECT_TRUE(look_at_jpeg("web/thumbs/img.jpg").read);
+    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 2, removed 0; "));
 }
 
 // A file that is no picture, or only half of one, is left out with a line of its own; the

@@ -68,15 +68,18 @@ std::vector<std::string_view> fields(std::string_view line) {
 }
 
 // A file line's fields from the first: name, source, device, inode, size, the modification
-// time's seconds and nanoseconds, the change time's, the copy's size, its width and height.
+// time's seconds and nanoseconds, the change time's, the copy's size, its time's seconds and
+// nanoseconds, its width and height.
 bool parse_file(const std::vector<std::string_view> &f, std::size_t first, MadeFile &made) {
     const std::string_view *n = f.data() + first;
     host::FileStamp &s = made.stamp;
-    return f.size() == first + 12 && unescape(n[0], made.file) && album_file(made.file) &&
+    return f.size() == first + 14 && unescape(n[0], made.file) && album_file(made.file) &&
            unescape(n[1], made.source) && number(n[2], s.device) && number(n[3], s.inode) &&
            number(n[4], s.size) && number(n[5], s.mtime.sec) && number(n[6], s.mtime.nsec) &&
            number(n[7], s.ctime.sec) && number(n[8], s.ctime.nsec) &&
-           number(n[9], made.copy_size) && number(n[10], made.width) && number(n[11], made.height);
+           number(n[9], made.copy_size) && number(n[10], made.copy_mtime.sec) &&
+           number(n[11], made.copy_mtime.nsec) && number(n[12], made.width) &&
+           number(n[13], made.height);
 }
 
 // A line of the earlier format: name, source, size, time, width, height. What it knew of the
@@ -119,6 +122,7 @@ std::string file_line(const std::string &base, const MadeFile &m) {
     for (const long long n :
          {m.stamp.size, m.stamp.mtime.sec, static_cast<long long>(m.stamp.mtime.nsec),
           m.stamp.ctime.sec, static_cast<long long>(m.stamp.ctime.nsec), m.copy_size,
+          m.copy_mtime.sec, static_cast<long long>(m.copy_mtime.nsec),
           static_cast<long long>(m.width), static_cast<long long>(m.height)})
         line.append("\t").append(std::to_string(n));
     return line.append("\n");

@@ -24,8 +24,10 @@ struct MadeFile {
     std::string file;           ///< its name in the album's folder: a page, a copy or thumbs/NAME
     std::string source;         ///< what it came from: the picture, or the caption file for a page
     host::FileStamp stamp = {}; ///< the picture's stamp when the copy was made
-    long long copy_size = 0; ///< the copy's own size in bytes when made; its time is the picture's
-    int width = 0;           ///< the copy's size in pixels, 0 when not known
+    long long copy_size = 0;    ///< the copy's own size in bytes when made
+    host::FileTime copy_mtime = {}; ///< the copy's own time when made: the picture's, as the folder
+                                    ///< holds it (exFAT keeps whole seconds or less)
+    int width = 0;                  ///< the copy's size in pixels, 0 when not known
     int height = 0;
 };
 

@@ -21,6 +21,7 @@ TEST(Manifest, ReadsBackWhatItWroteWithAwkwardNames) {
                    .mtime = {1'700'000'000, 123'456'789},
                    .ctime = {10'413'792'000, 5}},
          .copy_size = 310'000,
+         .copy_mtime = {1'700'000'000, 0},
          .width = 1013,
          .height = 760},
         {.file = "thumbs/tab\there%.jpg",
@@ -50,6 +51,7 @@ TEST(Manifest, ReadsBackWhatItWroteWithAwkwardNames) {
             EXPECT_EQ(is.files[i].source, was.files[i].source);
             EXPECT_EQ(is.files[i].stamp, was.files[i].stamp);
             EXPECT_EQ(is.files[i].copy_size, was.files[i].copy_size);
+            EXPECT_EQ(is.files[i].copy_mtime, was.files[i].copy_mtime);
             EXPECT_EQ(is.files[i].width, was.files[i].width);
             EXPECT_EQ(is.files[i].height, was.files[i].height);
         }
@@ -87,7 +89,7 @@ TEST(Manifest, ListsNothingOutsideTheAlbumFolder) {
     for (const auto &c : cases) {
         // In this format's file lines, and in the earlier format's, which a run takes over.
         EXPECT_EQ(files(web::parse_manifest("snapleaf web album 2\nfile\ttrip\t" + c.line +
-                                            "\t0\t0\t0\t0\t0\t0\n")),
+                                            "\t0\t0\t0\t0\t0\t0\t0\t0\n")),
                   c.kept ? 1U : 0U)
             << c.line;
         const web::Manifest earlier = web::parse_manifest("snapleaf web album 1\n" + c.line + "\n");

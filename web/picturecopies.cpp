@@ -19,8 +19,8 @@ std::string reason_of(int err) {
 }
 
 // The copies of an earlier run are kept when the picture is the file it was, unchanged (its
-// device, inode, size and times), and each copy is still there as it was made: its size,
-// and the picture's time. A picture rewritten in place with its old size and time has a
+// device, inode, size and times), and each copy is still there as it was made: its size and
+// time. A picture rewritten in place with its old size and time has a
 // new change time; one written anew and renamed, a new inode too.
 bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
                    const std::string &name, const host::FileStamp &source, PictureCopies &made) {
@@ -32,7 +32,7 @@ bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlie
     for (const MadeFile &m : found->second) {
         host::FileStamp copy;
         if (!(m.stamp == source) || !folder.stamp(m.file, copy) || copy.size != m.copy_size ||
-            !(copy.mtime == source.mtime))
+            !(copy.mtime == m.copy_mtime))
             return false;
         written += copy.size;
     }
@@ -78,10 +78,15 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
         return true;
     }
     made.source = source.stamp;
-    const auto write = [&](const std::string &file, std::string_view bytes) {
+    // Writes a copy and lists it with its size and time as the folder then holds them,
+    // which a folder of coarser times than the picture's (exFAT) holds cut.
+    const auto write = [&](const std::string &file, std::string_view bytes, int width, int height) {
         const int err = folder.write_file(file, bytes, &source.stamp.mtime);
         if (err == 0) {
             made.written += static_cast<long long>(bytes.size());
+            host::FileStamp copy;
+            if (!folder.stamp(file, copy)) copy.size = unfinished; // gone at once: made again
+            made.files.push_back({file, name, source.stamp, copy.size, copy.mtime, width, height});
             return true;
         }
         made.outcome = PictureCopies::Outcome::stopped;
@@ -96,13 +101,9 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
             made.reason = std::move(why);
             return true;
         }
-        if (!write(name, image.copy)) return false;
-        made.files.push_back(
-            {name, name, source.stamp, std::ssize(image.copy), image.width, image.height});
-        const std::string thumb = std::string(thumbs) + name;
-        if (!write(thumb, image.thumb)) return false;
-        made.files.push_back({thumb, name, source.stamp, std::ssize(image.thumb), image.thumb_width,
-                              image.thumb_height});
+        if (!write(name, image.copy, image.width, image.height) ||
+            !write(std::string(thumbs) + name, image.thumb, image.thumb_width, image.thumb_height))
+            return false;
     } else {
         std::string bytes;
         if (const int err = host::read_whole(source.fd.get(), bytes); err != 0) {
@@ -110,10 +111,8 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
             made.reason = reason_of(err);
             return true;
         }
-        if (!write(name, bytes)) return false;
         const PictureSize size = header_size(bytes);
-        made.files.push_back(
-            {name, name, source.stamp, std::ssize(bytes), size.width, size.height});
+        if (!write(name, bytes, size.width, size.height)) return false;
     }
     made.outcome = PictureCopies::Outcome::made;
     return true;

@@ -38,7 +38,7 @@ EarlierCopies earlier_copies(const std::vector<MadeFile> &before);
 bool is_jpeg(std::string_view name);
 
 /// Keeps the copies that earlier holds of the picture name of the current folder when the
-/// picture has the size and time it had then and they are still there in folder, carrying
+/// picture is the file it was, unchanged, and they are still there in folder as they were made,
 /// that time: true, and made says so. False when they are to be made. No error.
 bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
                   const std::string &name, PictureCopies &made);

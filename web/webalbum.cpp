@@ -8,6 +8,7 @@
 #include "host/base/printable.h"
 #include "host/base/utf8char.h"
 #include "host/posix/companionmodule.h"
+#include "host/posix/exactentry.h"
 #include "host/posix/folderlock.h"
 #include "host/posix/localename.h"
 #include "host/posix/outputfolder.h"
@@ -357,7 +358,11 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
             kept.insert(m.file);
         const std::vector<MadeFile> listed = std::exchange(mine.files, now);
         for (const MadeFile &m : listed) {
-            if (kept.contains(m.file) || listed_elsewhere(manifest, base, m.file)) continue;
+            // In a folder blind to case, a name differing from a kept file's in case alone
+            // reaches that file: only an entry of exactly the name listed is removed.
+            if (kept.contains(m.file) || listed_elsewhere(manifest, base, m.file) ||
+                !host::has_exact_entry(folder.descriptor(), m.file))
+                continue;
             folder.remove(m.file);
             if (m.file == m.source) ++removed;
         }
