@@ -583,33 +583,42 @@ class ExfatFolder {
 };
 
 // On exFAT a rerun keeps every copy, though the folder keeps its times to the second; a
-// picture renamed in case alone keeps its new copy, which the old name also reaches there.
-TEST(WebAlbum, AnExfatFolderKeepsItsCopiesAndTheirNewNames) {
+// picture renamed in case alone keeps its new copy, which the old name also reaches there;
+// and two pictures whose names differ in case alone each have a copy of their own.
+TEST(WebAlbum, AnExfatFolderKeepsItsCopiesAndTellsNamesOfOtherCase) {
     ScratchDir dir;
     const ExfatFolder stick(dir.path() + "/web");
     if (!stick.why().empty()) GTEST_SKIP() << stick.why();
     put_jpeg("a.jpg", {.width = 64, .height = 48});
     put_jpeg("IMG.JPG", {.width = 64, .height = 48});
-    const auto captions = [](const std::string &second) {
-        put_file("trip.txt", CaptionFile("Trip")
-                                 .entry({.name = "a.jpg", .caption = "A"})
-                                 .entry({.name = second, .caption = "B"})
-                                 .text());
+    put_jpeg("b.jpg", {.width = 64, .height = 48});
+    put_jpeg("B.JPG", {.width = 128, .height = 96});
+    const auto captions = [](const std::string &renamed) {
+        CaptionFile file("Trip");
+        for (const std::string &n :
+             {std::string("a.jpg"), renamed, std::string("b.jpg"), std::string("B.JPG")})
+            file.entry({.name = n, .caption = n});
+        put_file("trip.txt", file.text());
     };
     captions("IMG.JPG");
-    EXPECT_THAT(web().out, HasSubstr("; made 2, kept 0, removed 0; "));
-    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 2, removed 0; "));
+    EXPECT_THAT(web().out, HasSubstr("; made 4, kept 0, removed 0; "));
+    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 4, removed 0; "));
+    EXPECT_EQ(look_at_jpeg("web/b.jpg").width, 64);
+    EXPECT_EQ(look_at_jpeg("web/B~2.JPG").width, 128);
+    EXPECT_THAT(get_file("web/trip.htm"), HasSubstr("<img src=\"B~2.JPG\""));
+    EXPECT_THAT(get_file("web/trip2.htm"), HasSubstr("<img src=\"thumbs/B~2.JPG\""));
+
     std::filesystem::rename("IMG.JPG", "img.jpg");
     captions("img.jpg");
     const Outcome r = web();
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_THAT(r.out, HasSubstr("; made 1, kept 1, removed 0; "));
+    EXPECT_THAT(r.out, HasSubstr("; made 1, kept 3, removed 0; "));
     const std::vector<std::string> there = files_in("web");
     EXPECT_THAT(there, testing::Contains("img.jpg"));
     EXPECT_THAT(there, testing::Contains("thumbs/img.jpg"));
     EXPECT_TRUE(look_at_jpeg("web/img.jpg").read);
     EXPECT_TRUE(look_at_jpeg("web/thumbs/img.jpg").read);
-    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 2, removed 0; "));
+    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 4, removed 0; "));
 }
 
 // A file that is no picture, or only half of one, is left out with a line of its own; the

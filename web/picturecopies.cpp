@@ -23,11 +23,15 @@ std::string reason_of(int err) {
 // time. A picture rewritten in place with its old size and time has a
 // new change time; one written anew and renamed, a new inode too.
 bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                   const std::string &name, const host::FileStamp &source, PictureCopies &made) {
+                   const std::string &name, const std::string &copy_name,
+                   const host::FileStamp &source, PictureCopies &made) {
     const auto found = earlier.find(name);
     if (found == earlier.end()) return false;
+    const std::vector<MadeFile> &files = found->second;
     const std::size_t wanted = is_jpeg(name) ? 2 : 1;
-    if (found->second.size() != wanted) return false;
+    if (files.size() != wanted || files.front().file != copy_name ||
+        (wanted == 2 && files.back().file != std::string(thumbs) + copy_name))
+        return false;
     long long written = 0;
     for (const MadeFile &m : found->second) {
         host::FileStamp copy;
@@ -52,9 +56,9 @@ bool is_jpeg(std::string_view name) {
 }
 
 bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                  const std::string &name, PictureCopies &made) {
+                  const std::string &name, const std::string &copy, PictureCopies &made) {
     const host::SourceFile source = host::open_source(name);
-    if (source.fd.get() < 0 || !still_current(folder, earlier, name, source.stamp, made))
+    if (source.fd.get() < 0 || !still_current(folder, earlier, name, copy, source.stamp, made))
         return false;
     made.source = source.stamp;
     made.outcome = PictureCopies::Outcome::kept;
@@ -64,13 +68,12 @@ bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier
 EarlierCopies earlier_copies(const std::vector<MadeFile> &before) {
     EarlierCopies earlier;
     for (const MadeFile &m : before)
-        if (m.file == m.source || m.file == std::string(thumbs) + m.source)
-            earlier[m.source].push_back(m);
+        earlier[m.source].push_back(m);
     return earlier;
 }
 
 bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
-                 const std::string &name, PictureCopies &made) {
+                 const std::string &name, const std::string &copy_name, PictureCopies &made) {
     const host::SourceFile source = host::open_source(name);
     if (source.fd.get() < 0) {
         made.outcome = PictureCopies::Outcome::left_out;
@@ -101,8 +104,9 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
             made.reason = std::move(why);
             return true;
         }
-        if (!write(name, image.copy, image.width, image.height) ||
-            !write(std::string(thumbs) + name, image.thumb, image.thumb_width, image.thumb_height))
+        if (!write(copy_name, image.copy, image.width, image.height) ||
+            !write(std::string(thumbs) + copy_name, image.thumb, image.thumb_width,
+                   image.thumb_height))
             return false;
     } else {
         std::string bytes;
@@ -112,7 +116,7 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
             return true;
         }
         const PictureSize size = header_size(bytes);
-        if (!write(name, bytes, size.width, size.height)) return false;
+        if (!write(copy_name, bytes, size.width, size.height)) return false;
     }
     made.outcome = PictureCopies::Outcome::made;
     return true;

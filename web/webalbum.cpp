@@ -17,6 +17,7 @@
 #include "util/blanks.h"
 #include "web/albumcaptions.h"
 #include "web/albumindex.h"
+#include "web/copynames.h"
 #include "web/manifest.h"
 #include "web/picturecopies.h"
 #include "web/webimage.h"
@@ -144,17 +145,19 @@ EarlierCopies copies_listed(const Manifest &manifest, const std::string &base) {
 // now. The others are kept, as made says.
 std::vector<std::size_t> to_be_made(const host::OutputFolder &folder, const EarlierCopies &earlier,
                                     const std::vector<std::string> &names,
+                                    const std::vector<std::string> &copies,
                                     std::vector<PictureCopies> &made) {
     std::vector<std::size_t> to_make;
     for (std::size_t k = 0; k < names.size(); ++k)
-        if (!keep_current(folder, earlier, names[k], made[k])) to_make.push_back(k);
+        if (!keep_current(folder, earlier, names[k], copies[k], made[k])) to_make.push_back(k);
     return to_make;
 }
 
 // Makes the copies of the pictures to_make on all cores, with the image library loaded only
 // when a JPEG needs it; the progress shown on a terminal.
 void make_all(const host::OutputFolder &folder, const std::vector<std::string> &names,
-              const std::vector<std::size_t> &to_make, std::vector<PictureCopies> &made) {
+              const std::vector<std::string> &copies, const std::vector<std::size_t> &to_make,
+              std::vector<PictureCopies> &made) {
     if (to_make.empty()) return;
     const bool jpeg =
         std::ranges::any_of(to_make, [&](std::size_t k) { return is_jpeg(names[k]); });
@@ -166,7 +169,7 @@ void make_all(const host::OutputFolder &folder, const std::vector<std::string> &
         to_make.size(),
         [&](std::size_t i) {
             const std::size_t k = to_make[i];
-            return make_copies(folder, images, names[k], made[k]);
+            return make_copies(folder, images, names[k], copies[k], made[k]);
         },
         [&](std::size_t) { progress.show("web copies " + std::to_string(++finished) + of); },
         [images] {
@@ -261,9 +264,11 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     std::set<std::string> seen;
     for (const CaptionEntry &e : captions.entries)
         if (seen.insert(e.picture).second) names.push_back(e.picture);
+    const std::vector<std::string> copies =
+        copy_names(names, host::is_case_blind(folder.descriptor()));
     std::vector<PictureCopies> made(names.size());
     const std::vector<std::size_t> to_make =
-        to_be_made(folder, copies_listed(manifest, base), names, made);
+        to_be_made(folder, copies_listed(manifest, base), names, copies, made);
 
     // The journal: every file this run may make is listed before it is made, unfinished
     // until the run ends, so that no stop leaves a file of its making unlisted.
@@ -276,8 +281,8 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
             listed.push_back(std::move(pending));
         };
         for (const std::size_t k : to_make) {
-            ahead(names[k], names[k]);
-            if (is_jpeg(names[k])) ahead("thumbs/" + names[k], names[k]);
+            ahead(copies[k], names[k]);
+            if (is_jpeg(names[k])) ahead("thumbs/" + copies[k], names[k]);
         }
         const std::size_t most_pages = captions.entries.size() / pictures_per_page + 1;
         for (std::size_t n = 1; n <= most_pages; ++n)
@@ -285,7 +290,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
         ahead(std::string(index_name), root + ".txt");
         write_manifest_or_stop(folder, dir, manifest);
     }
-    make_all(folder, names, to_make, made);
+    make_all(folder, names, copies, to_make, made);
 
     std::vector<MadeFile> now; // every file of this run
     std::map<std::string, const PictureCopies *> shown;
@@ -318,7 +323,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
         const MadeFile &copy = found->second->files.front();
         const MadeFile &thumb = found->second->files.back();
         pages.pictures.push_back(
-            {e.picture, e.caption, copy.width, copy.height, thumb.file, thumb.width, thumb.height});
+            {copy.file, e.caption, copy.width, copy.height, thumb.file, thumb.width, thumb.height});
     }
     const std::size_t count = page_count(pages);
     for (std::size_t n = 1; n <= count; ++n) {
@@ -364,7 +369,8 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
                 !host::has_exact_entry(folder.descriptor(), m.file))
                 continue;
             folder.remove(m.file);
-            if (m.file == m.source) ++removed;
+            // A picture's copy: neither its thumbnail nor a page (made from a caption file).
+            if (!m.source.ends_with(".txt") && !m.file.starts_with("thumbs/")) ++removed;
         }
     }
     write_manifest_or_stop(folder, dir, manifest);

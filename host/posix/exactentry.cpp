@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
@@ -21,6 +22,11 @@ bool has_exact_entry(int fd, const std::string &path) {
     while (const dirent *e = ::readdir(dir.get()))
         if (last == e->d_name) return true;
     return false;
+}
+
+bool is_case_blind(int fd) {
+    struct stat st {};
+    return ::fstatat(fd, "THUMBS", &st, AT_SYMLINK_NOFOLLOW) == 0 && !has_exact_entry(fd, "THUMBS");
 }
 
 } // namespace host

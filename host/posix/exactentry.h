@@ -11,4 +11,8 @@ namespace host {
 /// last component of path. No error.
 bool has_exact_entry(int fd, const std::string &path);
 
+/// True when the open folder fd is blind to case: its entry thumbs (which must be there) is
+/// reached as THUMBS too, though it holds no entry of that spelling. No error.
+bool is_case_blind(int fd);
+
 } // namespace host
