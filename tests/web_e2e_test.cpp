@@ -234,7 +234,7 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
 // copy it made listed: a rerun without some of those pictures removes their copies.
 TEST(WebAlbum, ARunKilledMidwayLeavesEveryCopyListed) {
     ScratchDir dir;
-    std::vector<std::string> names = put_many("trip", 40);
+    std::vector<std::string> names = put_many("trip", 41);
     PtyRun pty(".", {"--web", "web", "trip"});
     const auto copied = [&] {
         std::vector<std::string> done;
@@ -247,6 +247,9 @@ TEST(WebAlbum, ARunKilledMidwayLeavesEveryCopyListed) {
     ASSERT_EQ(pty.finish(), 128 + SIGKILL);
     const std::vector<std::string> done = copied();
     ASSERT_LT(done.size(), names.size()) << "the run ended before it was killed";
+    // Named before they are made, with the pictures left to copy: the last of five pages of
+    // pictures and the contents page.
+    EXPECT_THAT(get_file("web/.snapleaf-web"), HasSubstr("\ttrip6.htm\t"));
     CaptionFile captions("trip");
     for (const std::string &n : names)
         if (std::ranges::find(done.begin(), done.begin() + 3, n) == done.begin() + 3)

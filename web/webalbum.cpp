@@ -284,8 +284,10 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
             ahead(copies[k], names[k]);
             if (is_jpeg(names[k])) ahead("thumbs/" + copies[k], names[k]);
         }
-        const std::size_t most_pages = captions.entries.size() / pictures_per_page + 1;
-        for (std::size_t n = 1; n <= most_pages; ++n)
+        // As many pages as all entries would fill, should every picture be shown.
+        Album every = pages;
+        every.pictures.resize(captions.entries.size());
+        for (std::size_t n = 1; n <= page_count(every); ++n)
             ahead(page_name(base, n), root + ".txt");
         ahead(std::string(index_name), root + ".txt");
         write_manifest_or_stop(folder, dir, manifest);
