@@ -3,7 +3,7 @@
 #        tidy-web-album.sh PROGRAM --made-by SCRIPT
 # Writes the web album of FOLDER with ROOT (or of the album that SCRIPT makes in the folder
 # it is given, printing its root) with PROGRAM --web into a scratch folder, FOLDER only
-# read, and has Debian's tidy check every page: tidy -q -e must find no error (its warnings
+# read, and has Debian's tidy check every page and the folder's index: tidy -q -e must find no error (its warnings
 # are allowed). Exit 77 (skipped) when tidy is missing, except under CI=true.
 set -euo pipefail
 program=$(realpath "$1")
@@ -24,7 +24,7 @@ fi
 (cd "$folder" && setsid -w "$program" --web "$scratch/web" "$root" </dev/null >/dev/null)
 status=0
 pages=0
-for page in "$scratch"/web/*.htm; do
+for page in "$scratch"/web/*.htm "$scratch"/web/index.html; do
     pages=$((pages + 1))
     # tidy's status: 0 clean, 1 warnings only, 2 errors.
     said=0

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -20,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace testing_support;
@@ -61,6 +65,38 @@ bool same(const Stamp &a, const Stamp &b) {
            a.mtime.tv_nsec == b.mtime.tv_nsec;
 }
 
+// Waits at most timeout_ms for done; true once it holds.
+bool wait_until(const std::function<bool()> &done, int timeout_ms = 60000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The finished files of folder (not those a run is still writing under a temporary name).
+std::vector<std::string> finished_in(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const std::string &name : files_in(folder))
+        if (!name.ends_with(".tmp")) names.push_back(name);
+    return names;
+}
+
+// Pictures of a camera's size, slow enough to copy that a run can be caught in its middle,
+// and their caption file.
+std::vector<std::string> put_many(const std::string &root, int count) {
+    CaptionFile captions(root);
+    std::vector<std::string> names;
+    for (int k = 1; k <= count; ++k) {
+        names.push_back(root + std::to_string(k) + ".jpg");
+        put_jpeg(names.back(), {.width = 2400, .height = 1600, .noisy = true});
+        captions.entry({.name = names.back(), .caption = "Picture " + std::to_string(k)});
+    }
+    put_file(root + ".txt", captions.text());
+    return names;
+}
+
 // The width and height a page gives the image src.
 std::pair<int, int> shown_size(const std::string &page, const std::string &src) {
     const std::regex img("<img src=\"" + literal(src) +
@@ -97,17 +133,18 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.out, HasSubstr("trip.txt: IMG_0001.jpg has no caption\n"));
     EXPECT_THAT(r.out, HasSubstr("trip.txt:12: gone.jpg has no picture\n"));
-    // The same findings as --check, byte for byte, before the summary.
+    // The same findings as --check, byte for byte, then the pictures left out, the summary.
     EXPECT_THAT(r.out, testing::StartsWith(check.out));
     EXPECT_TRUE(std::regex_search(
-        r.out, std::regex("\nweb: 4 pictures, [0-9.]+ MiB -> [0-9.]+ MiB, 2 pages in web, "
-                          "[0-9]+\\.[0-9] s\n$")))
+        r.out, std::regex("\ntrip.txt: 1 picture without a caption left out: IMG_0001.jpg\n"
+                          "web: 4 pictures, [0-9.]+ MiB -> [0-9.]+ MiB, 2 pages in web; made 4, "
+                          "kept 0, removed 0; [0-9]+\\.[0-9] s\n$")))
         << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(files_in("web"),
-              (std::vector<std::string>{".snapleaf-web", "Tall.JPG", "sky.gif", "thumbs",
-                                        "thumbs/Tall.JPG", "thumbs/turned.jpg", "thumbs/wide.jpg",
-                                        "trip.htm", "trip2.htm", "turned.jpg", "wide.jpg"}));
+    EXPECT_EQ(files_in("web"), (std::vector<std::string>{
+                                   ".snapleaf-web", "Tall.JPG", "index.html", "sky.gif", "thumbs",
+                                   "thumbs/Tall.JPG", "thumbs/turned.jpg", "thumbs/wide.jpg",
+                                   "trip.htm", "trip2.htm", "turned.jpg", "wide.jpg"}));
     const std::string page = get_file("web/trip.htm");
     const std::string contents = get_file("web/trip2.htm");
     const struct {
@@ -177,19 +214,20 @@ TEST(WebAlbum, ARerunKeepsUnchangedCopiesAndRemovesOnlyItsOwn) {
     std::filesystem::remove("b.jpg");
     const Outcome r = web();
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("; made 1, kept 1, removed 1; "));
     EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
     EXPECT_TRUE(same(stamp_of("web/thumbs/a.jpg"), a_thumb));
     EXPECT_FALSE(same(stamp_of("web/c.jpg"), c));
     EXPECT_EQ(look_at_jpeg("web/c.jpg").width, 480);
     EXPECT_EQ(files_in("web"),
-              (std::vector<std::string>{".snapleaf-web", "a.jpg", "c.jpg", "notes.txt", "thumbs",
-                                        "thumbs/a.jpg", "thumbs/c.jpg", "thumbs/mine.jpg",
-                                        "trip.htm", "trip2.htm"}));
+              (std::vector<std::string>{".snapleaf-web", "a.jpg", "c.jpg", "index.html",
+                                        "notes.txt", "thumbs", "thumbs/a.jpg", "thumbs/c.jpg",
+                                        "thumbs/mine.jpg", "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("b.jpg")));
     // Once more with nothing changed: nothing is written at all.
     const Stamp page = stamp_of("web/trip.htm");
     const Stamp manifest = stamp_of("web/.snapleaf-web");
-    EXPECT_EQ(web().status, 0);
+    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 2, removed 0; "));
     EXPECT_TRUE(same(stamp_of("web/trip.htm"), page));
     EXPECT_TRUE(same(stamp_of("web/.snapleaf-web"), manifest));
     EXPECT_TRUE(same(stamp_of("web/a.jpg"), a));
@@ -224,7 +262,9 @@ TEST(WebAlbum, ARerunRemakesWhatIsNotCurrent) {
     const auto manifest_lines = [](const std::string &start) {
         const std::string text = get_file("web/.snapleaf-web");
         int n = 0;
-        for (std::size_t at = 0; (at = text.find("\n" + start, at)) != std::string::npos; ++at)
+        // A file of the album trip is listed on a line of its own, "file", the album, the file.
+        for (std::size_t at = 0;
+             (at = text.find("\nfile\ttrip\t" + start, at)) != std::string::npos; ++at)
             ++n;
         return n;
     };
@@ -262,7 +302,7 @@ TEST(WebAlbum, ARerunRemakesWhatIsNotCurrent) {
          .change =
              [] {
                  std::string text = get_file("web/.snapleaf-web");
-                 const std::size_t line = text.find("\nthumbs/a.jpg\t");
+                 const std::size_t line = text.find("\nfile\ttrip\tthumbs/a.jpg\t");
                  ASSERT_NE(line, std::string::npos);
                  text.erase(line + 1, text.find('\n', line + 1) - line);
                  put_file("web/.snapleaf-web", text);
@@ -301,6 +341,401 @@ TEST(WebAlbum, ARerunRemakesWhatIsNotCurrent) {
     }
 }
 
+// A run killed in the middle of its copies (nothing can be done at SIGKILL) leaves every
+// copy it made listed: a rerun without some of those pictures removes their copies.
+TEST(WebAlbum, ARunKilledMidwayLeavesEveryCopyListed) {
+    ScratchDir dir;
+    std::vector<std::string> names = put_many("trip", 41);
+    PtyRun pty(".", {"--web", "web", "trip"});
+    const auto copied = [&] {
+        std::vector<std::string> done;
+        for (const std::string &n : names)
+            if (exists("web/thumbs/" + n)) done.push_back(n);
+        return done;
+    };
+    ASSERT_TRUE(wait_until([&] { return copied().size() >= 4; }));
+    pty.send_signal(SIGKILL);
+    ASSERT_EQ(pty.finish(), 128 + SIGKILL);
+    const std::vector<std::string> done = copied();
+    ASSERT_LT(done.size(), names.size()) << "the run ended before it was killed";
+    // Named before they are made, with the pictures left to copy: the last of five pages of
+    // pictures and the contents page.
+    EXPECT_THAT(get_file("web/.snapleaf-web"), HasSubstr("\ttrip6.htm\t"));
+    CaptionFile captions("trip");
+    for (const std::string &n : names)
+        if (std::ranges::find(done.begin(), done.begin() + 3, n) == done.begin() + 3)
+            captions.entry({.name = n, .caption = n});
+        else
+            std::filesystem::remove(n);
+    put_file("trip.txt", captions.text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_FALSE(exists("web/" + done[k])) << done[k];
+        EXPECT_FALSE(exists("web/thumbs/" + done[k])) << done[k];
+    }
+    // The manifest, the index, thumbs, a copy and a thumbnail of each picture, five pages;
+    // what the killed run had under way under a temporary name is another matter.
+    EXPECT_EQ(finished_in("web").size(), 3 + 2 * (names.size() - 3) + 5);
+}
+
+// The folder's manifest is the only record of what the program made there: one that cannot
+// be read stops the run before anything is made or removed, where taking it as absent would
+// leave the copies of pictures taken out since for good.
+TEST(WebAlbum, AManifestThatCannotBeReadStopsTheRun) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    // As root every file can be read: here one that is no file to read at all. (A link in
+    // its place is no manifest of the user's making: it is replaced, never followed.)
+    std::filesystem::create_directories("web/thumbs");
+    std::filesystem::create_directory("web/.snapleaf-web");
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "snapleaf: web/.snapleaf-web: Is a directory\n");
+    EXPECT_EQ(files_in("web"), (std::vector<std::string>{".snapleaf-web", "thumbs"}));
+}
+
+// Two albums in one folder live side by side, as the plain pages of two roots do: each keeps
+// its own pages, a copy goes only when no album shows it any more, and the folder's index
+// links each album by its title with its first thumbnail.
+TEST(WebAlbum, AlbumsSideBySideKeepEachOthersFiles) {
+    ScratchDir dir;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        put_jpeg(name, {.width = 640, .height = 480});
+    const auto captions = [](const std::string &root, const std::vector<std::string> &names) {
+        CaptionFile file(root == "coast" ? "Our <i>coast</i>" : "The hills");
+        for (const std::string &n : names) {
+            std::string caption = root;
+            file.entry({.name = n, .caption = caption.append(" ").append(n)});
+        }
+        put_file(root + ".txt", file.text());
+    };
+    const auto album = [](const std::string &root) { return run({"--web", "web", root}).status; };
+    captions("coast", {"a.jpg", "b.jpg"});
+    captions("hills", {"c.jpg", "a.jpg"});
+    EXPECT_NE(album("coast"), 2);
+    EXPECT_NE(album("hills"), 2);
+    const std::vector<std::string> all = {
+        ".snapleaf-web", "a.jpg",        "b.jpg",       "c.jpg",      "coast.htm",
+        "coast2.htm",    "hills.htm",    "hills2.htm",  "index.html", "thumbs",
+        "thumbs/a.jpg",  "thumbs/b.jpg", "thumbs/c.jpg"};
+    EXPECT_EQ(files_in("web"), all);
+    const std::string index = get_file("web/index.html");
+    EXPECT_THAT(index, HasSubstr("<a href=\"coast.htm\"><img src=\"thumbs/a.jpg\" width=\"427\" "
+                                 "height=\"320\" alt=\"\">Our coast</a>"));
+    EXPECT_THAT(index, HasSubstr("<a href=\"hills.htm\"><img src=\"thumbs/c.jpg\" width=\"427\" "
+                                 "height=\"320\" alt=\"\">The hills</a>"));
+    EXPECT_THAT(get_file("web/hills.htm"), HasSubstr("hills a.jpg"));
+
+    // The coast leaves a out: the hills still show it.
+    captions("coast", {"b.jpg"});
+    EXPECT_NE(album("coast"), 2);
+    EXPECT_EQ(files_in("web"), all);
+    EXPECT_THAT(get_file("web/coast.htm"), Not(HasSubstr("a.jpg")));
+    EXPECT_THAT(get_file("web/index.html"), HasSubstr("<img src=\"thumbs/b.jpg\""));
+    // Then the hills too: now it goes.
+    captions("hills", {"c.jpg"});
+    EXPECT_NE(album("hills"), 2);
+    EXPECT_FALSE(exists("web/a.jpg"));
+    EXPECT_FALSE(exists("web/thumbs/a.jpg"));
+    EXPECT_TRUE(exists("web/b.jpg"));
+    EXPECT_TRUE(exists("web/coast2.htm"));
+}
+
+// A second run into a folder that another is writing waits for it, saying so even without a
+// terminal: each album is whole afterwards, and the folder's index links both.
+TEST(WebAlbum, TwoRunsAtOnceWaitForEachOther) {
+    ScratchDir dir;
+    const std::vector<std::string> coast = put_many("coast", 24);
+    put_jpeg("h.jpg", {.width = 640, .height = 480});
+    put_file("hills.txt", CaptionFile("Hills").entry({.name = "h.jpg", .caption = "H"}).text());
+    PtyRun first(".", {"--web", "web", "coast"});
+    // It holds the folder once it has listed what it will make.
+    ASSERT_TRUE(wait_until([] { return exists("web/.snapleaf-web"); }));
+    const PlainRun second = run_plain(".", {"--web", "web", "hills"}, "", true);
+    EXPECT_EQ(first.finish(60000), 0);
+    EXPECT_THAT(second.out,
+                HasSubstr("snapleaf: web: another run is writing this folder; waiting for it\n"));
+    for (const std::string &n : coast) {
+        EXPECT_TRUE(look_at_jpeg("web/" + n).read) << n;
+        EXPECT_TRUE(look_at_jpeg("web/thumbs/" + n).read) << n;
+    }
+    EXPECT_TRUE(look_at_jpeg("web/h.jpg").read);
+    const std::string index = get_file("web/index.html");
+    EXPECT_THAT(index, HasSubstr("<a href=\"coast.htm\">"));
+    EXPECT_THAT(index, HasSubstr("<a href=\"hills.htm\">"));
+    for (const char *page :
+         {"coast.htm", "coast2.htm", "coast3.htm", "coast4.htm", "hills.htm", "hills2.htm"})
+        EXPECT_TRUE(exists(std::string("web/") + page)) << page;
+}
+
+// The check and the pages read one snapshot of the caption file: an editor saving a new one
+// in the middle of a run never puts a caption under another picture.
+TEST(WebAlbum, ACaptionFileSavedDuringTheRunNeverMismatchesCaptions) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_jpeg("b.jpg", {.width = 64, .height = 48});
+    // The same pictures in the other order: a caption taken by its entry's number from the
+    // other version lands under the other picture.
+    const std::string versions[] = {CaptionFile("Trip")
+                                        .entry({.name = "a.jpg", .caption = "of a"})
+                                        .entry({.name = "b.jpg", .caption = "of b"})
+                                        .text(),
+                                    CaptionFile("Trip")
+                                        .entry({.name = "b.jpg", .caption = "of b"})
+                                        .entry({.name = "a.jpg", .caption = "of a"})
+                                        .text()};
+    put_file("trip.txt", versions[0]);
+    ASSERT_EQ(web().status, 0);
+    std::atomic<bool> saving = true;
+    std::thread editor([&] {
+        for (std::size_t k = 0; saving; ++k) {
+            put_file("trip.txt.new", versions[k % 2]);
+            std::filesystem::rename("trip.txt.new", "trip.txt");
+        }
+    });
+    const std::regex figure("<img src=\"([ab])\\.jpg\"[^\n]*\n<figcaption>of ([ab])</figcaption>");
+    int figures = 0;
+    int mismatched = 0;
+    for (int run = 0; run < 150 && mismatched == 0; ++run) {
+        ASSERT_EQ(run_plain(".", {"--web", "web", "trip"}, "", true).status, 0);
+        const std::string page = get_file("web/trip.htm");
+        for (std::sregex_iterator m(page.begin(), page.end(), figure), end; m != end; ++m)
+            figures += 1, mismatched += (*m)[1] != (*m)[2] ? 1 : 0;
+    }
+    saving = false;
+    editor.join();
+    EXPECT_GT(figures, 0);
+    EXPECT_EQ(mismatched, 0);
+}
+
+// Sets the modification time of name, as cp -p, rsync -a and exiftool -P leave it.
+void set_time(const std::string &name, timespec when) {
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+}
+
+// A copy is current only while the picture is the file it was and the copy is as it was
+// made: a picture rewritten with its old size and time, in place or written anew and
+// renamed as exiftool -P does, is copied again, and so is a copy cut short by hand.
+TEST(WebAlbum, ACopyIsKeptOnlyWhilePictureAndCopyAreAsTheyWere) {
+    ScratchDir dir;
+    std::filesystem::create_directory("camera");
+    put_jpeg("camera/upright.jpg", {.width = 640, .height = 480});
+    put_jpeg("camera/turned.jpg", {.width = 640, .height = 480, .orientation = 6});
+    const std::string upright = get_file("camera/upright.jpg");
+    const std::string turned = get_file("camera/turned.jpg");
+    ASSERT_EQ(upright.size(), turned.size());
+    constexpr timespec when{1'700'000'000, 0}; // whole seconds
+    put_file("a.jpg", upright);
+    set_time("a.jpg", when);
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    ASSERT_EQ(web().status, 0);
+    const struct {
+        std::string change;
+        std::function<void()> make;
+        int width; // of the copy afterwards
+    } cases[] = {
+        {.change = "rewritten in place",
+         .make = [&] { put_file("a.jpg", turned), set_time("a.jpg", when); },
+         .width = 480},
+        {.change = "written anew and renamed",
+         .make =
+             [&] {
+                 put_file("a.jpg.new", upright);
+                 set_time("a.jpg.new", when);
+                 std::filesystem::rename("a.jpg.new", "a.jpg");
+             },
+         .width = 640},
+        {.change = "copy cut short",
+         .make =
+             [&] {
+                 std::filesystem::resize_file("web/a.jpg", 1000);
+                 set_time("web/a.jpg", when);
+             },
+         .width = 640},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        EXPECT_EQ(web().status, 0) << c.change;
+        EXPECT_EQ(look_at_jpeg("web/a.jpg").width, c.width) << c.change;
+        EXPECT_TRUE(get_file("web/a.jpg").ends_with("\xFF\xD9")) << c.change;
+    }
+    // Unchanged, it is kept.
+    const Stamp copy = stamp_of("web/a.jpg");
+    EXPECT_EQ(web().status, 0);
+    EXPECT_TRUE(same(stamp_of("web/a.jpg"), copy));
+}
+
+// Any time the file system holds is a picture's time: half a second before the epoch, the
+// epoch itself, and after 2262, where nanoseconds since the epoch no longer fit 64 bits.
+TEST(WebAlbum, PicturesOfAnyTimeAreCopiedAndKept) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    for (const timespec t :
+         {timespec{-1, 500'000'000}, timespec{0, 0}, timespec{10'413'792'000, 5}}) {
+        set_time("a.jpg", t);
+        const Outcome r = web();
+        EXPECT_EQ(r.status, 0) << t.tv_sec << ": " << r.err;
+        const Stamp copy = stamp_of("web/a.jpg");
+        EXPECT_TRUE(same(copy, {copy.inode, t})) << t.tv_sec;
+        EXPECT_EQ(web().status, 0);
+        EXPECT_TRUE(same(stamp_of("web/a.jpg"), copy)) << t.tv_sec << ": made again";
+    }
+}
+
+// For publishing, --web fails only for a fault of the album: a picture without a caption is
+// left out by choice and named, and the album is made with status 0; a caption without its
+// picture is still status 1. --check keeps its status.
+TEST(WebAlbum, OnlyACaptionWithoutItsPictureFailsTheAlbum) {
+    ScratchDir dir;
+    for (const char *name : {"IMG_1.jpg", "IMG_2.jpg", "shown.jpg"})
+        put_jpeg(name, {.width = 64, .height = 48});
+    const struct {
+        std::vector<std::string> captioned;
+        int web_status, check_status;
+        std::string left_out; // the line naming what is left out
+    } cases[] = {
+        {.captioned = {"shown.jpg"},
+         .web_status = 0,
+         .check_status = 1,
+         .left_out = "trip.txt: 2 pictures without a caption left out: IMG_1.jpg, IMG_2.jpg\n"},
+        {.captioned = {"shown.jpg", "IMG_1.jpg", "IMG_2.jpg", "gone.jpg"},
+         .web_status = 1,
+         .check_status = 1,
+         .left_out = ""},
+        {.captioned = {"shown.jpg", "IMG_1.jpg", "IMG_2.jpg"},
+         .web_status = 0,
+         .check_status = 0,
+         .left_out = ""},
+    };
+    for (const auto &c : cases) {
+        CaptionFile file("Trip");
+        for (const std::string &n : c.captioned)
+            file.entry({.name = n, .caption = n});
+        put_file("trip.txt", file.text());
+        const Outcome r = web();
+        EXPECT_EQ(r.status, c.web_status) << c.captioned.size() << r.out;
+        EXPECT_EQ(run({"--check", "trip"}).status, c.check_status) << c.captioned.size();
+        EXPECT_EQ(r.out.find(" left out: ") != std::string::npos, !c.left_out.empty()) << r.out;
+        if (!c.left_out.empty()) {
+            EXPECT_THAT(r.out, HasSubstr("\n" + c.left_out + "web: "));
+        }
+        EXPECT_TRUE(exists("web/shown.jpg"));
+    }
+}
+
+// The summary goes last, when every file is whole: a standard output that takes no more by
+// then (a pipe into head -1) leaves the album made and its status.
+TEST(WebAlbum, AStandardOutputClosedAfterTheFindingsLeavesTheStatus) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 1600, .height = 1200, .noisy = true});
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = "A"}).text());
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    PtyRun pty(".", {"--web", "web", "trip"}, [&] {
+        ::dup2(pipe_ends[1], STDOUT_FILENO);
+        ::close(pipe_ends[0]);
+    });
+    ::close(pipe_ends[1]);
+    // The reader takes the first line, as head -1 does, and goes.
+    std::string first;
+    for (char c = 0; c != '\n' && ::read(pipe_ends[0], &c, 1) == 1;)
+        first += c;
+    ::close(pipe_ends[0]);
+    EXPECT_EQ(pty.finish(60000), 0);
+    EXPECT_EQ(first, "trip.txt: 0 of 1 name without a picture, 0 of 1 picture without a caption\n");
+    EXPECT_TRUE(look_at_jpeg("web/a.jpg").read);
+    EXPECT_TRUE(exists("web/trip2.htm"));
+}
+
+// A folder of a file system blind to case and of whole-second times, as a USB stick's exFAT
+// is, mounted from an image for the test's life; empty why when it could not be had.
+class ExfatFolder {
+  public:
+    explicit ExfatFolder(const std::string &path) : path_(path) {
+        std::filesystem::create_directory(path_);
+        const std::string image = path_ + ".img";
+        if (!shell("command -v mkfs.exfat && command -v mount.exfat-fuse && command -v losetup"))
+            why_ = "no mkfs.exfat, mount.exfat-fuse or losetup (Debian's exfatprogs, exfat-fuse)";
+        else if (!shell("truncate -s 32M " + image + " && mkfs.exfat " + image))
+            why_ = "mkfs.exfat failed";
+        else if (device_ = loop_device(image); device_.empty())
+            why_ = "no loop device";
+        else if (!shell("mount.exfat-fuse " + device_ + " " + path_))
+            why_ = "mount.exfat-fuse failed";
+        mounted_ = why_.empty();
+    }
+    ~ExfatFolder() {
+        if (mounted_) shell("umount " + path_);
+        if (!device_.empty()) shell("losetup -d " + device_);
+    }
+    ExfatFolder(const ExfatFolder &) = delete;
+    ExfatFolder &operator=(const ExfatFolder &) = delete;
+    const std::string &why() const { return why_; }
+
+  private:
+    static bool shell(const std::string &command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    // The loop device that image is set up on; empty when none could be had.
+    static std::string loop_device(const std::string &image) {
+        FILE *out = ::popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
+        if (out == nullptr) return {};
+        char line[256] = {};
+        const bool read = std::fgets(line, sizeof line, out) != nullptr;
+        ::pclose(out);
+        std::string device = read ? line : "";
+        if (device.ends_with('\n')) device.pop_back();
+        return device;
+    }
+    std::string path_;   // the mount point
+    std::string device_; // the loop device of the image, once set up
+    std::string why_;    // why there is no such folder
+    bool mounted_ = false;
+};
+
+// On exFAT a rerun keeps every copy, though the folder keeps its times to the second; a
+// picture renamed in case alone keeps its new copy, which the old name also reaches there;
+// and two pictures whose names differ in case alone each have a copy of their own.
+TEST(WebAlbum, AnExfatFolderKeepsItsCopiesAndTellsNamesOfOtherCase) {
+    ScratchDir dir;
+    const ExfatFolder stick(dir.path() + "/web");
+    if (!stick.why().empty()) GTEST_SKIP() << stick.why();
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_jpeg("IMG.JPG", {.width = 64, .height = 48});
+    put_jpeg("b.jpg", {.width = 64, .height = 48});
+    put_jpeg("B.JPG", {.width = 128, .height = 96});
+    const auto captions = [](const std::string &renamed) {
+        CaptionFile file("Trip");
+        for (const std::string &n :
+             {std::string("a.jpg"), renamed, std::string("b.jpg"), std::string("B.JPG")})
+            file.entry({.name = n, .caption = n});
+        put_file("trip.txt", file.text());
+    };
+    captions("IMG.JPG");
+    EXPECT_THAT(web().out, HasSubstr("; made 4, kept 0, removed 0; "));
+    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 4, removed 0; "));
+    EXPECT_EQ(look_at_jpeg("web/b.jpg").width, 64);
+    EXPECT_EQ(look_at_jpeg("web/B~2.JPG").width, 128);
+    EXPECT_THAT(get_file("web/trip.htm"), HasSubstr("<img src=\"B~2.JPG\""));
+    EXPECT_THAT(get_file("web/trip2.htm"), HasSubstr("<img src=\"thumbs/B~2.JPG\""));
+
+    std::filesystem::rename("IMG.JPG", "img.jpg");
+    captions("img.jpg");
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("; made 1, kept 3, removed 0; "));
+    const std::vector<std::string> there = files_in("web");
+    EXPECT_THAT(there, testing::Contains("img.jpg"));
+    EXPECT_THAT(there, testing::Contains("thumbs/img.jpg"));
+    EXPECT_TRUE(look_at_jpeg("web/img.jpg").read);
+    EXPECT_TRUE(look_at_jpeg("web/thumbs/img.jpg").read);
+    EXPECT_THAT(web().out, HasSubstr("; made 0, kept 4, removed 0; "));
+}
+
 // A file that is no picture, or only half of one, is left out with a line of its own; the
 // others make the album.
 TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
@@ -322,8 +757,8 @@ TEST(WebAlbum, APictureThatCannotBeReadIsLeftOutWithItsLine) {
                                                     "snapleaf: text.jpg: [^\n]+\n$")))
         << r.err;
     EXPECT_EQ(files_in("web"),
-              (std::vector<std::string>{".snapleaf-web", "good.jpg", "thumbs", "thumbs/good.jpg",
-                                        "trip.htm", "trip2.htm"}));
+              (std::vector<std::string>{".snapleaf-web", "good.jpg", "index.html", "thumbs",
+                                        "thumbs/good.jpg", "trip.htm", "trip2.htm"}));
     EXPECT_THAT(get_file("web/trip.htm"), Not(HasSubstr("half.jpg")));
 }
 
@@ -366,8 +801,9 @@ TEST(WebAlbum, AGifOrBmpIsCopiedOnlyWhenItIsWhatItsNameSays) {
                      "snapleaf: short.bmp: not a BMP picture\n"
                      "snapleaf: huge.gif: 30000 by 30000 pixels, more than 100 megapixels\n"
                      "snapleaf: pipe.gif: Invalid argument\n");
-    EXPECT_EQ(files_in("web"), (std::vector<std::string>{".snapleaf-web", "big.bmp", "sky.gif",
-                                                         "thumbs", "trip.htm", "trip2.htm"}));
+    EXPECT_EQ(files_in("web"),
+              (std::vector<std::string>{".snapleaf-web", "big.bmp", "index.html", "sky.gif",
+                                        "thumbs", "trip.htm", "trip2.htm"}));
     EXPECT_EQ(get_file("web/big.bmp"), bmp);
     EXPECT_EQ(shown_size(get_file("web/trip.htm"), "big.bmp"), std::pair(200, 200));
 }
@@ -523,7 +959,8 @@ TEST(WebAlbum, AWindows1252CaptionFileShowsItsAccents) {
                                 "\xE2\x82\xAC 2</figcaption>"));
 }
 
-// On a terminal the progress shows on one line, which is gone at the end; without one the
+// On a terminal the progress shows on one line, which is gone at the end; in a background
+// job it would write over the shell's prompt, and without a terminal it is nobody's: the
 // album is made all the same.
 TEST(WebAlbum, ProgressShowsOnlyOnATerminal) {
     ScratchDir dir;
@@ -542,6 +979,12 @@ TEST(WebAlbum, ProgressShowsOnlyOnATerminal) {
     EXPECT_EQ(plain.status, 0);
     EXPECT_THAT(plain.out, Not(HasSubstr("web copies")));
     EXPECT_THAT(plain.out, HasSubstr("web: 2 pictures"));
+    EXPECT_TRUE(look_at_jpeg("web/b.jpg").read);
+    std::filesystem::remove_all("web");
+    JobRun job(".", {"--web", "web", "trip"}, true);
+    EXPECT_EQ(job.finish(60000), 0);
+    EXPECT_THAT(job.shown(), Not(HasSubstr("web copies")));
+    EXPECT_THAT(job.shown(), HasSubstr("web: 2 pictures"));
     EXPECT_TRUE(look_at_jpeg("web/b.jpg").read);
 }
 
@@ -589,7 +1032,7 @@ TEST(WebAlbum, TheImageModuleIsLoadedOnlyWhenAPictureNeedsIt) {
         return std::pair(status, read_back(out));
     };
     const auto gif_only = web_from_bin("Trip\n\nsky.gif Sky\n");
-    EXPECT_EQ(gif_only.first, 1) << gif_only.second; // a.jpg has no caption
+    EXPECT_EQ(gif_only.first, 0) << gif_only.second; // a.jpg is left out
     EXPECT_EQ(get_file("web/sky.gif"), gif);
     const auto with_jpeg = web_from_bin("Trip\n\nsky.gif Sky\n\na.jpg A\n");
     EXPECT_EQ(with_jpeg.first, 2);

@@ -3,13 +3,16 @@
 #include "album/options.h"
 #include "album/run.h"
 #include "host/statements/program.h"
+#include "web/captionsnapshot.h"
 #include "web/webalbum.h"
 
 int main(int argc, char **argv) {
-    // As in snapleaf: the caption file is closed only after the end of the program's run.
+    // As in snapleaf: the caption file is closed only after the end of the program's run,
+    // and the snapshot it is read from outlives it.
+    web::CaptionSnapshot snapshot;
     album::Run state;
-    return host::run_program(argc, argv, [&state] {
+    return host::run_program(argc, argv, [&] {
         const album::Options options = album::parse_web_options();
-        web::make_web_album(state, options.web_folder, options.root);
+        web::make_web_album(state, snapshot, options.web_folder, options.root);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "util/urlescape.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -9,7 +10,9 @@ namespace web {
 
 namespace {
 
-constexpr std::string_view first_line = "snapleaf web album 1\n";
+constexpr std::string_view first_line = "snapleaf web album 2\n";
+// The earlier format, of one album a folder: its lines were its files alone.
+constexpr std::string_view first_line_of_one = "snapleaf web album 1\n";
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -64,37 +67,112 @@ std::vector<std::string_view> fields(std::string_view line) {
     }
 }
 
-bool parse_line(std::string_view line, MadeFile &made) {
-    const std::vector<std::string_view> f = fields(line);
+// A file line's fields from the first: name, source, device, inode, size, the modification
+// time's seconds and nanoseconds, the change time's, the copy's size, its time's seconds and
+// nanoseconds, its width and height.
+bool parse_file(const std::vector<std::string_view> &f, std::size_t first, MadeFile &made) {
+    const std::string_view *n = f.data() + first;
+    host::FileStamp &s = made.stamp;
+    return f.size() == first + 14 && unescape(n[0], made.file) && album_file(made.file) &&
+           unescape(n[1], made.source) && number(n[2], s.device) && number(n[3], s.inode) &&
+           number(n[4], s.size) && number(n[5], s.mtime.sec) && number(n[6], s.mtime.nsec) &&
+           number(n[7], s.ctime.sec) && number(n[8], s.ctime.nsec) &&
+           number(n[9], made.copy_size) && number(n[10], made.copy_mtime.sec) &&
+           number(n[11], made.copy_mtime.nsec) && number(n[12], made.width) &&
+           number(n[13], made.height);
+}
+
+// A line of the earlier format: name, source, size, time, width, height. What it knew of the
+// picture no longer tells a current copy: the file is listed, to be made again.
+bool parse_earlier_file(const std::vector<std::string_view> &f, MadeFile &made) {
+    long long size = 0;
+    long long time = 0;
+    made.stamp.size = unfinished;
     return f.size() == 6 && unescape(f[0], made.file) && album_file(made.file) &&
-           unescape(f[1], made.source) && number(f[2], made.stamp.size) &&
-           number(f[3], made.stamp.mtime_ns) && number(f[4], made.width) &&
-           number(f[5], made.height);
+           unescape(f[1], made.source) && number(f[2], size) && number(f[3], time) &&
+           number(f[4], made.width) && number(f[5], made.height);
+}
+
+void parse_line(std::string_view line, Manifest &manifest) {
+    const std::vector<std::string_view> f = fields(line);
+    std::string base;
+    if (f.size() < 2 || !unescape(f[1], base)) return;
+    if (f[0] == "album") {
+        AlbumListing read;
+        if (f.size() != 7 || !unescape(f[2], read.title) || !unescape(f[3], read.first_page) ||
+            !album_file(read.first_page) || !unescape(f[4], read.thumb) ||
+            (!read.thumb.empty() && !album_file(read.thumb)) || !number(f[5], read.thumb_width) ||
+            !number(f[6], read.thumb_height))
+            return;
+        AlbumListing &album = album_of(manifest, base);
+        read.base = base;
+        read.files = std::move(album.files);
+        album = std::move(read);
+    } else if (MadeFile made; f[0] == "file" && parse_file(f, 2, made)) {
+        album_of(manifest, base).files.push_back(std::move(made));
+    }
+}
+
+std::string file_line(const std::string &base, const MadeFile &m) {
+    std::string line = "file";
+    for (const std::string *name : {&base, &m.file, &m.source})
+        line.append("\t").append(util::url_escape(*name));
+    for (const unsigned long long n : {m.stamp.device, m.stamp.inode})
+        line.append("\t").append(std::to_string(n));
+    for (const long long n :
+         {m.stamp.size, m.stamp.mtime.sec, static_cast<long long>(m.stamp.mtime.nsec),
+          m.stamp.ctime.sec, static_cast<long long>(m.stamp.ctime.nsec), m.copy_size,
+          m.copy_mtime.sec, static_cast<long long>(m.copy_mtime.nsec),
+          static_cast<long long>(m.width), static_cast<long long>(m.height)})
+        line.append("\t").append(std::to_string(n));
+    return line.append("\n");
 }
 
 } // namespace
 
-std::string manifest_text(const std::vector<MadeFile> &files) {
+std::string manifest_text(const Manifest &manifest) {
     std::string text(first_line);
-    for (const MadeFile &m : files)
-        text += util::url_escape(m.file) + "\t" + util::url_escape(m.source) + "\t" +
-                std::to_string(m.stamp.size) + "\t" + std::to_string(m.stamp.mtime_ns) + "\t" +
-                std::to_string(m.width) + "\t" + std::to_string(m.height) + "\n";
+    for (const AlbumListing &a : manifest.albums) {
+        text += "album\t" + util::url_escape(a.base) + "\t" + util::url_escape(a.title) + "\t" +
+                util::url_escape(a.first_page) + "\t" + util::url_escape(a.thumb) + "\t" +
+                std::to_string(a.thumb_width) + "\t" + std::to_string(a.thumb_height) + "\n";
+        for (const MadeFile &m : a.files)
+            text += file_line(a.base, m);
+    }
     return text;
 }
 
-std::vector<MadeFile> parse_manifest(std::string_view text) {
-    std::vector<MadeFile> files;
-    if (!text.starts_with(first_line)) return files;
+Manifest parse_manifest(std::string_view text) {
+    Manifest manifest;
+    const bool of_one = text.starts_with(first_line_of_one);
+    if (!of_one && !text.starts_with(first_line)) return manifest;
     text.remove_prefix(first_line.size());
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        MadeFile made;
-        if (parse_line(line, made)) files.push_back(std::move(made));
+        if (!of_one) {
+            parse_line(line, manifest);
+        } else if (MadeFile made; parse_earlier_file(fields(line), made)) {
+            album_of(manifest, "").files.push_back(std::move(made));
+        }
     }
-    return files;
+    return manifest;
+}
+
+AlbumListing &album_of(Manifest &manifest, const std::string &base) {
+    const auto at = std::ranges::lower_bound(manifest.albums, base, {}, &AlbumListing::base);
+    if (at != manifest.albums.end() && at->base == base) return *at;
+    AlbumListing added;
+    added.base = base;
+    return *manifest.albums.insert(at, std::move(added));
+}
+
+bool listed_elsewhere(const Manifest &manifest, const std::string &base, const std::string &file) {
+    return std::ranges::any_of(manifest.albums, [&](const AlbumListing &a) {
+        return a.base != base &&
+               std::ranges::any_of(a.files, [&](const MadeFile &m) { return m.file == file; });
+    });
 }
 
 } // namespace web

@@ -5,6 +5,7 @@
 #include "web/picturesize.h"
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -18,18 +19,25 @@ std::string reason_of(int err) {
     return std::strerror(err);
 }
 
-// The copies of an earlier run are kept when the picture has the size and time it had, and
-// each copy is still there, carrying that time.
+// The copies of an earlier run are kept when the picture is the file it was, unchanged (its
+// device, inode, size and times), and each copy is still there as it was made: its size and
+// time. A picture rewritten in place with its old size and time has a
+// new change time; one written anew and renamed, a new inode too.
 bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                   const std::string &name, const host::FileStamp &source, PictureCopies &made) {
+                   const std::string &name, const std::string &copy_name,
+                   const host::FileStamp &source, PictureCopies &made) {
     const auto found = earlier.find(name);
     if (found == earlier.end()) return false;
+    const std::vector<MadeFile> &files = found->second;
     const std::size_t wanted = is_jpeg(name) ? 2 : 1;
-    if (found->second.size() != wanted) return false;
+    if (files.size() != wanted || files.front().file != copy_name ||
+        (wanted == 2 && files.back().file != std::string(thumbs) + copy_name))
+        return false;
     long long written = 0;
     for (const MadeFile &m : found->second) {
         host::FileStamp copy;
-        if (!(m.stamp == source) || !folder.stamp(m.file, copy) || copy.mtime_ns != source.mtime_ns)
+        if (!(m.stamp == source) || !folder.stamp(m.file, copy) || copy.size != m.copy_size ||
+            !(copy.mtime == m.copy_mtime))
             return false;
         written += copy.size;
     }
@@ -56,9 +64,9 @@ bool is_jpeg(std::string_view name) {
 }
 
 bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                  const std::string &name, PictureCopies &made) {
+                  const std::string &name, const std::string &copy, PictureCopies &made) {
     const host::SourceFile source = host::open_source(name);
-    if (source.fd.get() < 0 || !still_current(folder, earlier, name, source.stamp, made))
+    if (source.fd.get() < 0 || !still_current(folder, earlier, name, copy, source.stamp, made))
         return false;
     made.source = source.stamp;
     made.outcome = PictureCopies::Outcome::kept;
@@ -68,13 +76,12 @@ bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier
 EarlierCopies earlier_copies(const std::vector<MadeFile> &before) {
     EarlierCopies earlier;
     for (const MadeFile &m : before)
-        if (m.file == m.source || m.file == std::string(thumbs) + m.source)
-            earlier[m.source].push_back(m);
+        earlier[m.source].push_back(m);
     return earlier;
 }
 
 bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
-                 const std::string &name, PictureCopies &made) {
+                 const std::string &name, const std::string &copy_name, PictureCopies &made) {
     const host::SourceFile source = host::open_source(name);
     if (source.fd.get() < 0) {
         made.outcome = PictureCopies::Outcome::left_out;
@@ -83,10 +90,18 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
         return true;
     }
     made.source = source.stamp;
-    const auto write = [&](const std::string &file, std::string_view bytes) {
-        const int err = folder.write_file(file, bytes, source.stamp.mtime_ns);
+    // Writes a copy and lists it with its size and time as the folder then holds them,
+    // which a folder of coarser times than the picture's (exFAT) holds cut.
+    const auto list = [&](const std::string &file, long long bytes, int width, int height) {
+        made.written += bytes;
+        host::FileStamp copy;
+        if (!folder.stamp(file, copy)) copy.size = unfinished; // gone at once: made again
+        made.files.push_back({file, name, source.stamp, copy.size, copy.mtime, width, height});
+    };
+    const auto write = [&](const std::string &file, std::string_view bytes, int width, int height) {
+        const int err = folder.write_file(file, bytes, &source.stamp.mtime);
         if (err == 0) {
-            made.written += static_cast<long long>(bytes.size());
+            list(file, static_cast<long long>(bytes.size()), width, height);
             return true;
         }
         made.outcome = PictureCopies::Outcome::stopped;
@@ -101,11 +116,10 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
             made.reason = std::move(why);
             return true;
         }
-        if (!write(name, image.copy)) return false;
-        made.files.push_back({name, name, source.stamp, image.width, image.height});
-        const std::string thumb = std::string(thumbs) + name;
-        if (!write(thumb, image.thumb)) return false;
-        made.files.push_back({thumb, name, source.stamp, image.thumb_width, image.thumb_height});
+        if (!write(copy_name, image.copy, image.width, image.height) ||
+            !write(std::string(thumbs) + copy_name, image.thumb, image.thumb_width,
+                   image.thumb_height))
+            return false;
     } else {
         // Copied as a stream, never whole in memory, and only as much as the picture held
         // when it was opened: a file that another user keeps growing cannot fill the disk.
@@ -121,17 +135,16 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
             return true;
         }
         host::Copied copied;
-        if (const int err = folder.copy_file(name, source.fd.get(), source.stamp.size,
-                                             source.stamp.mtime_ns, copied);
+        if (const int err = folder.copy_file(copy_name, source.fd.get(), source.stamp.size,
+                                             &source.stamp.mtime, copied);
             err != 0) {
             made.outcome = copied.read_failed ? PictureCopies::Outcome::left_out
                                               : PictureCopies::Outcome::stopped;
-            made.failed = copied.read_failed ? "" : name;
+            made.failed = copied.read_failed ? "" : copy_name;
             made.reason = reason_of(err);
             return copied.read_failed;
         }
-        made.written += copied.bytes;
-        made.files.push_back({name, name, source.stamp, size.width, size.height});
+        list(copy_name, copied.bytes, size.width, size.height);
     }
     made.outcome = PictureCopies::Outcome::made;
     return true;

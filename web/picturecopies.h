@@ -27,7 +27,7 @@ struct PictureCopies {
 };
 
 /// The files an earlier run made of each picture (its copy, then a JPEG's thumbnail), by the
-/// picture's name.
+/// picture's name; the pages, by their caption file's.
 using EarlierCopies = std::map<std::string, std::vector<MadeFile>>;
 
 /// The copies among the files of an earlier run's manifest. No error.
@@ -37,17 +37,19 @@ EarlierCopies earlier_copies(const std::vector<MadeFile> &before);
 /// No error.
 bool is_jpeg(std::string_view name);
 
-/// Keeps the copies that earlier holds of the picture name of the current folder when the
-/// picture has the size and time it had then and they are still there in folder, carrying
+/// Keeps the copies that earlier holds of the picture name of the current folder, named copy
+/// and thumbs/copy, when the
+/// picture is the file it was, unchanged, and they are still there in folder as they were made,
 /// that time: true, and made says so. False when they are to be made. No error.
 bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                  const std::string &name, PictureCopies &made);
+                  const std::string &name, const std::string &copy, PictureCopies &made);
 
-/// Makes the copies of the picture name of the current folder in folder: a JPEG's with
+/// Makes the copies of the picture name of the current folder in folder, named copy and
+/// thumbs/copy: a JPEG's with
 /// images (which may be null for any other), a GIF's or BMP's byte for byte, each carrying
 /// the picture's time. Says in made what became of it. Returns false when a file of folder
 /// could not be written, which stops the album; a picture that cannot be read is left out.
 bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
-                 const std::string &name, PictureCopies &made);
+                 const std::string &name, const std::string &copy, PictureCopies &made);
 
 } // namespace web

@@ -3,15 +3,21 @@
 #include "album/captioncheck.h"
 #include "album/optionstops.h"
 #include "album/pagenames.h"
+#include "dirlist/sortfile.h"
 #include "host/base/halt.h"
 #include "host/base/printable.h"
 #include "host/posix/companionmodule.h"
+#include "host/posix/exactentry.h"
+#include "host/posix/folderlock.h"
 #include "host/posix/localename.h"
 #include "host/posix/machine.h"
 #include "host/posix/outputfolder.h"
 #include "host/posix/progressline.h"
+#include "host/posix/standardstreams.h"
 #include "host/statements/iocheck.h"
 #include "web/albumcaptions.h"
+#include "web/albumindex.h"
+#include "web/copynames.h"
 #include "web/manifest.h"
 #include "web/picturecopies.h"
 #include "web/webimage.h"
@@ -26,6 +32,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace web {
 
@@ -75,34 +82,55 @@ int write_unless_same(const host::OutputFolder &folder, const std::string &name,
                       const std::string &bytes) {
     std::string there;
     if (folder.read_file(name, there) == 0 && there == bytes) return 0;
-    return folder.write_file(name, bytes, 0);
+    return folder.write_file(name, bytes, nullptr);
 }
 
-// The files the earlier run listed: none on a first run, or when a link bore the manifest's
-// name (it is replaced, never followed). Only the running user's own manifest is obeyed;
-// another's, or one that cannot be read, ends the program with status 2 before anything is
-// written or removed.
-std::vector<MadeFile> earlier_files(const host::OutputFolder &folder, const std::string &dir) {
+// The folder's manifest: empty on a first run, or when a link bore its name (it is replaced,
+// never followed). Only the running user's own manifest is obeyed; another's, or one that
+// cannot be read (taken as absent, the files it lists would never be removed), ends the
+// program with status 2 before anything is written or removed.
+Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &dir) {
     std::string text;
     const int err = folder.read_file(std::string(manifest_name), text);
     if (err == ENOENT || err == ELOOP) return {};
     if (err != 0)
         album::stop_with(in_dir(dir, manifest_name) + ": " +
-                         (err == host::OutputFolder::foreign ? "a file of another user, not used"
+                         (err == host::OutputFolder::foreign
+                              ? host::refusal_reason(host::Refusal::foreign_file)
                           : err == host::OutputFolder::other_names
-                              ? "a file with other names (hard "
-                                "links), not used"
+                              ? host::refusal_reason(host::Refusal::hard_links)
                               : reason_of(err)));
     return parse_manifest(text);
 }
 
+// Writes the manifest; a failure ends the program with status 2.
+void write_manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
+                            const Manifest &manifest) {
+    if (const int err =
+            write_unless_same(folder, std::string(manifest_name), manifest_text(manifest));
+        err != 0)
+        album::stop_with(in_dir(dir, manifest_name) + ": " + reason_of(err));
+}
+
+// Lists made in files in place of the entry of the same file, or beside the others.
+void record(std::vector<MadeFile> &files, const MadeFile &made) {
+    const auto same = std::ranges::find(files, made.file, &MadeFile::file);
+    if (same != files.end())
+        *same = made;
+    else
+        files.push_back(made);
+}
+
 // Ends the program with status 2 after a complaint of the file that could not be written;
-// the manifest then lists what this run made beside what the earlier one left, so that a
-// later run can still remove all of it.
-[[noreturn]] void stop_at(const host::OutputFolder &folder, std::vector<MadeFile> listed,
-                          const std::vector<MadeFile> &made, const std::string &failed) {
-    listed.insert(listed.end(), made.begin(), made.end());
-    folder.write_file(std::string(manifest_name), manifest_text(listed), 0);
+// the manifest then lists what this run made beside what it listed before, so that a later
+// run can still remove all of it.
+[[noreturn]] void stop_at(const host::OutputFolder &folder, Manifest &manifest,
+                          const std::string &base, const std::vector<MadeFile> &made,
+                          const std::string &failed) {
+    std::vector<MadeFile> &listed = album_of(manifest, base).files;
+    for (const MadeFile &m : made)
+        record(listed, m);
+    folder.write_file(std::string(manifest_name), manifest_text(manifest), nullptr);
     album::stop_with(failed);
 }
 
@@ -117,20 +145,41 @@ const ImageLibrary *image_library_or_stop() {
     return images;
 }
 
-// The copies of every picture: those still current kept, the others made on all cores,
-// with the image library loaded only when a JPEG needs it; the progress shown on a
-// terminal.
-std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                                     const std::vector<std::string> &names) {
-    std::vector<PictureCopies> made(names.size());
+// The copies an earlier run of any album made, each file once (this album's listing first).
+EarlierCopies copies_listed(const Manifest &manifest, const std::string &base) {
+    std::vector<MadeFile> files;
+    std::set<std::string> seen;
+    const auto add = [&](const AlbumListing &a) {
+        for (const MadeFile &m : a.files)
+            if (seen.insert(m.file).second) files.push_back(m);
+    };
+    for (const AlbumListing &a : manifest.albums)
+        if (a.base == base) add(a);
+    for (const AlbumListing &a : manifest.albums)
+        if (a.base != base) add(a);
+    return earlier_copies(files);
+}
+
+// The pictures whose copies are to be made: those the earlier copies do not hold as they are
+// now. The others are kept, as made says.
+std::vector<std::size_t> to_be_made(const host::OutputFolder &folder, const EarlierCopies &earlier,
+                                    const std::vector<std::string> &names,
+                                    const std::vector<std::string> &copies,
+                                    std::vector<PictureCopies> &made) {
     std::vector<std::size_t> to_make;
-    bool jpeg = false;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (keep_current(folder, earlier, names[k], made[k])) continue;
-        to_make.push_back(k);
-        jpeg = jpeg || is_jpeg(names[k]);
-    }
-    if (to_make.empty()) return made;
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (!keep_current(folder, earlier, names[k], copies[k], made[k])) to_make.push_back(k);
+    return to_make;
+}
+
+// Makes the copies of the pictures to_make on all cores, with the image library loaded only
+// when a JPEG needs it; the progress shown on a terminal.
+void make_all(const host::OutputFolder &folder, const std::vector<std::string> &names,
+              const std::vector<std::string> &copies, const std::vector<std::size_t> &to_make,
+              std::vector<PictureCopies> &made) {
+    if (to_make.empty()) return;
+    const bool jpeg =
+        std::ranges::any_of(to_make, [&](std::size_t k) { return is_jpeg(names[k]); });
     const ImageLibrary *images = jpeg ? image_library_or_stop() : nullptr;
     // As many workers as memory holds when each decodes the largest picture, by its header.
     long long per_worker = 0;
@@ -149,19 +198,41 @@ std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const Ear
                      host::available_memory()),
         [&](std::size_t i) {
             const std::size_t k = to_make[i];
-            return make_copies(folder, images, names[k], made[k]);
+            return make_copies(folder, images, names[k], copies[k], made[k]);
         },
         [&](std::size_t) { progress.show("web copies " + std::to_string(++finished) + of); },
         [images] {
             if (images != nullptr) images->end_thread();
         });
     progress.end();
-    return made;
+}
+
+// The pictures of the folder that no caption names, as spelt on disk, in name order.
+std::vector<std::string> without_caption(const album::Run &run,
+                                         const std::vector<std::string> &captioned) {
+    const std::set<std::string> named(captioned.begin(), captioned.end());
+    std::vector<std::string> left;
+    for (int j = 1; j <= run.listing->NUMFILS; ++j)
+        if (std::string name = dirlist::spelling(*run.listing, j).str(); !named.contains(name))
+            left.push_back(std::move(name));
+    return left;
+}
+
+// The line that names the pictures left out for want of a caption; empty when there is none.
+std::string left_out_line(const std::string &caption_file, const std::vector<std::string> &left) {
+    if (left.empty()) return {};
+    std::string line = host::printable(caption_file) + ": " + std::to_string(left.size()) +
+                       (left.size() == 1 ? " picture" : " pictures") +
+                       " without a caption left out: ";
+    for (std::size_t k = 0; k < left.size(); ++k)
+        line.append(k == 0 ? "" : ", ").append(host::printable(left[k]));
+    return line + "\n";
 }
 
 } // namespace
 
-void make_web_album(album::Run &run, const std::string &dir, const std::string &typed_root) {
+void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::string &dir,
+                    const std::string &typed_root) {
     const auto started = std::chrono::steady_clock::now();
     const std::string &root = typed_root;
     // Refused before anything is read or written: the copies would replace their pictures.
@@ -170,31 +241,87 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
         host::HALT(2);
     }
 
+    // One snapshot of the caption file serves the check and the pages: read twice, a file
+    // saved in between would put its captions under the pictures of the other.
+    snapshot.serve(root + ".txt");
     const album::CheckOutcome check = album::check_findings(run, root);
     const AlbumCaptions captions = read_album_captions(run, check.pictures);
     const std::string read_as =
         captions.windows_1252 ? root + ".txt: not UTF-8, read as Windows-1252\n" : "";
-    album::print_or_stop(read_as + check.findings);
-    int status = check.status;
+    // A picture without a caption is left out by choice; a caption without its picture, or
+    // names beyond those a run reconciles, are faults of the album.
+    const bool unmatched_names =
+        run.extra_names > 0 || std::ranges::any_of(check.pictures, &std::string::empty);
+    album::print_or_stop(read_as + check.findings +
+                         left_out_line(root + ".txt", without_caption(run, check.pictures)));
+    int status = unmatched_names ? 1 : 0;
 
     host::OutputFolder folder;
     open_folder_or_stop(folder, dir);
-    const std::vector<MadeFile> before = earlier_files(folder, dir);
+    // One writer at a time: another run's files would be neither listed nor kept by this one.
+    if (const int err = host::lock_folder(folder.descriptor(),
+                                          [&] {
+                                              album::complain(dir, "another run is writing this "
+                                                                   "folder; waiting for it");
+                                          });
+        err != 0)
+        album::stop_with(dir + ": " + reason_of(err));
+    Manifest manifest = manifest_or_stop(folder, dir);
     hold_thumbs_or_stop(folder, dir);
     // What a killed run left under a temporary name goes before anything is written.
     folder.sweep_temporaries();
+
+    // The pages are named as a run names them; that name is the album's in the folder.
+    Album pages{captions.title, album::page_base(root), {}, language_tag(host::message_locale())};
+    const std::string &base = pages.base;
+    // The files of the earlier format's one album are this album's to keep or remove.
+    if (!manifest.albums.empty() && manifest.albums.front().base.empty() && !base.empty()) {
+        std::vector<MadeFile> adopted = std::move(manifest.albums.front().files);
+        manifest.albums.erase(manifest.albums.begin());
+        for (const MadeFile &m : adopted)
+            record(album_of(manifest, base).files, m);
+    }
 
     // Each picture once, however many entries name it.
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (const CaptionEntry &e : captions.entries)
         if (seen.insert(e.picture).second) names.push_back(e.picture);
-    const std::vector<PictureCopies> made = copies_of(folder, earlier_copies(before), names);
+    const std::vector<std::string> copies =
+        copy_names(names, host::is_case_blind(folder.descriptor()));
+    std::vector<PictureCopies> made(names.size());
+    const std::vector<std::size_t> to_make =
+        to_be_made(folder, copies_listed(manifest, base), names, copies, made);
+
+    // The journal: every file this run may make is listed before it is made, unfinished
+    // until the run ends, so that no stop leaves a file of its making unlisted.
+    {
+        std::vector<MadeFile> &listed = album_of(manifest, base).files;
+        const auto ahead = [&](const std::string &file, const std::string &source) {
+            if (std::ranges::find(listed, file, &MadeFile::file) != listed.end()) return;
+            MadeFile pending{file, source};
+            pending.stamp.size = unfinished;
+            listed.push_back(std::move(pending));
+        };
+        for (const std::size_t k : to_make) {
+            ahead(copies[k], names[k]);
+            if (is_jpeg(names[k])) ahead("thumbs/" + copies[k], names[k]);
+        }
+        // As many pages as all entries would fill, should every picture be shown.
+        Album every = pages;
+        every.pictures.resize(captions.entries.size());
+        for (std::size_t n = 1; n <= page_count(every); ++n)
+            ahead(album::page_name(base, static_cast<long long>(n)), root + ".txt");
+        ahead(std::string(index_name), root + ".txt");
+        write_manifest_or_stop(folder, dir, manifest);
+    }
+    make_all(folder, names, copies, to_make, made);
 
     std::vector<MadeFile> now; // every file of this run
     std::map<std::string, const PictureCopies *> shown;
     long long read_bytes = 0;
     long long written = 0;
+    std::size_t made_anew = 0; // pictures whose copies were made; the others shown were kept
     const PictureCopies *stopped = nullptr;
     for (std::size_t k = 0; k < names.size(); ++k) {
         const PictureCopies &m = made[k];
@@ -207,49 +334,84 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
             stopped = &m;
         } else if (m.outcome == Outcome::made || m.outcome == Outcome::kept) {
             shown[names[k]] = &m;
+            made_anew += m.outcome == Outcome::made ? 1 : 0;
             read_bytes += m.source.size;
             written += m.written;
         }
     }
     if (stopped != nullptr)
-        stop_at(folder, before, now, in_dir(dir, stopped->failed) + ": " + stopped->reason);
+        stop_at(folder, manifest, base, now, in_dir(dir, stopped->failed) + ": " + stopped->reason);
 
-    // The pages are named as a run names them.
-    Album pages{captions.title, album::page_base(root), {}, language_tag(host::message_locale())};
     for (const CaptionEntry &e : captions.entries) {
         const auto found = shown.find(e.picture);
         if (found == shown.end()) continue;
         const MadeFile &copy = found->second->files.front();
         const MadeFile &thumb = found->second->files.back();
         pages.pictures.push_back(
-            {e.picture, e.caption, copy.width, copy.height, thumb.file, thumb.width, thumb.height});
+            {copy.file, e.caption, copy.width, copy.height, thumb.file, thumb.width, thumb.height});
     }
     const std::size_t count = page_count(pages);
     for (std::size_t n = 1; n <= count; ++n) {
-        const std::string name = album::page_name(pages.base, static_cast<long long>(n));
+        const std::string name = album::page_name(base, static_cast<long long>(n));
         if (const int err = write_unless_same(folder, name, album_page(pages, n)); err != 0)
-            stop_at(folder, before, now, in_dir(dir, name) + ": " + reason_of(err));
+            stop_at(folder, manifest, base, now, in_dir(dir, name) + ": " + reason_of(err));
         now.push_back({name, root + ".txt"});
     }
 
-    // Only what an earlier run made, and this one did not make again, is removed.
-    std::set<std::string> kept;
-    for (const MadeFile &m : now)
-        kept.insert(m.file);
-    for (const MadeFile &m : before)
-        if (!kept.contains(m.file)) folder.remove(m.file);
-    if (const int err = write_unless_same(folder, std::string(manifest_name), manifest_text(now));
+    // The folder's index shows this album as it is now beside the others.
+    {
+        AlbumListing &mine = album_of(manifest, base);
+        mine.title = pages.title;
+        mine.first_page = album::page_name(base, 1);
+        mine.thumb.clear();
+        mine.thumb_width = mine.thumb_height = 0;
+        if (!pages.pictures.empty()) {
+            const AlbumPicture &first = pages.pictures.front();
+            mine.thumb = first.thumb;
+            mine.thumb_width = first.thumb_width;
+            mine.thumb_height = first.thumb_height;
+        }
+    }
+    const std::string index(index_name);
+    if (const int err =
+            write_unless_same(folder, index, index_page(manifest, pages.locale_language));
         err != 0)
-        album::stop_with(in_dir(dir, manifest_name) + ": " + reason_of(err));
+        stop_at(folder, manifest, base, now, in_dir(dir, index) + ": " + reason_of(err));
+    now.push_back({index, root + ".txt"});
+
+    // Only what this album listed, did not make again, and no other album lists, is removed.
+    std::size_t removed = 0; // pictures whose copy went
+    {
+        AlbumListing &mine = album_of(manifest, base);
+        std::set<std::string> kept;
+        for (const MadeFile &m : now)
+            kept.insert(m.file);
+        const std::vector<MadeFile> listed = std::exchange(mine.files, now);
+        for (const MadeFile &m : listed) {
+            // In a folder blind to case, a name differing from a kept file's in case alone
+            // reaches that file: only an entry of exactly the name listed is removed.
+            if (kept.contains(m.file) || listed_elsewhere(manifest, base, m.file) ||
+                !folder.has_exact_entry(m.file))
+                continue;
+            folder.remove(m.file);
+            // A picture's copy: neither its thumbnail nor a page (made from a caption file).
+            if (!m.source.ends_with(".txt") && !m.file.starts_with("thumbs/")) ++removed;
+        }
+    }
+    write_manifest_or_stop(folder, dir, manifest);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.1f s", seconds);
-    album::print_or_stop("web: " + std::to_string(pages.pictures.size()) + " pictures, " +
-                         mebibytes(read_bytes) + " -> " + mebibytes(written) + ", " +
-                         std::to_string(count) + " pages in " + host::printable(dir) + ", " +
-                         elapsed + "\n");
+    // Every file is whole by now: a standard output that takes no more (a pipe into head)
+    // changes nothing of the album, and the status stays the album's.
+    host::write_stdout("web: " + std::to_string(pages.pictures.size()) + " pictures, " +
+                       mebibytes(read_bytes) + " -> " + mebibytes(written) + ", " +
+                       std::to_string(count) + " pages in " + host::printable(dir) + "; made " +
+                       std::to_string(made_anew) + ", kept " +
+                       std::to_string(shown.size() - made_anew) + ", removed " +
+                       std::to_string(removed) + "; " + elapsed + "\n");
     host::HALT(status);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "album/run.h"
+#include "web/captionsnapshot.h"
 
 #include <string>
 
@@ -18,6 +19,8 @@ namespace web {
 /// complaint on standard error when the album cannot be made: dir is the current folder, the
 /// caption file cannot be read, the folder cannot be listed, or a file of dir cannot be written
 /// (every file finished before stays whole).
-[[noreturn]] void make_web_album(album::Run &run, const std::string &dir, const std::string &root);
+/// The check and the pages read ROOT.txt from one snapshot of its bytes, taken by snapshot.
+[[noreturn]] void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::string &dir,
+                                 const std::string &root);
 
 } // namespace web

@@ -1,5 +1,6 @@
 #include "host/posix/outputfolder.h"
 
+#include "host/posix/exactentry.h"
 #include "host/posix/linkrule.h"
 #include "host/posix/replacement.h"
 #include "host/posix/writeall.h"
@@ -14,8 +15,12 @@ namespace host {
 
 namespace {
 
-long long mtime_of(const struct stat &st) {
-    return static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
+FileStamp stamp_of(const struct stat &st) {
+    return {static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            {static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec},
+            {static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec}};
 }
 
 // A single name of a folder's own entry: not empty, no "/", not "." or "..".
@@ -23,8 +28,9 @@ bool plain_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-timespec time_of(long long ns) {
-    return {static_cast<time_t>(ns / 1'000'000'000LL), static_cast<long>(ns % 1'000'000'000LL)};
+// The time a file is to be given; none for a null time.
+timespec time_of(const FileTime *t) {
+    return t == nullptr ? timespec{} : timespec{static_cast<time_t>(t->sec), t->nsec};
 }
 
 // Reads the rest of the file open as fd into bytes. Returns 0 or errno.
@@ -76,7 +82,7 @@ SourceFile open_source(const std::string &name) {
         source.fd = OwnedFd();
         return source;
     }
-    source.stamp = {static_cast<long long>(opened.st.st_size), mtime_of(opened.st)};
+    source.stamp = stamp_of(opened.st);
     return source;
 }
 
@@ -142,20 +148,20 @@ std::pair<int, std::string> OutputFolder::place(const std::string &name) const {
 }
 
 int OutputFolder::write_file(const std::string &name, std::string_view bytes,
-                             long long mtime_ns) const {
+                             const FileTime *mtime) const {
     const auto [folder, last] = place(name);
     if (folder < 0) return EINVAL;
-    const timespec when = time_of(mtime_ns);
-    return replace_whole(folder, last, bytes, mtime_ns != 0 ? &when : nullptr);
+    const timespec when = time_of(mtime);
+    return replace_whole(folder, last, bytes, mtime != nullptr ? &when : nullptr);
 }
 
-int OutputFolder::copy_file(const std::string &name, int from, long long size, long long mtime_ns,
-                            Copied &copied) const {
+int OutputFolder::copy_file(const std::string &name, int from, long long size,
+                            const FileTime *mtime, Copied &copied) const {
     copied = {};
     const auto [folder, last] = place(name);
     if (folder < 0) return EINVAL;
-    const timespec when = time_of(mtime_ns);
-    return replace_with(folder, last, mtime_ns != 0 ? &when : nullptr,
+    const timespec when = time_of(mtime);
+    return replace_with(folder, last, mtime != nullptr ? &when : nullptr,
                         [&](int fd) { return copy_bytes(from, fd, size, copied); });
 }
 
@@ -165,7 +171,7 @@ bool OutputFolder::stamp(const std::string &name, FileStamp &out) const {
     if (folder < 0 || ::fstatat(folder, last.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode))
         return false;
-    out = {static_cast<long long>(st.st_size), mtime_of(st)};
+    out = stamp_of(st);
     return true;
 }
 
@@ -190,6 +196,11 @@ int OutputFolder::remove(const std::string &name) const {
     if (folder < 0) return EINVAL;
     if (::unlinkat(folder, last.c_str(), 0) == 0 || errno == ENOENT) return 0;
     return errno;
+}
+
+bool OutputFolder::has_exact_entry(const std::string &name) const {
+    const auto [folder, last] = place(name);
+    return folder >= 0 && host::has_exact_entry(folder, last);
 }
 
 void OutputFolder::sweep_temporaries() const {

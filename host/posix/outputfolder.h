@@ -14,11 +14,23 @@
 
 namespace host {
 
-/// A file's size in bytes and its time of last modification in nanoseconds since the epoch.
-struct FileStamp {
-    long long size = 0;     ///< bytes
-    long long mtime_ns = 0; ///< nanoseconds since the epoch
+/// A time as the file system holds it, any value it can: seconds since the epoch (negative
+/// before it) and the nanoseconds of that second.
+struct FileTime {
+    long long sec = 0; ///< seconds since the epoch
+    long nsec = 0;     ///< 0 .. 999999999
     /// Both alike. No error.
+    bool operator==(const FileTime &) const = default;
+};
+
+/// What tells one version of a file from another: where it is, its size and its times.
+struct FileStamp {
+    unsigned long long device = 0; ///< the file system that holds it
+    unsigned long long inode = 0;  ///< its number there
+    long long size = 0;            ///< bytes
+    FileTime mtime;                ///< its last modification
+    FileTime ctime;                ///< its last change, of its bytes or of the file itself
+    /// All alike. No error.
     bool operator==(const FileStamp &) const = default;
 };
 
@@ -72,20 +84,19 @@ class OutputFolder {
     /// linked for a link, foreign for another user's folder, or errno (ENOTDIR for anything
     /// else that bears the name).
     int hold_subfolder(const std::string &name);
-    /// Writes bytes as the file name in whole (replace_whole): into a new temporary file
-    /// beside it, which then takes the modification time mtime_ns when it is not 0 and is
-    /// renamed to name, replacing whatever bore it (a link itself, never what it names); on any
-    /// failure, and when the program is ended by a signal, the temporary file is removed and
-    /// name is left as it was. Returns 0 or the errno of the failed step. Safe from several
-    /// threads.
-    int write_file(const std::string &name, std::string_view bytes, long long mtime_ns) const;
+    /// Writes bytes as the file name in whole (replace_whole): into a new file beside it,
+    /// which then takes the modification time *mtime unless mtime is null and is given the
+    /// name, replacing whatever bore it (a link itself, never what it names); on any failure,
+    /// and when the program is ended by a signal, the new file is removed and name is left as
+    /// it was. Returns 0 or the errno of the failed step. Safe from several threads.
+    int write_file(const std::string &name, std::string_view bytes, const FileTime *mtime) const;
     /// Copies at most size bytes of the file open as from (read from its start, never whole
     /// in memory) as the file name, whole as write_file writes; copied says what was copied
     /// and whether a failure was the source's. Returns 0 or the errno of the failed read or
     /// write. Safe from several threads.
-    int copy_file(const std::string &name, int from, long long size, long long mtime_ns,
+    int copy_file(const std::string &name, int from, long long size, const FileTime *mtime,
                   Copied &copied) const;
-    /// The size and time of the regular file name, not following a link; false when there is
+    /// The stamp of the regular file name, not following a link; false when there is
     /// no such regular file. No error.
     bool stamp(const std::string &name, FileStamp &out) const;
     /// Reads the regular file name whole into bytes, not following a link and never waiting
@@ -96,9 +107,15 @@ class OutputFolder {
     /// Removes the file name (a link itself, never what it names). Returns 0 or errno; a
     /// file already gone is no failure.
     int remove(const std::string &name) const;
+    /// True when the held folder that name is in holds an entry of exactly its spelling, byte
+    /// for byte (has_exact_entry): on a folder blind to case a name also reaches a file whose
+    /// name differs in case alone. No error.
+    bool has_exact_entry(const std::string &name) const;
     /// Removes from the folder and the held subfolder the temporary files that runs no longer
     /// running left there (sweep_temporaries). Best effort, no error.
     void sweep_temporaries() const;
+    /// The folder's descriptor, for a lock on it (lock_folder). No error.
+    int descriptor() const { return dir_.get(); }
 
   private:
     /// The held folder a file's name is in and its plain name there; a folder of -1 for a

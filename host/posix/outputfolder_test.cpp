@@ -28,15 +28,30 @@ TEST(OutputFolder, WritesWholeFilesWithTheGivenTimeAndLeavesNoTemporaryFile) {
     host::OutputFolder out;
     ASSERT_EQ(out.open("web"), 0);
     ASSERT_EQ(out.hold_subfolder("thumbs"), 0);
-    constexpr long long when = 1'600'000'000'123'456'789LL;
-    EXPECT_EQ(out.write_file("a.jpg", "copy", when), 0);
-    EXPECT_EQ(out.write_file("thumbs/a.jpg", "thumb", when), 0);
-    EXPECT_EQ(out.write_file("a.jpg", "again", 0), 0);
+    constexpr host::FileTime when{1'600'000'000, 123'456'789};
+    EXPECT_EQ(out.write_file("a.jpg", "copy", &when), 0);
+    EXPECT_EQ(out.write_file("thumbs/a.jpg", "thumb", &when), 0);
+    EXPECT_EQ(out.write_file("a.jpg", "again", nullptr), 0);
     EXPECT_EQ(get_file("web/a.jpg"), "again");
     EXPECT_EQ(get_file("web/thumbs/a.jpg"), "thumb");
     host::FileStamp stamp;
     ASSERT_TRUE(out.stamp("thumbs/a.jpg", stamp));
-    EXPECT_EQ(stamp, (host::FileStamp{5, when}));
+    EXPECT_EQ(stamp.size, 5);
+    EXPECT_EQ(stamp.mtime, when);
+    struct stat st {};
+    ASSERT_EQ(::stat("web/thumbs/a.jpg", &st), 0);
+    EXPECT_EQ(std::pair(stamp.device, stamp.inode),
+              std::pair(static_cast<unsigned long long>(st.st_dev),
+                        static_cast<unsigned long long>(st.st_ino)));
+    EXPECT_EQ(stamp.ctime, (host::FileTime{st.st_ctim.tv_sec, st.st_ctim.tv_nsec}));
+    // Any time the file system holds: half a second before the epoch, the epoch itself, and
+    // after the last nanosecond a 64-bit count of them reaches (2262).
+    for (const host::FileTime t : {host::FileTime{-1, 500'000'000}, host::FileTime{0, 0},
+                                   host::FileTime{10'413'792'000, 5}}) {
+        EXPECT_EQ(out.write_file("a.jpg", "copy", &t), 0) << t.sec;
+        ASSERT_TRUE(out.stamp("a.jpg", stamp));
+        EXPECT_EQ(stamp.mtime, t) << t.sec;
+    }
     EXPECT_EQ(names_in("web"), (std::vector<std::string>{"a.jpg", "thumbs"}));
     EXPECT_EQ(names_in("web/thumbs"), (std::vector<std::string>{"a.jpg"}));
     EXPECT_FALSE(out.stamp("thumbs", stamp));
@@ -51,13 +66,13 @@ TEST(OutputFolder, AFailedWriteLeavesTheOldFileAndNoTemporaryOne) {
     ScratchDir dir;
     host::OutputFolder out;
     ASSERT_EQ(out.open("web"), 0);
-    ASSERT_EQ(out.write_file("a.jpg", "old", 0), 0);
+    ASSERT_EQ(out.write_file("a.jpg", "old", nullptr), 0);
     rlimit before{};
     ::getrlimit(RLIMIT_FSIZE, &before);
     const rlimit small{4096, before.rlim_max};
     ::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const int err = out.write_file("a.jpg", std::string(10000, 'x'), 0);
+    const int err = out.write_file("a.jpg", std::string(10000, 'x'), nullptr);
     ::setrlimit(RLIMIT_FSIZE, &before);
     ::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(err, EFBIG);
@@ -77,7 +92,7 @@ TEST(OutputFolder, NeverFollowsALinkInTheFolder) {
     EXPECT_EQ(out.read_file("page.htm", bytes), ELOOP);
     host::FileStamp stamp;
     EXPECT_FALSE(out.stamp("page.htm", stamp));
-    EXPECT_EQ(out.write_file("page.htm", "new", 0), 0);
+    EXPECT_EQ(out.write_file("page.htm", "new", nullptr), 0);
     EXPECT_EQ(get_file("outside.txt"), "keep");
     ASSERT_EQ(::symlink("../outside.txt", "web/other.htm"), 0);
     EXPECT_EQ(out.remove("other.htm"), 0);
@@ -96,7 +111,7 @@ TEST(OutputFolder, ATemporaryFileIsNeverOpenedThroughAPlantedLink) {
         const std::string planted = "web/.snapleaf-" + pid + "-" + std::to_string(n) + ".tmp";
         ASSERT_EQ(::symlink("../outside.txt", planted.c_str()), 0);
     }
-    const int err = out.write_file("a.jpg", "new", 0);
+    const int err = out.write_file("a.jpg", "new", nullptr);
     EXPECT_TRUE(err == 0 || err == EEXIST) << err;
     EXPECT_EQ(get_file("outside.txt"), "keep");
 }
@@ -133,9 +148,9 @@ TEST(OutputFolder, ASourceIsARegularFileCopiedWholeAsFarAsItsSize) {
 
     host::OutputFolder out;
     ASSERT_EQ(out.open("web"), 0);
-    constexpr long long when = 1'600'000'000'000'000'007LL;
+    constexpr host::FileTime when{1'600'000'000, 7};
     host::Copied copied;
-    ASSERT_EQ(out.copy_file("a.bmp", a.fd.get(), a.stamp.size, when, copied), 0);
+    ASSERT_EQ(out.copy_file("a.bmp", a.fd.get(), a.stamp.size, &when, copied), 0);
     EXPECT_EQ(copied.bytes, 200'000);
     EXPECT_EQ(get_file("web/a.bmp"), bytes);
     std::string back;
@@ -143,9 +158,10 @@ TEST(OutputFolder, ASourceIsARegularFileCopiedWholeAsFarAsItsSize) {
     EXPECT_EQ(back, bytes);
     host::FileStamp stamp;
     ASSERT_TRUE(out.stamp("a.bmp", stamp));
-    EXPECT_EQ(stamp, (host::FileStamp{200'000, when}));
+    EXPECT_EQ(stamp.size, 200'000);
+    EXPECT_EQ(stamp.mtime, when);
     // Grown since it was opened: the copy stops at the size it had.
-    ASSERT_EQ(out.copy_file("b.bmp", a.fd.get(), 70'000, when, copied), 0);
+    ASSERT_EQ(out.copy_file("b.bmp", a.fd.get(), 70'000, &when, copied), 0);
     EXPECT_EQ(get_file("web/b.bmp"), bytes.substr(0, 70'000));
     EXPECT_EQ(names_in("web"), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
@@ -179,7 +195,7 @@ TEST(OutputFolder, TheSubfolderIsHeldAndOnlyTheUsersOwn) {
         ASSERT_EQ(out.open("web"), 0);
         c.plant();
         EXPECT_EQ(out.hold_subfolder("thumbs"), c.result) << c.what;
-        EXPECT_NE(out.write_file("thumbs/a.jpg", "thumb", 0) == 0, c.result != 0) << c.what;
+        EXPECT_NE(out.write_file("thumbs/a.jpg", "thumb", nullptr) == 0, c.result != 0) << c.what;
         EXPECT_FALSE(exists("gone")) << c.what;
         EXPECT_EQ(names_in("outside"), std::vector<std::string>{}) << c.what;
     }
@@ -191,7 +207,7 @@ TEST(OutputFolder, TheSubfolderIsHeldAndOnlyTheUsersOwn) {
     ASSERT_EQ(out.hold_subfolder("thumbs"), 0);
     std::filesystem::rename("web/thumbs", "web/held");
     ASSERT_EQ(::symlink("../outside", "web/thumbs"), 0);
-    EXPECT_EQ(out.write_file("thumbs/a.jpg", "thumb", 0), 0);
+    EXPECT_EQ(out.write_file("thumbs/a.jpg", "thumb", nullptr), 0);
     host::FileStamp stamp;
     EXPECT_TRUE(out.stamp("thumbs/a.jpg", stamp));
     EXPECT_FALSE(out.stamp("thumbs/old.jpg", stamp));
@@ -212,7 +228,7 @@ TEST(OutputFolder, ANameLeadingOutOfTheFoldersIsRefused) {
     ASSERT_EQ(out.hold_subfolder("thumbs"), 0);
     for (const std::string name : {"../outside.txt", "sub/x.jpg", "thumbs/../../outside.txt",
                                    "thumbs/sub/x.jpg", "thumbs/", "/x", ".", "..", ""}) {
-        EXPECT_EQ(out.write_file(name, "new", 0), EINVAL) << name;
+        EXPECT_EQ(out.write_file(name, "new", nullptr), EINVAL) << name;
         EXPECT_EQ(out.remove(name), EINVAL) << name;
         std::string bytes;
         EXPECT_EQ(out.read_file(name, bytes), EINVAL) << name;

@@ -1,5 +1,6 @@
 #include "host/posix/progressline.h"
 
+#include "host/posix/foreground.h"
 #include "host/posix/writeall.h"
 
 #include <string>
@@ -7,10 +8,8 @@
 
 namespace host {
 
-ProgressLine::ProgressLine() : shown_(::isatty(STDERR_FILENO) == 1) {}
-
 void ProgressLine::show(std::string_view text) {
-    if (!shown_) return;
+    if (!in_terminal_foreground(STDERR_FILENO)) return;
     std::string line(1, '\r');
     line.append(text);
     if (text.size() < width_) line.append(width_ - text.size(), ' ');
@@ -19,7 +18,7 @@ void ProgressLine::show(std::string_view text) {
 }
 
 void ProgressLine::end() {
-    if (!shown_ || width_ == 0) return;
+    if (width_ == 0 || !in_terminal_foreground(STDERR_FILENO)) return;
     std::string line(width_ + 2, ' ');
     line.front() = '\r';
     line.back() = '\r';

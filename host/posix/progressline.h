@@ -1,5 +1,5 @@
 // A line of progress on standard error, rewritten in place, shown only where a person
-// watches: when standard error is a terminal.
+// watches: when standard error is a terminal and the program its foreground job.
 #pragma once
 
 #include <cstddef>
@@ -10,16 +10,14 @@ namespace host {
 /// The progress line of a long task.
 class ProgressLine {
   public:
-    /// Looks once whether standard error is a terminal. No error.
-    ProgressLine();
-    /// Shows text in place of the line shown before; nothing when standard error is no
-    /// terminal. A failure to write is passed over. No error.
+    /// Shows text in place of the line shown before; nothing unless standard error is a
+    /// terminal whose foreground job the program is, looked at each time, since a job is
+    /// moved to the background and back. A failure to write is passed over. No error.
     void show(std::string_view text);
     /// Clears the line, so that what follows starts on an empty one. No error.
     void end();
 
   private:
-    bool shown_ = false;    // standard error is a terminal
     std::size_t width_ = 0; // bytes of the text shown last
 };
 

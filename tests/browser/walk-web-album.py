@@ -5,7 +5,7 @@ Runs PROGRAM --web on a copy of the album FOLDER with ROOT (or on an album that 
 in the folder it is given, printing its root), then walks the web album it wrote in
 headless Chromium, once as a phone of 390 by 844 CSS pixels and once as a desktop window
 of 1280 by 800: from the first page every link of the navigation and of the contents page
-is followed. No page may scroll sideways, every image must load at the size the page gives
+is followed, starting at the folder's index page. No page may scroll sideways, every image must load at the size the page gives
 it, every navigation link must lead to a page of the album and be at least 44 by 44 CSS
 pixels, every written page must be reached, and the contents page must lead to every
 picture of every page. On every page axe-core (its axe.min.js named by the AXE_CORE
@@ -32,6 +32,9 @@ import chromium
 from walks import fail, guarded, page_base, skip, status
 
 TIMEOUT_S = 100
+
+# The language of the walk's locale, en_GB.UTF-8, as a page gives it.
+LOCALE_LANGUAGE = 'en-GB'
 
 SIZES = [
     {'name': 'phone', 'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True},
@@ -61,6 +64,7 @@ Promise.all(images.map((img) => img.decode().then(() => true, () => false))).the
       href: e.tagName === 'A' ? e.href : null, text: e.textContent, box: box(e),
     })),
     thumbs: [...document.querySelectorAll('.thumbs a')].map((a) => a.href),
+    albums: [...document.querySelectorAll('.albums a')].map((a) => ({href: a.href, box: box(a)})),
     ids: [...document.querySelectorAll('figure[id]')].map((f) => f.id),
     views: [...document.querySelectorAll('figure')].map((f) => {
       const a = f.querySelector('a'); const img = f.querySelector('img');
@@ -161,13 +165,15 @@ def make_album(album, args):
 
 
 def walk(driver, web, first, size, axe, lang):
-    """Walks the album from its first page at one window size, with axe-core's text axe
-    (or None), every page to be in the language lang; returns the pages reached and the
-    picture ids (page, id) that the contents page leads to and that the pages hold."""
+    """Walks the album from the folder's index page, which must lead to its first page, at
+    one window size, with axe-core's text axe (or None), every page of the album to be in the
+    language lang and the index in the locale's; returns the pages reached and the picture
+    ids (page, id) that the contents page leads to and that the pages hold."""
     driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
                            {k: v for k, v in size.items() if k != 'name'})
     where = size['name']
-    queue = [chromium.file_url(os.path.join(web, first))]
+    index = os.path.join(web, b'index.html')
+    queue = [chromium.file_url(index)]
     reached = {}
     led_to = set()
     views = []
@@ -203,6 +209,13 @@ def walk(driver, web, first, size, axe, lang):
             if min(item['box']) < 44:
                 fail(f'{where}: {name}: "{item["text"]}" is {item["box"]}, smaller than 44 by 44')
             queue.append(urllib.parse.urldefrag(item['href']).url)
+        for album in page['albums']:
+            if min(album['box']) < 44:
+                fail(f'{where}: {name}: an album link is {album["box"]}, smaller than 44 by 44')
+            queue.append(album['href'])
+        if path == index and os.path.join(web, first) not in [
+                chromium.url_path(a['href']) for a in page['albums']]:
+            fail(f'{where}: {name} does not lead to the album\'s first page')
         for href in page['thumbs']:
             target, fragment = urllib.parse.urldefrag(href)
             led_to.add((chromium.url_path(target), fragment))
@@ -217,8 +230,9 @@ def walk(driver, web, first, size, axe, lang):
         for current in page['current']:
             if len(current) != 1 or not current[0].startswith('page '):
                 fail(f'{where}: {name}: a navigation marks {current} as the current page')
-        if page['lang'] != lang:
-            fail(f'{where}: {name} is in the language "{page["lang"]}", not "{lang}"')
+        said = LOCALE_LANGUAGE if path == index else lang
+        if page['lang'] != said:
+            fail(f'{where}: {name} is in the language "{page["lang"]}", not "{said}"')
         check_keyboard(driver, where, name, page['links'])
         if axe is not None:
             check_axe(driver, axe, where, name)
@@ -248,9 +262,10 @@ def run(program, args, scratch, browser):
     if ran.returncode != 0:
         fail(f'the program ended with {ran.returncode}: {(ran.stdout + ran.stderr)!r}')
         return 1
-    written = {os.path.join(web, e.name) for e in os.scandir(web) if e.name.endswith(b'.htm')}
+    written = {os.path.join(web, e.name) for e in os.scandir(web)
+               if e.name.endswith((b'.htm', b'.html'))}
     axe = axe_source()
-    lang = title_language(album, root) or 'en-GB'
+    lang = title_language(album, root) or LOCALE_LANGUAGE
     browser.append(chromium.Chromium())
     with browser[0] as driver:
         for size in SIZES:
