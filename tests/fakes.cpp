@@ -3,6 +3,7 @@
 #include "host/base/doscodes.h"
 #include "host/services/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +155,14 @@ std::string get_file(const std::string &name) {
 bool exists(const std::string &name) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+std::vector<std::string> files_in(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void device_node(const char *device, const char *name) {

@@ -116,6 +116,10 @@ std::string get_file(const std::string &name);
 /// True when the name exists in the file system (a dangling link counts).
 bool exists(const std::string &name);
 
+/// The names in folder and its subfolders, relative to it, sorted. Throws when it cannot be
+/// listed.
+std::vector<std::string> files_in(const std::string &folder);
+
 /// Makes name a node of the system's device (a /dev name): the device itself in the folder,
 /// where a link to it would lead out of the folder and be refused. Throws when it cannot.
 void device_node(const char *device, const char *name);

@@ -40,15 +40,6 @@ Outcome web(const std::function<void()> &prepare = {}) {
     return run({"--web", "web", "trip"}, prepare);
 }
 
-// The names in folder and its subfolders, sorted.
-std::vector<std::string> files_in(const std::string &folder) {
-    std::vector<std::string> names;
-    for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
-        names.push_back(std::filesystem::relative(e.path(), folder).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct Stamp {
     ino_t inode;
     timespec mtime;

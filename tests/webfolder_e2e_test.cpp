@@ -27,15 +27,6 @@ namespace {
 
 constexpr uid_t intruder = 1501; // may write the album's folder; the tests run as its owner
 
-// The names in folder and its subfolders, sorted.
-std::vector<std::string> files_in(const std::string &folder) {
-    std::vector<std::string> names;
-    for (const auto &e : std::filesystem::recursive_directory_iterator(folder))
-        names.push_back(std::filesystem::relative(e.path(), folder).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void own(const char *name, uid_t uid) {
     ASSERT_EQ(::lchown(name, uid, uid), 0) << name;
 }
