@@ -17,6 +17,7 @@
 #include "tests/pagemarkup.h"
 #include "util/closefl.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -48,11 +49,25 @@ bool charset_kept(const album::Run &run, const std::string &page) {
     return declared == run.utf8_pages && (!declared || host::is_utf8(page));
 }
 
-long long count_of(const std::string &text, std::string_view what) {
+// The lines of text, each without its CR LF, that are exactly line. Lines are told by their
+// length first: a search for the line at every "<" costs the pass more than the page did.
+long long lines_equal_to(std::string_view text, std::string_view line) {
     long long n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (end == line.size() + 1 && text[line.size()] == '\r' && text.starts_with(line)) ++n;
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
     return n;
+}
+
+// The run that every input reuses. Its name tables are hundreds of kilobytes: made and freed
+// for each input under the address sanitizer, they cost more than the passes. Each pass
+// sets what it reads before it reads it, as a fresh run has it; the entries of the caption
+// names that an input filled are cleared after it.
+album::Run &reused_run() {
+    static album::Run run;
+    return run;
 }
 
 } // namespace
@@ -61,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static host::NullConsole con;
     host::use_console(&con);
     files().put("p.txt", {reinterpret_cast<const char *>(data), size});
-    album::Run run;
+    album::Run &run = reused_run();
     run.FNROOT = "p";
     try {
         // The files as start-up leaves them: the report open, the caption file bound.
@@ -78,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     long long images = 0;
     for (long long n = 1; n < run.FCOUNT; ++n) {
         const std::string &text = page(n == 1 ? "p.htm" : "p" + std::to_string(n) + ".htm");
-        const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>\r\n";
-        if (text.size() < 9 || text.compare(text.size() - 9, 9, "</HTML>\r\n") != 0) std::abort();
-        if (count_of(text, next) < 1 || !charset_kept(run, text)) std::abort();
-        images += count_of(text, std::string(image_line) + "\r\n");
+        const std::string next = "<A HREF=\"p" + std::to_string(n + 1) + ".htm\">Next file</A>";
+        if (!text.ends_with("</HTML>\r\n")) std::abort();
+        if (lines_equal_to(text, next) < 1 || !charset_kept(run, text)) std::abort();
+        images += lines_equal_to(text, image_line);
     }
     const std::string &closing = page("p" + std::to_string(run.FCOUNT) + ".htm");
     if (closing.find("<H2>last file</H2>") == std::string::npos || !charset_kept(run, closing))
@@ -94,5 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Nothing that the input made outlives it: libFuzzer runs an input again to look for a
     // leak whenever it leaves more allocated than it found.
     files().clear();
+    for (int i = 1; i <= run.NFFILS; ++i)
+        run.FFNAMS[i] = host::STRING();
     return 0;
 }
