@@ -2,8 +2,10 @@
 // memory (tests/memoryfiles.h), so that no file is written: every page finished, the chain
 // closed, and exactly as many images on the pages as the caption name pass found entries.
 // Captions are copied as typed, so a caption file that spells out the line opening an image
-// may show more of them; only such a file may. Every page declares UTF-8 when the caption
-// name pass decided so, and is UTF-8 then; none does otherwise.
+// may show more of them; only such a file may. Every page but the last of pictures closes
+// exactly ten items, and that one ten at most, unless the file spells out the line that
+// closes one. Every page declares UTF-8 when the caption name pass decided so, and is UTF-8
+// then; none does otherwise.
 #include "album/albumpass.h"
 #include "album/captionnames.h"
 #include "album/run.h"
@@ -24,8 +26,11 @@
 
 namespace {
 
-// The line that opens an image on a page; the writer ends it with CR LF.
+// The line that opens an image on a page and the line that closes an item; the writer ends
+// each with CR LF.
 constexpr std::string_view image_line = testing_support::item_start;
+constexpr std::string_view item_closing =
+    testing_support::item_end.substr(0, testing_support::item_end.size() - 2);
 
 testing_support::MemoryFiles &files() {
     static testing_support::MemoryFiles in_memory;
@@ -73,9 +78,12 @@ album::Run &reused_run() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    const bool spelt_out = input.find(image_line) != std::string_view::npos;
+    const bool closing_spelt_out = input.find(item_closing) != std::string_view::npos;
     static host::NullConsole con;
     host::use_console(&con);
-    files().put("p.txt", {reinterpret_cast<const char *>(data), size});
+    files().put("p.txt", input);
     album::Run &run = reused_run();
     run.FNROOT = "p";
     try {
@@ -97,14 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!text.ends_with("</HTML>\r\n")) std::abort();
         if (lines_equal_to(text, next) < 1 || !charset_kept(run, text)) std::abort();
         images += lines_equal_to(text, image_line);
+        const long long closed = lines_equal_to(text, item_closing);
+        const long long room = album::FOTOPG;
+        const bool full = n < run.FCOUNT - 1;
+        if (closing_spelt_out ? full && closed < room : full ? closed != room : closed > room)
+            std::abort();
     }
     const std::string &closing = page("p" + std::to_string(run.FCOUNT) + ".htm");
     if (closing.find("<H2>last file</H2>") == std::string::npos || !charset_kept(run, closing))
         std::abort();
     const long long entries = run.NFFILS + run.extra_names;
-    const bool spelt_out =
-        std::string_view(reinterpret_cast<const char *>(data), size).find(image_line) !=
-        std::string_view::npos;
     if (spelt_out ? images < entries : images != entries) std::abort();
     // Nothing that the input made outlives it: libFuzzer runs an input again to look for a
     // leak whenever it leaves more allocated than it found.
