@@ -7,6 +7,7 @@
 #include "tests/fuzz/webinput.h"
 #include "web/webpages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -164,14 +165,19 @@ std::vector<Tag> tags_of(const web::Album &album, std::size_t n) {
     return tags;
 }
 
-// Every image shows its own file, and every link of the album leads to one of its pages.
+// Every picture of the page has an image that shows its own file, and every link of the
+// album leads to one of its pages.
 void check_links(const web::Album &album, std::size_t n, const std::vector<Tag> &tags) {
     const bool contents = n == web::page_count(album);
-    std::size_t k = contents ? 0 : (n - 1) * web::pictures_per_page;
+    const std::size_t first = contents ? 0 : (n - 1) * web::pictures_per_page;
+    const std::size_t end = contents
+                                ? album.pictures.size()
+                                : std::min(album.pictures.size(), first + web::pictures_per_page);
+    std::size_t k = first;
     for (const Tag &tag : tags) {
         for (const auto &[name, value] : tag.attributes) {
             if (tag.name == "img" && name == "src") {
-                if (k >= album.pictures.size()) std::abort();
+                if (k == end) std::abort();
                 const web::AlbumPicture &p = album.pictures[k++];
                 if (unescaped(value) != (contents ? p.thumb : p.name)) std::abort();
             }
@@ -184,6 +190,7 @@ void check_links(const web::Album &album, std::size_t n, const std::vector<Tag> 
             }
         }
     }
+    if (k != end) std::abort();
 }
 
 // The tags with the values that follow from a name left out.
