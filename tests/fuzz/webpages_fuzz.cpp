@@ -22,8 +22,12 @@ struct Tag {
     std::vector<std::pair<std::string, std::string>> attributes;
 };
 
+// The elements that HTML gives no end tag.
 bool is_void(std::string_view name) {
-    return name == "meta" || name == "img" || name == "br" || name == "link";
+    for (const std::string_view v : {"area", "base", "br", "col", "embed", "hr", "img", "input",
+                                     "link", "meta", "source", "track", "wbr"})
+        if (name == v) return true;
+    return false;
 }
 
 bool name_char(char c) {
@@ -166,7 +170,7 @@ std::vector<Tag> tags_of(const web::Album &album, std::size_t n) {
 }
 
 // Every picture of the page has an image that shows its own file, and every link of the
-// album leads to one of its pages.
+// album, but those within the page and the one to the licence, leads to one of its pages.
 void check_links(const web::Album &album, std::size_t n, const std::vector<Tag> &tags) {
     const bool contents = n == web::page_count(album);
     const std::size_t first = contents ? 0 : (n - 1) * web::pictures_per_page;
@@ -181,7 +185,8 @@ void check_links(const web::Album &album, std::size_t n, const std::vector<Tag> 
                 const web::AlbumPicture &p = album.pictures[k++];
                 if (unescaped(value) != (contents ? p.thumb : p.name)) std::abort();
             }
-            if (tag.name == "a" && name == "href" && !value.starts_with("https://")) {
+            if (tag.name == "a" && name == "href" && !value.starts_with('#') &&
+                !value.starts_with("https://")) {
                 const std::string page = unescaped(value.substr(0, value.find('#')));
                 bool found = false;
                 for (std::size_t m = 1; m <= web::page_count(album); ++m)
