@@ -11,6 +11,8 @@ TEST(Printable, MasksWhatATerminalObeysAndKeepsWhatItShows) {
         std::string in, out;
     } cases[] = {
         {"IMG_0001.JPG", "IMG_0001.JPG"},
+        // DEL among printable ASCII, where nothing else sends the name down the slow path.
+        {"IMG\x7f_0001.JPG", "IMG?_0001.JPG"},
         {std::string("a\0b\tc\nd\x1b[2Je\x7f", 13), "a?b?c?d?[2Je?"},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\xb7.jpg",
          "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\xb7.jpg"},

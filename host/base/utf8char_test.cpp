@@ -107,3 +107,27 @@ TEST(Utf8, APrefixEndsOnACharacterBoundaryOnlyInWellFormedText) {
     for (const auto &c : cases)
         EXPECT_EQ(host::utf8_prefix(c.text, c.max_bytes), c.prefix) << c.text << ' ' << c.max_bytes;
 }
+
+// A cut at max moves back only to the start of a whole character that max falls inside; a
+// character that ends at max stays, whatever byte follows it.
+TEST(Utf8, ACutMovesBackOnlyForACharacterThatMaxSplits) {
+    const struct {
+        std::string text;
+        std::size_t max;
+        std::size_t cut;
+    } cases[] = {
+        {"abc", 5, 3},
+        {"abcdef", 4, 4},
+        {"ab\xc3\xa9"
+         "cd",
+         3, 2},                       // inside the "é"
+        {"ab\xc3\xa9\x80", 4, 4},     // the "é" ends at max; a stray continuation follows
+        {"a\xe2\x82\xac\x80", 4, 4},  // so does a euro sign
+        {"a\xe2\x82\xac", 3, 1},      // max inside the euro sign
+        {"\xf0\x9f\x93\xb7!", 3, 0},  // and inside a four-byte character
+        {"ab\x80\x80\x80\x80", 4, 4}, // continuation bytes alone are cut at max
+        {"ab\xc3\x28\xa9", 3, 3},     // a broken sequence splits no character
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(host::utf8_cut(c.text, c.max), c.cut) << c.text << ' ' << c.max;
+}

@@ -11,12 +11,24 @@
 
 #include <cstdlib>
 
+namespace {
+
+// The run that every input reuses: its name tables are hundreds of kilobytes, and making and
+// freeing them for each input under the address sanitizer costs more than the pass. The
+// pass counts its names from none; the entries an input filled are cleared after it.
+album::Run &reused_run() {
+    static album::Run run;
+    return run;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static host::NullConsole con;
     static testing_support::MemoryFiles files;
     host::use_console(&con);
     files.put("p.txt", {reinterpret_cast<const char *>(data), size});
-    album::Run run;
+    album::Run &run = reused_run();
     host::ASSIGN(run.IFL, "p.txt");
     try {
         album::CAPTIONNAMES(run);
@@ -31,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const char c : name)
             if (c >= 'a' && c <= 'z') std::abort();
     }
+    for (int i = 1; i <= run.NFFILS; ++i)
+        run.FFNAMS[i] = host::STRING();
     return 0;
 }

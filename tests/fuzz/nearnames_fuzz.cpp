@@ -36,30 +36,67 @@ host::STRING upper(std::string_view s) {
     return host::STRING(u);
 }
 
-// The restricted Damerau-Levenshtein distance of the first 255 bytes of a and b: one byte
-// inserted, deleted or replaced, or two neighbours swapped, no byte edited twice.
-int edits(std::string_view a, std::string_view b) {
+// The restricted Damerau-Levenshtein distance of the first 255 bytes of a and b when it is
+// at most limit, else limit + 1: one byte inserted, deleted or replaced, or two neighbours
+// swapped, no byte edited twice. The measure is the plain table, given up once two rows in
+// a row exceed the limit (a cell draws only on the two rows above it), and never begun for
+// lengths further apart than the limit. Its branches are left out of the coverage that
+// steers the fuzzer, which is the search's, not this measure's.
+__attribute__((no_sanitize("coverage"))) int edits(std::string_view a, std::string_view b,
+                                                   int limit) {
     a = a.substr(0, 255);
     b = b.substr(0, 255);
-    std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i)
-        d[i][0] = static_cast<int>(i);
+    const int over = limit + 1;
+    if (std::max(a.size(), b.size()) - std::min(a.size(), b.size()) >
+        static_cast<std::size_t>(limit))
+        return over;
+    const std::size_t w = b.size() + 1;
+    static std::vector<int> d;
+    d.assign((a.size() + 1) * w, 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> int & { return d[i * w + j]; };
     for (std::size_t j = 0; j <= b.size(); ++j)
-        d[0][j] = static_cast<int>(j);
+        at(0, j) = static_cast<int>(j);
+    int above = 0; // the least cell of the row above
     for (std::size_t i = 1; i <= a.size(); ++i) {
+        at(i, 0) = static_cast<int>(i);
+        int least = at(i, 0);
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            int &cell = at(i, j);
+            cell = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                cell = std::min(cell, at(i - 2, j - 2) + 1);
+            least = std::min(least, cell);
         }
+        if (least > limit && above > limit) return over;
+        above = least;
     }
-    return d[a.size()][b.size()];
+    return std::min(at(a.size(), b.size()), over);
+}
+
+// The run that every input reuses: its name tables are hundreds of kilobytes, and making and
+// freeing them for each input under the address sanitizer costs more than the matching.
+// Each input leaves them as it found them: every entry it filled cleared, none counted.
+album::Run &reused_run() {
+    static album::Run run;
+    return run;
+}
+
+void clear(album::Run &run) {
+    dirlist::Listing &listing = *run.listing;
+    for (int j = 1; j <= listing.NUMFILS; ++j) {
+        listing.FNAMS[j] = host::STRING();
+        listing.lower_letters[j].reset();
+    }
+    listing.NUMFILS = 0;
+    for (int i = 1; i <= run.NFFILS; ++i)
+        run.FFNAMS[i] = host::STRING();
+    run.NFFILS = 0;
 }
 
 void check_matching(const std::vector<std::string> &folder,
                     const std::vector<std::string> &captions) {
-    album::Run run;
+    album::Run &run = reused_run();
     dirlist::Listing &listing = *run.listing;
     auto &FNAMS = listing.FNAMS;
     std::int16_t &NUMFILS = listing.NUMFILS;
@@ -95,6 +132,7 @@ void check_matching(const std::vector<std::string> &folder,
             (FNAMS[first] != run.FFNAMS[i] || (first > 1 && FNAMS[first - 1] == run.FFNAMS[i])))
             std::abort();
     }
+    clear(run);
 }
 
 void check_near(const std::vector<std::string> &words, const std::vector<std::string> &texts,
@@ -111,7 +149,7 @@ void check_near(const std::vector<std::string> &words, const std::vector<std::st
             offered[k] = d;
         });
         for (std::size_t k = 0; k < words.size(); ++k) {
-            const int d = edits(text, words[k]);
+            const int d = edits(text, words[k], limit);
             if (offered[k] != (d <= limit ? d : -1)) std::abort();
         }
     }
