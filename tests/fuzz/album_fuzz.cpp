@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         images += lines_equal_to(text, image_line);
         const long long closed = lines_equal_to(text, item_closing);
         const long long room = album::FOTOPG;
-        const bool full = n < run.FCOUNT - 1;
+        const bool full = n < FCOUNT - 1;
         if (closing_spelt_out ? full && closed < room : full ? closed != room : closed > room)
             std::abort();
     }

@@ -1,8 +1,8 @@
-// The manifest of a web album on arbitrary text, as another user may leave it in the album's
-// folder: whatever it lists is a plain file of the folder or of its thumbs folder, never
-// the manifest itself, and what it lists reads back the same once written. A list made from
-// the same bytes, written and read back, keeps each of its files that is plain, in order,
-// and nothing else.
+// The manifest of a web album's folder on arbitrary text, as another user may leave it there:
+// whatever it lists, for any album, is a plain file of the folder or of its thumbs folder,
+// never the manifest itself, and what it lists reads back the same once written. An album's
+// list made from the same bytes, written and read back, keeps each of its files that is
+// plain, in order, and nothing else.
 #include "web/manifest.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -38,7 +38,8 @@ bool ordinary_file(std::string_view file) {
 }
 
 bool same(const web::MadeFile &a, const web::MadeFile &b) {
-    return a.file == b.file && a.source == b.source && a.stamp == b.stamp && a.width == b.width &&
+    return a.file == b.file && a.source == b.source && a.stamp == b.stamp &&
+           a.copy_size == b.copy_size && a.copy_mtime == b.copy_mtime && a.width == b.width &&
            a.height == b.height;
 }
 
@@ -49,6 +50,19 @@ bool same(const std::vector<web::MadeFile> &a, const std::vector<web::MadeFile> 
     return true;
 }
 
+bool same(const web::Manifest &a, const web::Manifest &b) {
+    if (a.albums.size() != b.albums.size()) return false;
+    for (std::size_t i = 0; i < a.albums.size(); ++i) {
+        const web::AlbumListing &x = a.albums[i];
+        const web::AlbumListing &y = b.albums[i];
+        if (x.base != y.base || x.title != y.title || x.first_page != y.first_page ||
+            x.thumb != y.thumb || x.thumb_width != y.thumb_width ||
+            x.thumb_height != y.thumb_height || !same(x.files, y.files))
+            return false;
+    }
+    return true;
+}
+
 // The files that the bytes make: names and sources of any bytes, numbers of any value.
 std::vector<web::MadeFile> made_files(FuzzedDataProvider &bytes) {
     std::vector<web::MadeFile> files;
@@ -56,8 +70,13 @@ std::vector<web::MadeFile> made_files(FuzzedDataProvider &bytes) {
         web::MadeFile m;
         m.file = bytes.ConsumeRandomLengthString(64);
         m.source = bytes.ConsumeRandomLengthString(64);
+        m.stamp.device = bytes.ConsumeIntegral<unsigned long long>();
+        m.stamp.inode = bytes.ConsumeIntegral<unsigned long long>();
         m.stamp.size = bytes.ConsumeIntegral<long long>();
-        m.stamp.mtime_ns = bytes.ConsumeIntegral<long long>();
+        m.stamp.mtime = {bytes.ConsumeIntegral<long long>(), bytes.ConsumeIntegral<long>()};
+        m.stamp.ctime = {bytes.ConsumeIntegral<long long>(), bytes.ConsumeIntegral<long>()};
+        m.copy_size = bytes.ConsumeIntegral<long long>();
+        m.copy_mtime = {bytes.ConsumeIntegral<long long>(), bytes.ConsumeIntegral<long>()};
         m.width = bytes.ConsumeIntegral<int>();
         m.height = bytes.ConsumeIntegral<int>();
         files.push_back(m);
@@ -66,14 +85,24 @@ std::vector<web::MadeFile> made_files(FuzzedDataProvider &bytes) {
 }
 
 void check_read(std::string_view text) {
-    const std::vector<web::MadeFile> listed = web::parse_manifest(text);
-    for (const web::MadeFile &m : listed)
-        if (!album_file(m.file)) std::abort();
-    if (!same(web::parse_manifest(web::manifest_text(listed)), listed)) std::abort();
+    const web::Manifest read = web::parse_manifest(text);
+    for (std::size_t i = 0; i < read.albums.size(); ++i) {
+        const web::AlbumListing &a = read.albums[i];
+        // Each album once, in the order of their names.
+        if (i > 0 && !(read.albums[i - 1].base < a.base)) std::abort();
+        if (!a.first_page.empty() && !album_file(a.first_page)) std::abort();
+        if (!a.thumb.empty() && !album_file(a.thumb)) std::abort();
+        for (const web::MadeFile &m : a.files)
+            if (!album_file(m.file)) std::abort();
+    }
+    if (!same(web::parse_manifest(web::manifest_text(read)), read)) std::abort();
 }
 
-void check_written(const std::vector<web::MadeFile> &files) {
-    const std::vector<web::MadeFile> back = web::parse_manifest(web::manifest_text(files));
+void check_written(const std::string &base, const std::vector<web::MadeFile> &files) {
+    web::Manifest written;
+    web::album_of(written, base).files = files;
+    web::Manifest read = web::parse_manifest(web::manifest_text(written));
+    const std::vector<web::MadeFile> &back = web::album_of(read, base).files;
     std::size_t next = 0;
     for (const web::MadeFile &m : files) {
         if (next < back.size() && same(back[next], m)) {
@@ -91,6 +120,7 @@ void check_written(const std::vector<web::MadeFile> &files) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     check_read({reinterpret_cast<const char *>(data), size});
     FuzzedDataProvider bytes(data, size);
-    check_written(made_files(bytes));
+    const std::string base = bytes.ConsumeRandomLengthString(16);
+    check_written(base, made_files(bytes));
     return 0;
 }

@@ -4,6 +4,7 @@
 // (the page title and the alt texts are text: no tag, no "<" or ">"); and every name is
 // text: the page has the same tags and attributes as with plain names in their place, and
 // each link and image source reads back, undoing the escapes, as the page or file it names.
+#include "album/pagenames.h"
 #include "tests/fuzz/webinput.h"
 #include "web/webpages.h"
 
@@ -170,7 +171,8 @@ std::vector<Tag> tags_of(const web::Album &album, std::size_t n) {
 }
 
 // Every picture of the page has an image that shows its own file, and every link of the
-// album, but those within the page and the one to the licence, leads to one of its pages.
+// album, but those within the page and the one to the licence, leads to one of its pages or
+// to the copy of one of the page's pictures.
 void check_links(const web::Album &album, std::size_t n, const std::vector<Tag> &tags) {
     const bool contents = n == web::page_count(album);
     const std::size_t first = contents ? 0 : (n - 1) * web::pictures_per_page;
@@ -190,7 +192,11 @@ void check_links(const web::Album &album, std::size_t n, const std::vector<Tag> 
                 const std::string page = unescaped(value.substr(0, value.find('#')));
                 bool found = false;
                 for (std::size_t m = 1; m <= web::page_count(album); ++m)
-                    found = found || page == web::page_name(album.base, m);
+                    found =
+                        found || page == album::page_name(album.base, static_cast<long long>(m));
+                // A picture of the page leads to its own copy, the larger view.
+                for (std::size_t j = first; !contents && j < end; ++j)
+                    found = found || page == album.pictures[j].name;
                 if (!found) std::abort();
             }
         }
@@ -207,7 +213,12 @@ bool same_shape(const std::vector<Tag> &a, const std::vector<Tag> &b) {
         for (std::size_t j = 0; j < a[i].attributes.size(); ++j) {
             const auto &[name, value] = a[i].attributes[j];
             if (name != b[i].attributes[j].first) return false;
-            const bool from_name = name == "src" || name == "alt";
+            // A picture's larger view links its own copy: with a plain name, "nK.jpg", which
+            // no page of the album is named.
+            const std::string &plain_value = b[i].attributes[j].second;
+            const bool from_name =
+                name == "src" || name == "alt" ||
+                (name == "href" && plain_value.starts_with('n') && plain_value.ends_with(".jpg"));
             if (!from_name && value != b[i].attributes[j].second) return false;
         }
     }
