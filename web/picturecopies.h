@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/posix/outputfolder.h"
+#include "host/posix/sourcepicture.h"
 #include "web/manifest.h"
 #include "web/webimage.h"
 

@@ -15,14 +15,6 @@ namespace host {
 
 namespace {
 
-FileStamp stamp_of(const struct stat &st) {
-    return {static_cast<unsigned long long>(st.st_dev),
-            static_cast<unsigned long long>(st.st_ino),
-            static_cast<long long>(st.st_size),
-            {static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec},
-            {static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec}};
-}
-
 // A single name of a folder's own entry: not empty, no "/", not "." or "..".
 bool plain_name(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -69,41 +61,6 @@ int copy_bytes(int from, int to, long long size, Copied &copied) {
 }
 
 } // namespace
-
-SourceFile open_source(const std::string &name) {
-    SourceFile source;
-    RuleOpen opened = open_by_rule(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    source.fd = OwnedFd(opened.fd);
-    source.err = opened.err;
-    source.refused = opened.refused != Refusal::none;
-    if (opened.fd < 0) return source;
-    if (!S_ISREG(opened.st.st_mode)) {
-        source.err = S_ISDIR(opened.st.st_mode) ? EISDIR : EINVAL;
-        source.fd = OwnedFd();
-        return source;
-    }
-    source.stamp = stamp_of(opened.st);
-    return source;
-}
-
-int read_start(int fd, std::size_t most, std::string &bytes) {
-    bytes.assign(most, '\0');
-    for (;;) {
-        const ssize_t got = ::pread(fd, bytes.data(), most, 0);
-        if (got >= 0) {
-            bytes.resize(static_cast<std::size_t>(got));
-            return 0;
-        }
-        if (errno != EINTR) return errno;
-    }
-}
-
-bool is_current_folder(const std::string &path) {
-    struct stat here {};
-    struct stat there {};
-    return ::stat(".", &here) == 0 && ::stat(path.c_str(), &there) == 0 &&
-           here.st_dev == there.st_dev && here.st_ino == there.st_ino;
-}
 
 int OutputFolder::open(const std::string &path) {
     Walked w = walk_on(walk_name(AT_FDCWD, path, false));

@@ -2,10 +2,10 @@
 // descriptor: every write, look and removal in them is made from those descriptors with a
 // plain name, so that another user who can write the folder cannot swap a link in under the
 // program. Every file is written whole under a temporary name and renamed when complete, so
-// that a reader never meets half a file and a failure leaves no temporary file behind; the
-// pictures it is made from are opened by the link rule.
+// that a reader never meets half a file and a failure leaves no temporary file behind.
 #pragma once
 
+#include "host/posix/filestamp.h"
 #include "host/posix/pathwalk.h"
 
 #include <string>
@@ -14,52 +14,11 @@
 
 namespace host {
 
-/// A time as the file system holds it, any value it can: seconds since the epoch (negative
-/// before it) and the nanoseconds of that second.
-struct FileTime {
-    long long sec = 0; ///< seconds since the epoch
-    long nsec = 0;     ///< 0 .. 999999999
-    /// Both alike. No error.
-    bool operator==(const FileTime &) const = default;
-};
-
-/// What tells one version of a file from another: where it is, its size and its times.
-struct FileStamp {
-    unsigned long long device = 0; ///< the file system that holds it
-    unsigned long long inode = 0;  ///< its number there
-    long long size = 0;            ///< bytes
-    FileTime mtime;                ///< its last modification
-    FileTime ctime;                ///< its last change, of its bytes or of the file itself
-    /// All alike. No error.
-    bool operator==(const FileStamp &) const = default;
-};
-
 /// What a copy took from its source.
 struct Copied {
     long long bytes = 0;      ///< bytes read and written
     bool read_failed = false; ///< the failure was the source's, not the copy's
 };
-
-/// A picture opened for reading.
-struct SourceFile {
-    OwnedFd fd;           ///< open for reading, or none
-    int err = 0;          ///< errno of a failed open or look; 0 when fd is open or refused is set
-    bool refused = false; ///< refused by the rules of a shared folder, not opened
-    FileStamp stamp;      ///< the file's size and time when fd is open
-};
-
-/// Opens the picture name for reading (read-only, close-on-exec, under the rules of a shared
-/// folder: open_by_rule) and takes its size and time; the one place the web album opens a
-/// picture. Leaves no error pending.
-SourceFile open_source(const std::string &name);
-
-/// Reads at most most bytes from the start of the file open as fd into bytes, fewer when it
-/// holds fewer. Returns 0 or the errno of the failed read.
-int read_start(int fd, std::size_t most, std::string &bytes);
-
-/// True when path names the current folder (by device and inode, after following links).
-/// No error.
-bool is_current_folder(const std::string &path);
 
 /// A folder held open for writing files into it, with one subfolder held open beside it. A
 /// file's name is a plain name in the folder, or the subfolder's name, "/" and a plain name

@@ -1,4 +1,5 @@
 #include "host/posix/outputfolder.h"
+#include "host/posix/sourcepicture.h"
 
 #include "tests/fakes.h"
 
@@ -114,16 +115,6 @@ TEST(OutputFolder, ATemporaryFileIsNeverOpenedThroughAPlantedLink) {
     const int err = out.write_file("a.jpg", "new", nullptr);
     EXPECT_TRUE(err == 0 || err == EEXIST) << err;
     EXPECT_EQ(get_file("outside.txt"), "keep");
-}
-
-TEST(OutputFolder, TheCurrentFolderIsKnownByAnyName) {
-    ScratchDir dir;
-    std::filesystem::create_directory("sub");
-    EXPECT_TRUE(host::is_current_folder("."));
-    EXPECT_TRUE(host::is_current_folder(dir.path()));
-    EXPECT_TRUE(host::is_current_folder("sub/.."));
-    EXPECT_FALSE(host::is_current_folder("sub"));
-    EXPECT_FALSE(host::is_current_folder("missing"));
 }
 
 // A source is a regular file, opened without waiting on a pipe; its copy is made a buffer

@@ -88,4 +88,11 @@ bool is_pipe_or_socket(std::string_view name) {
     return look_at(name, st) && is_pipe_or_socket(st);
 }
 
+bool is_current_folder(const std::string &path) {
+    struct stat here {};
+    struct stat there {};
+    return ::stat(".", &here) == 0 && ::stat(path.c_str(), &there) == 0 &&
+           here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+}
+
 } // namespace host

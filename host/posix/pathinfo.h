@@ -30,6 +30,10 @@ bool empty_file(std::string_view name);
 /// attribute forbids to replace, to root too; a directory is never read-only.
 bool no_write_bits(const struct stat &st);
 
+/// True when path names the current folder (by device and inode, after following links).
+/// No error.
+bool is_current_folder(const std::string &path);
+
 /// True when the directory part of the name ("." when it has none) is an existing directory.
 bool parent_exists(std::string_view name);
 

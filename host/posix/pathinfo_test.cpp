@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace testing_support;
 
 namespace {
@@ -26,6 +28,16 @@ TEST(PathInfo, NamesAreTheSameOnceResolvedOnTheText) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(host::same_name(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(PathInfo, TheCurrentFolderIsKnownByAnyName) {
+    ScratchDir dir;
+    std::filesystem::create_directory("sub");
+    EXPECT_TRUE(host::is_current_folder("."));
+    EXPECT_TRUE(host::is_current_folder(dir.path()));
+    EXPECT_TRUE(host::is_current_folder("sub/.."));
+    EXPECT_FALSE(host::is_current_folder("sub"));
+    EXPECT_FALSE(host::is_current_folder("missing"));
 }
 
 } // namespace

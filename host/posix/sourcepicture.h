@@ -1,0 +1,30 @@
+// A picture that the web album is made from, opened for reading under the rules of a shared
+// folder, and the first bytes of it that tell its kind.
+#pragma once
+
+#include "host/posix/filestamp.h"
+#include "host/posix/pathwalk.h"
+
+#include <cstddef>
+#include <string>
+
+namespace host {
+
+/// A picture opened for reading.
+struct SourceFile {
+    OwnedFd fd;           ///< open for reading, or none
+    int err = 0;          ///< errno of a failed open or look; 0 when fd is open or refused is set
+    bool refused = false; ///< refused by the rules of a shared folder, not opened
+    FileStamp stamp;      ///< the file's size and time when fd is open
+};
+
+/// Opens the picture name for reading (read-only, close-on-exec, under the rules of a shared
+/// folder: open_by_rule) and takes its size and time; the one place the web album opens a
+/// picture. Leaves no error pending.
+SourceFile open_source(const std::string &name);
+
+/// Reads at most most bytes from the start of the file open as fd into bytes, fewer when it
+/// holds fewer. Returns 0 or the errno of the failed read.
+int read_start(int fd, std::size_t most, std::string &bytes);
+
+} // namespace host
