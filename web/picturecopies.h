@@ -26,16 +26,21 @@ struct PictureCopies {
     std::vector<MadeFile> files; ///< what it left in the folder: its copy, then its thumbnail
 };
 
-/// The files an earlier run made of each picture (its copy, then a JPEG's thumbnail), by the
+/// The files an earlier run made of each picture (its copy, then its thumbnail), by the
 /// picture's name.
 using EarlierCopies = std::map<std::string, std::vector<MadeFile>>;
 
 /// The copies among the files of an earlier run's manifest. No error.
 EarlierCopies earlier_copies(const std::vector<MadeFile> &before);
 
-/// True when a JPEG's copies are made with the image library; a GIF's or BMP's are not.
-/// No error.
-bool is_jpeg(std::string_view name);
+/// The kind of the picture name, by its ending (a name the listing takes). No error.
+PictureKind picture_kind(std::string_view name);
+
+/// The names of the copies of a picture whose own copy is not the picture's bytes: its name
+/// with ".jpeg" or ".png" (when png) put after it, and that in thumbs/ for its thumbnail. The
+/// listing takes neither ending, so that these never meet a JPEG's copy, which keeps its
+/// picture's name. No error.
+std::string converted_name(std::string_view name, bool png);
 
 /// Keeps the copies that earlier holds of the picture name of the current folder when the
 /// picture has the size and time it had then and they are still there in folder, carrying
@@ -43,10 +48,11 @@ bool is_jpeg(std::string_view name);
 bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
                   const std::string &name, PictureCopies &made);
 
-/// Makes the copies of the picture name of the current folder in folder: a JPEG's with
-/// images (which may be null for any other), a GIF's or BMP's byte for byte, each carrying
-/// the picture's time. Says in made what became of it. Returns false when a file of folder
-/// could not be written, which stops the album; a picture that cannot be read is left out.
+/// Makes the copies of the picture name of the current folder in folder with images, each
+/// carrying the picture's time: a JPEG's, a BMP's and a large GIF's as web copies
+/// (make_web_image), a small GIF's byte for byte with a still thumbnail. Says in made what became
+/// of it. Returns false when a file of folder could not be written, which stops the album; a
+/// picture that cannot be read is left out.
 bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
                  const std::string &name, PictureCopies &made);
 

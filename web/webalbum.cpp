@@ -118,27 +118,23 @@ const ImageLibrary *image_library_or_stop() {
 }
 
 // The copies of every picture: those still current kept, the others made on all cores,
-// with the image library loaded only when a JPEG needs it; the progress shown on a
+// with the image library loaded only when a picture needs a new copy; the progress shown on a
 // terminal.
 std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const EarlierCopies &earlier,
                                      const std::vector<std::string> &names) {
     std::vector<PictureCopies> made(names.size());
     std::vector<std::size_t> to_make;
-    bool jpeg = false;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (keep_current(folder, earlier, names[k], made[k])) continue;
-        to_make.push_back(k);
-        jpeg = jpeg || is_jpeg(names[k]);
-    }
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (!keep_current(folder, earlier, names[k], made[k])) to_make.push_back(k);
     if (to_make.empty()) return made;
-    const ImageLibrary *images = jpeg ? image_library_or_stop() : nullptr;
+    const ImageLibrary *images = image_library_or_stop();
     // As many workers as memory holds when each decodes the largest picture, by its header.
     long long per_worker = 0;
     for (const std::size_t k : to_make) {
-        if (images == nullptr || !is_jpeg(names[k])) continue;
         const host::SourceFile source = host::open_source(names[k]);
         if (source.fd.get() >= 0)
-            per_worker = std::max(per_worker, images->decode_bytes(source.fd.get()));
+            per_worker =
+                std::max(per_worker, images->decode_bytes(source.fd.get(), picture_kind(names[k])));
     }
     host::ProgressLine progress;
     std::size_t finished = names.size() - to_make.size();
@@ -152,9 +148,7 @@ std::vector<PictureCopies> copies_of(const host::OutputFolder &folder, const Ear
             return make_copies(folder, images, names[k], made[k]);
         },
         [&](std::size_t) { progress.show("web copies " + std::to_string(++finished) + of); },
-        [images] {
-            if (images != nullptr) images->end_thread();
-        });
+        [images] { images->end_thread(); });
     progress.end();
     return made;
 }
@@ -222,7 +216,7 @@ void make_web_album(album::Run &run, const std::string &dir, const std::string &
         const MadeFile &copy = found->second->files.front();
         const MadeFile &thumb = found->second->files.back();
         pages.pictures.push_back(
-            {e.picture, e.caption, copy.width, copy.height, thumb.file, thumb.width, thumb.height});
+            {copy.file, e.caption, copy.width, copy.height, thumb.file, thumb.width, thumb.height});
     }
     const std::size_t count = page_count(pages);
     for (std::size_t n = 1; n <= count; ++n) {
