@@ -170,7 +170,7 @@ TEST(BmpDecode, LeavesOutWhatItCannotTrust) {
         {"mask of two runs",
          Bmp{.bits = 16,
              .compression = 3,
-             .extra = le(0xF00F, 4) + le(0x0FF0, 4) + le(0, 4),
+             .extra = le(0xC003, 4) + le(0x0FF0, 4) + le(0x3000, 4),
              .rows = row2}
              .bytes(),
          "a BMP with bad bit masks"},

@@ -246,8 +246,6 @@ bool read_exactly(VipsSource *source, std::size_t length, std::string &bytes) {
 // The BMP of source decoded here (libvips' own reader of BMP is not trusted with what
 // others wrote), read only as far as its last row and never beyond the file.
 std::string bmp_of(VipsSource *source, BmpImage &image) {
-    if (!signed_as(source, PictureKind::bmp)) return not_of_kind(PictureKind::bmp);
-    if (vips_source_rewind(source) != 0) return failure();
     const gint64 length = vips_source_length(source);
     if (length < 0) return failure();
     std::string head;
@@ -324,11 +322,10 @@ long long decode_bytes(int fd, PictureKind kind) {
         // The file's rows, then the decoded pixels with an alpha band, a few times over.
         std::string head;
         std::size_t needed = 0;
-        const PictureSize size = signed_as(source.get(), kind) &&
-                                         read_exactly(source.get(), bmp_head_bytes, head) &&
-                                         bmp_extent(head, needed).empty()
-                                     ? header_size(head)
-                                     : PictureSize{};
+        const PictureSize size =
+            read_exactly(source.get(), bmp_head_bytes, head) && bmp_extent(head, needed).empty()
+                ? header_size(head)
+                : PictureSize{};
         vips_error_clear();
         return static_cast<long long>(needed) + 4LL * size.width * size.height * 3;
     }
