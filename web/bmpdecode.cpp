@@ -38,7 +38,8 @@ struct Channel {
 
     // The component of pixel v on 0 .. 255, rounded.
     unsigned char of(std::uint32_t v) const {
-        return static_cast<unsigned char>((((v & mask) >> shift) * 255 + most / 2) / most);
+        const std::uint64_t value = (v & mask) >> shift;
+        return static_cast<unsigned char>((value * 255 + most / 2) / most);
     }
 };
 
@@ -168,7 +169,7 @@ std::array<unsigned char, 4> pixel_at(std::string_view b, const Layout &l, std::
             (byte(bit / 8) >> (8 - l.bits - static_cast<int>(bit % 8))) & ((1U << l.bits) - 1);
         // A picture may use an index beyond its palette: black, as the other readers give.
         if (index >= l.colours) return {0, 0, 0, 255};
-        const std::size_t entry = l.palette + 4 * index;
+        const std::size_t entry = l.palette + 4 * std::size_t{index};
         return {static_cast<unsigned char>(b[entry + 2]), static_cast<unsigned char>(b[entry + 1]),
                 static_cast<unsigned char>(b[entry]), 255};
     }

@@ -101,6 +101,15 @@ TEST(BmpDecode, ReadsEachCommonForm) {
           .rows = le(0x07E0, 2) + le(0x8000, 2)},
          3,
          rgb({0, 255, 0, 132, 0, 0})},
+        // A component of more than 24 bits is scaled without overflow.
+        {"32 bits with a wide mask",
+         {.height = 1,
+          .bits = 32,
+          .compression = 3,
+          .extra = le(0xFFFFFFF0, 4) + le(0x0C, 4) + le(0x03, 4),
+          .rows = le(0xFFFFFFF0, 4) + le(0x8000000F, 4)},
+         3,
+         rgb({255, 0, 0, 128, 255, 255})},
         // A fourth byte of 0 throughout is no alpha; one that varies is.
         {"32 bits, alpha unused",
          {.height = 1, .bits = 32, .rows = bgr0(1, 2, 3) + bgr0(4, 5, 6)},
