@@ -28,17 +28,9 @@ struct Free {
     void operator()(void *p) const { g_free(p); }
 };
 
-// Why a picture of kind is left out when it does not begin as its kind does.
+// Why a JPEG or GIF is left out when it does not begin as its kind does.
 std::string not_of_kind(PictureKind kind) {
-    switch (kind) {
-    case PictureKind::gif:
-        return "not a GIF picture";
-    case PictureKind::bmp:
-        return "not a BMP picture";
-    case PictureKind::jpeg:
-        break;
-    }
-    return "not a JPEG picture";
+    return kind == PictureKind::gif ? "not a GIF picture" : "not a JPEG picture";
 }
 
 // Why the last call failed, as libvips said it in its first line; the text is taken and
@@ -89,19 +81,13 @@ template <typename Call> Held<VipsImage> made_by(const Call &call) {
     return Held<VipsImage>(out);
 }
 
-// True when the first bytes of source are those of kind.
+// True when the first bytes of source are those of kind, a JPEG or a GIF.
 bool signed_as(VipsSource *source, PictureKind kind) {
     const unsigned char *start = vips_source_sniff(source, 6);
     if (start == nullptr) return false;
-    switch (kind) {
-    case PictureKind::jpeg:
-        return start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
-    case PictureKind::gif:
+    if (kind == PictureKind::gif)
         return std::memcmp(start, "GIF87a", 6) == 0 || std::memcmp(start, "GIF89a", 6) == 0;
-    case PictureKind::bmp:
-        return start[0] == 'B' && start[1] == 'M';
-    }
-    return false;
+    return start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
 }
 
 // What a picture's header tells, read without decoding.
