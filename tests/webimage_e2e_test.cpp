@@ -172,10 +172,14 @@ TEST(WebImage, ABmpBecomesAWebCopy) {
                  return std::array<int, 4>{x * 255 / 3000, y * 255 / 2000, (x + y) % 256, 255};
              }));
     ASSERT_GT(std::filesystem::file_size("scan.bmp"), 18'000'000U);
+    // Twice the box each way: a JPEG decoder's half scale would fit it, a BMP has none.
+    put_file("wide.bmp", bmp_of(3040, 1520, false, [](int x, int y) {
+                 return std::array<int, 4>{x % 256, y % 256, 90, 255};
+             }));
     put_file("logo.bmp", bmp_of(40, 30, true, [](int x, int) {
                  return std::array<int, 4>{200, 10, 10, x < 20 ? 0 : 255};
              }));
-    caption({"scan.bmp", "logo.bmp"});
+    caption({"scan.bmp", "wide.bmp", "logo.bmp"});
     const Outcome r = web();
     ASSERT_EQ(r.status, 0) << r.err;
     const struct {
@@ -183,6 +187,7 @@ TEST(WebImage, ABmpBecomesAWebCopy) {
         int width, height, thumb_width, thumb_height, bands;
     } cases[] = {
         {"scan.bmp.jpeg", "jpegload", 1140, 760, 480, 320, 3},
+        {"wide.bmp.jpeg", "jpegload", 1520, 760, 640, 320, 3},
         {"logo.bmp.png", "pngload", 40, 30, 40, 30, 4},
     };
     const std::string page = get_file("web/trip.htm");

@@ -123,7 +123,12 @@ Header header_of(VipsSource *source, PictureKind kind) {
         h.reason = std::move(why);
         return h;
     }
-    const bool turned = kind == PictureKind::jpeg && vips_image_get_orientation_swap(lazy) != 0;
+    // Only libjpeg decodes at a smaller scale; a GIF is decoded whole, then resampled.
+    if (kind == PictureKind::gif) {
+        h.plan = plan_resample(width, height, copy_width, copy_height);
+        return h;
+    }
+    const bool turned = vips_image_get_orientation_swap(lazy) != 0;
     h.plan = turned ? plan_copy(height, width, copy_width, copy_height)
                     : plan_copy(width, height, copy_width, copy_height);
     return h;
@@ -258,7 +263,7 @@ Held<VipsImage> bmp_pixels(const BmpImage &bmp) {
         return vips_copy(image.get(), out, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
     });
     if (!image) return nullptr;
-    return fitted(std::move(image), plan_copy(bmp.width, bmp.height, copy_width, copy_height));
+    return fitted(std::move(image), plan_resample(bmp.width, bmp.height, copy_width, copy_height));
 }
 
 // The copy's pixels of the picture of kind on source; why it is left out when none.
@@ -312,8 +317,11 @@ long long decode_bytes(int fd, PictureKind kind) {
             read_exactly(source.get(), bmp_head_bytes, head) && bmp_extent(head, needed).empty()
                 ? header_size(head)
                 : PictureSize{};
+        // A file is never read beyond its end, whatever its header claims.
+        const long long length = std::max<gint64>(vips_source_length(source.get()), 0);
         vips_error_clear();
-        return static_cast<long long>(needed) + 4LL * size.width * size.height * 3;
+        return std::min(static_cast<long long>(needed), length) +
+               4LL * size.width * size.height * 3;
     }
     const Header h = header_of(source.get(), kind);
     if (!h.image) {
