@@ -86,6 +86,26 @@ void put_colour_jpeg(const std::string &name, std::array<int, 3> srgb, const std
         throw std::runtime_error(vips_error_buffer());
 }
 
+void put_gif(const std::string &name, int width, int height, int frames, bool transparent) {
+    start();
+    VipsImage *out = nullptr;
+    const Image xy = checked(out, vips_xyz(&out, width, height * frames, nullptr));
+    const Image x = checked(out, vips_extract_band(xy.get(), &out, 0, nullptr));
+    VipsImage *in[4] = {x.get(), x.get(), x.get(), nullptr};
+    Image rgb = checked(out, vips_bandjoin(in, &out, 3, nullptr));
+    rgb = checked(out, vips_cast_uchar(rgb.get(), &out, nullptr));
+    if (transparent) {
+        const Image opaque = checked(out, vips_more_const1(x.get(), &out, width / 2.0, nullptr));
+        VipsImage *with[2] = {rgb.get(), opaque.get()};
+        rgb = checked(out, vips_bandjoin(with, &out, 2, nullptr));
+    }
+    Image tagged = checked(
+        out, vips_copy(rgb.get(), &out, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr));
+    vips_image_set_int(tagged.get(), VIPS_META_PAGE_HEIGHT, height);
+    if (vips_gifsave(tagged.get(), name.c_str(), nullptr) != 0)
+        throw std::runtime_error(vips_error_buffer());
+}
+
 std::vector<double> centre_pixel(const std::string &name) {
     start();
     const Image image = checked(vips_image_new_from_file(name.c_str(), nullptr), 0);

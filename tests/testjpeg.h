@@ -26,6 +26,10 @@ void put_jpeg(const std::string &name, const CameraShot &shot);
 /// it, or untagged sRGB when profile is empty. Throws when it cannot.
 void put_colour_jpeg(const std::string &name, std::array<int, 3> srgb, const std::string &profile);
 
+/// Writes an animated GIF of frames frames, each width by height pixels, as the file name;
+/// its left half clear when transparent. Throws when it cannot.
+void put_gif(const std::string &name, int width, int height, int frames, bool transparent);
+
 /// What a picture file holds, as a viewer reads it.
 struct JpegLook {
     bool read = false;  // it decodes

@@ -208,6 +208,39 @@ TEST(WebImage, ABmpBecomesAWebCopy) {
     EXPECT_FALSE(std::filesystem::exists("web/scan.bmp"));
 }
 
+// A GIF that fits the page and is small keeps its bytes, animation and all, with a still
+// thumbnail of its first frame, a PNG where it is transparent; a larger one becomes a still
+// copy fitted to the page.
+TEST(WebImage, AGifKeepsItsBytesWhenItFits) {
+    ScratchDir dir;
+    put_gif("small.gif", 300, 200, 2, false);
+    put_gif("clear.gif", 100, 80, 2, true);
+    put_gif("big.gif", 3040, 1520, 2, false);
+    caption({"small.gif", "clear.gif", "big.gif"});
+    const std::string small = get_file("small.gif");
+    const std::string clear = get_file("clear.gif");
+    const Outcome r = web();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(get_file("web/small.gif"), small);
+    EXPECT_EQ(get_file("web/clear.gif"), clear);
+    EXPECT_FALSE(std::filesystem::exists("web/big.gif"));
+    const struct {
+        std::string file, loader;
+        int width, height, bands;
+    } cases[] = {
+        {"thumbs/small.gif.jpeg", "jpegload", 300, 200, 3},
+        {"thumbs/clear.gif.png", "pngload", 100, 80, 4},
+        {"big.gif.jpeg", "jpegload", 1520, 760, 3},
+        {"thumbs/big.gif.jpeg", "jpegload", 640, 320, 3},
+    };
+    for (const auto &c : cases) {
+        const JpegLook look = look_at_jpeg("web/" + c.file);
+        EXPECT_EQ(look.loader, c.loader) << c.file;
+        EXPECT_EQ(std::pair(look.width, look.height), std::pair(c.width, c.height)) << c.file;
+        EXPECT_EQ(look.bands, c.bands) << c.file;
+    }
+}
+
 // BMPs whose headers lie are left out with what is wrong, before any memory is taken for
 // what they claim; the picture beside them is published.
 TEST(WebImage, ABmpThatLiesIsLeftOut) {
