@@ -132,6 +132,7 @@ JpegLook look_at_jpeg(const std::string &name) {
     look.width = vips_image_get_width(image);
     look.height = vips_image_get_height(image);
     look.bands = vips_image_get_bands(image);
+    look.pages = vips_image_get_n_pages(image);
     const char *loader = nullptr;
     if (vips_image_get_string(image, "vips-loader", &loader) == 0) look.loader = loader;
     look.exif = vips_image_get_typeof(image, VIPS_META_EXIF_NAME) != 0;

@@ -37,6 +37,7 @@ struct JpegLook {
     int width = 0;      // as stored
     int height = 0;
     int bands = 0;            // 3 for RGB, 4 with alpha
+    int pages = 0;            // frames of an animation, else 1
     bool exif = false;        // it holds an EXIF block
     bool progressive = false; // its scans are progressive
 };

@@ -223,6 +223,7 @@ TEST(WebImage, AGifKeepsItsBytesWhenItFits) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(get_file("web/small.gif"), small);
     EXPECT_EQ(get_file("web/clear.gif"), clear);
+    EXPECT_EQ(look_at_jpeg("web/small.gif").pages, 2);
     EXPECT_FALSE(std::filesystem::exists("web/big.gif"));
     const struct {
         std::string file, loader;
