@@ -11,8 +11,9 @@ inline constexpr int copy_height = 760;
 inline constexpr int copy_width = 1520;
 /// The height of a thumbnail on the contents page.
 inline constexpr int thumb_height = 320;
-/// The largest GIF kept as it is (its animation with it) when it also fits the copy's box:
-/// a page of ten pictures then stays within what a phone loads at once.
+/// The longest GIF published as it is, its animation with it, when it also fits the copy's
+/// box; a longer one becomes a still copy, so that one picture does not cost a page more than
+/// ten web copies together.
 inline constexpr long long gif_kept_bytes = 4 << 20;
 
 /// The kinds of picture the image library reads, each by its own decoder only.
