@@ -215,7 +215,9 @@ TEST(WebImage, AGifKeepsItsBytesWhenItFits) {
     ScratchDir dir;
     put_gif("small.gif", 300, 200, 2, false);
     put_gif("clear.gif", 100, 80, 2, true);
-    put_gif("big.gif", 3040, 1520, 2, false);
+    // Wider than the page, though short. (libvips' GIF writer loses memory on larger
+    // animations, which the sanitizers would report as the test's.)
+    put_gif("big.gif", 1600, 800, 1, false);
     caption({"small.gif", "clear.gif", "big.gif"});
     const std::string small = get_file("small.gif");
     const std::string clear = get_file("clear.gif");
