@@ -68,6 +68,56 @@ void put_png(const std::string &name) {
     put_file(name, std::string(static_cast<const char *>(bytes), length));
 }
 
+void put_colour_jpeg(const std::string &name, std::array<int, 3> srgb, const std::string &profile) {
+    start();
+    VipsImage *out = nullptr;
+    const Image black = checked(out, vips_black(&out, 64, 48, "bands", 3, nullptr));
+    const double ones[3] = {1, 1, 1};
+    const double colour[3] = {static_cast<double>(srgb[0]), static_cast<double>(srgb[1]),
+                              static_cast<double>(srgb[2])};
+    const Image flat =
+        checked(out, vips_linear(black.get(), &out, ones, colour, 3, "uchar", TRUE, nullptr));
+    Image tagged = checked(
+        out, vips_copy(flat.get(), &out, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr));
+    if (!profile.empty())
+        tagged = checked(
+            out, vips_icc_export(tagged.get(), &out, "output_profile", profile.c_str(), nullptr));
+    if (vips_jpegsave(tagged.get(), name.c_str(), "Q", 95, nullptr) != 0)
+        throw std::runtime_error(vips_error_buffer());
+}
+
+void put_gif(const std::string &name, int width, int height, int frames, bool transparent) {
+    start();
+    VipsImage *out = nullptr;
+    const Image xy = checked(out, vips_xyz(&out, width, height * frames, nullptr));
+    const Image x = checked(out, vips_extract_band(xy.get(), &out, 0, nullptr));
+    VipsImage *in[4] = {x.get(), x.get(), x.get(), nullptr};
+    Image rgb = checked(out, vips_bandjoin(in, &out, 3, nullptr));
+    rgb = checked(out, vips_cast_uchar(rgb.get(), &out, nullptr));
+    if (transparent) {
+        const Image opaque = checked(out, vips_more_const1(x.get(), &out, width / 2.0, nullptr));
+        VipsImage *with[2] = {rgb.get(), opaque.get()};
+        rgb = checked(out, vips_bandjoin(with, &out, 2, nullptr));
+    }
+    Image tagged = checked(
+        out, vips_copy(rgb.get(), &out, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr));
+    vips_image_set_int(tagged.get(), VIPS_META_PAGE_HEIGHT, height);
+    if (vips_gifsave(tagged.get(), name.c_str(), nullptr) != 0)
+        throw std::runtime_error(vips_error_buffer());
+}
+
+std::vector<double> centre_pixel(const std::string &name) {
+    start();
+    const Image image = checked(vips_image_new_from_file(name.c_str(), nullptr), 0);
+    double *values = nullptr;
+    int count = 0;
+    if (vips_getpoint(image.get(), &values, &count, vips_image_get_width(image.get()) / 2,
+                      vips_image_get_height(image.get()) / 2, nullptr) != 0)
+        throw std::runtime_error(vips_error_buffer());
+    const std::unique_ptr<double, decltype(&g_free)> held(values, g_free);
+    return {values, values + count};
+}
+
 JpegLook look_at_jpeg(const std::string &name) {
     start();
     JpegLook look;
@@ -81,6 +131,10 @@ JpegLook look_at_jpeg(const std::string &name) {
     look.read = true;
     look.width = vips_image_get_width(image);
     look.height = vips_image_get_height(image);
+    look.bands = vips_image_get_bands(image);
+    look.pages = vips_image_get_n_pages(image);
+    const char *loader = nullptr;
+    if (vips_image_get_string(image, "vips-loader", &loader) == 0) look.loader = loader;
     look.exif = vips_image_get_typeof(image, VIPS_META_EXIF_NAME) != 0;
     int interlaced = 0;
     look.progressive = vips_image_get_int(image, "interlaced", &interlaced) == 0 && interlaced;

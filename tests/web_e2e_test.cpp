@@ -97,7 +97,8 @@ std::pair<int, int> shown_size(const std::string &page, const std::string &src) 
     return {std::stoi(m[1]), std::stoi(m[2])};
 }
 
-// A GIF of 2 by 3 pixels; its bytes are copied, never decoded.
+// A GIF of 2 by 3 pixels: small enough that its bytes are copied, its first frame the
+// thumbnail.
 constexpr char gif_bytes[] = "GIF89a\x02\x00\x03\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
                              ",\x00\x00\x00\x00\x02\x00\x03\x00\x00\x02\x02\x84\x51\x00;";
 const std::string gif(gif_bytes, sizeof gif_bytes - 1);
@@ -132,10 +133,11 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
                           "kept 0, removed 0; [0-9]+\\.[0-9] s\n$")))
         << r.out;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(files_in("web"), (std::vector<std::string>{
-                                   ".snapleaf-web", "Tall.JPG", "index.html", "sky.gif", "thumbs",
-                                   "thumbs/Tall.JPG", "thumbs/turned.jpg", "thumbs/wide.jpg",
-                                   "trip.htm", "trip2.htm", "turned.jpg", "wide.jpg"}));
+    EXPECT_EQ(files_in("web"),
+              (std::vector<std::string>{".snapleaf-web", "Tall.JPG", "index.html", "sky.gif",
+                                        "thumbs", "thumbs/Tall.JPG", "thumbs/sky.gif.jpeg",
+                                        "thumbs/turned.jpg", "thumbs/wide.jpg", "trip.htm",
+                                        "trip2.htm", "turned.jpg", "wide.jpg"}));
     const std::string page = get_file("web/trip.htm");
     const std::string contents = get_file("web/trip2.htm");
     const struct {
@@ -169,6 +171,9 @@ TEST(WebAlbum, CopiesAreFittedUprightWithoutMetadataAndThePagesGiveTheirSizes) {
     }
     EXPECT_EQ(get_file("web/sky.gif"), gif);
     EXPECT_EQ(shown_size(page, "sky.gif"), std::pair(2, 3));
+    const JpegLook gif_thumb = look_at_jpeg("web/thumbs/sky.gif.jpeg");
+    EXPECT_EQ(std::pair(gif_thumb.width, gif_thumb.height), std::pair(2, 3));
+    EXPECT_EQ(shown_size(contents, "thumbs/sky.gif.jpeg"), std::pair(2, 3));
     EXPECT_THAT(page, HasSubstr("<figcaption>The bay <b>at dawn</b></figcaption>"));
     EXPECT_THAT(page, HasSubstr("<figcaption>A tower\nseen from below</figcaption>"));
     EXPECT_THAT(page, HasSubstr("<title>Our trip</title>"));
@@ -761,9 +766,9 @@ std::string le(unsigned n, int bytes) {
     return s;
 }
 
-// A GIF or BMP is copied only when its first bytes are what its name says and its header
-// claims no more pixels than a camera makes; it is copied whole, however long, and a pipe
-// under its name keeps nothing waiting.
+// A GIF or BMP is published only when its first bytes are what its name says and its header
+// claims no more pixels than a camera makes, and a pipe under its name keeps nothing
+// waiting; a BMP becomes a JPEG copy, a small GIF keeps its bytes.
 TEST(WebAlbum, AGifOrBmpIsCopiedOnlyWhenItIsWhatItsNameSays) {
     ScratchDir dir;
     std::string bmp = "BM" + le(120'054, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(200, 4) +
@@ -793,15 +798,17 @@ TEST(WebAlbum, AGifOrBmpIsCopiedOnlyWhenItIsWhatItsNameSays) {
                      "snapleaf: huge.gif: 30000 by 30000 pixels, more than 100 megapixels\n"
                      "snapleaf: pipe.gif: Invalid argument\n");
     EXPECT_EQ(files_in("web"),
-              (std::vector<std::string>{".snapleaf-web", "big.bmp", "index.html", "sky.gif",
-                                        "thumbs", "trip.htm", "trip2.htm"}));
-    EXPECT_EQ(get_file("web/big.bmp"), bmp);
-    EXPECT_EQ(shown_size(get_file("web/trip.htm"), "big.bmp"), std::pair(200, 200));
+              (std::vector<std::string>{".snapleaf-web", "big.bmp.jpeg", "index.html", "sky.gif",
+                                        "thumbs", "thumbs/big.bmp.jpeg", "thumbs/sky.gif.jpeg",
+                                        "trip.htm", "trip2.htm"}));
+    const JpegLook copy = look_at_jpeg("web/big.bmp.jpeg");
+    EXPECT_EQ(std::pair(copy.width, copy.height), std::pair(200, 200));
+    EXPECT_EQ(shown_size(get_file("web/trip.htm"), "big.bmp.jpeg"), std::pair(200, 200));
 }
 
-// A long GIF, here a sparse file of 512 MiB, is copied a buffer at a time: the program's
-// memory stays far below the picture's size.
-TEST(WebAlbum, ALongGifIsCopiedInBoundedMemory) {
+// A long GIF, here a sparse file of 512 MiB, is too long to publish as it is: its first frame
+// becomes a still copy, and the program's memory stays far below the picture's size.
+TEST(WebAlbum, ALongGifBecomesAStillCopyInBoundedMemory) {
     ScratchDir dir;
     constexpr long long size = 512LL << 20;
     put_file("long.gif", gif);
@@ -825,9 +832,9 @@ TEST(WebAlbum, ALongGifIsCopiedInBoundedMemory) {
     ::waitpid(child, nullptr, 0);
     EXPECT_EQ(figures[0], 0);
     EXPECT_LT(figures[1] * 1024, size / 4) << figures[1] << " KiB at the peak";
-    struct stat st {};
-    ASSERT_EQ(::stat("web/long.gif", &st), 0);
-    EXPECT_EQ(st.st_size, size);
+    const JpegLook copy = look_at_jpeg("web/long.gif.jpeg");
+    EXPECT_EQ(std::pair(copy.width, copy.height), std::pair(2, 3));
+    EXPECT_FALSE(std::filesystem::exists("web/long.gif"));
 }
 
 // Another user's link is never followed: not to a picture, nor as the album's folder.
@@ -995,13 +1002,14 @@ TEST(WebAlbum, WithoutTheWebProgramSnapleafSaysSo) {
     EXPECT_FALSE(exists("web"));
 }
 
-// The image library is loaded only when a JPEG needs a new copy: without its module a GIF
-// album is made all the same, and a JPEG album says what is missing.
+// The image library is loaded only when a picture needs a new copy: without its module an
+// album whose copies are all current is made all the same, and one with a new picture says
+// what is missing.
 TEST(WebAlbum, TheImageModuleIsLoadedOnlyWhenAPictureNeedsIt) {
     ScratchDir dir;
     std::filesystem::create_directory("bin");
     const std::filesystem::path built = std::filesystem::path(program_path()).parent_path();
-    for (const char *program : {"snapleaf", "snapleaf-web"})
+    for (const char *program : {"snapleaf", "snapleaf-web", "snapleaf-web-images.so"})
         std::filesystem::copy_file(built / program, std::filesystem::path("bin") / program);
     std::filesystem::create_directory("album");
     put_file("album/sky.gif", gif);
@@ -1022,9 +1030,12 @@ TEST(WebAlbum, TheImageModuleIsLoadedOnlyWhenAPictureNeedsIt) {
         const int status = pty.finish(60000);
         return std::pair(status, read_back(out));
     };
+    EXPECT_EQ(web_from_bin("Trip\n\nsky.gif Sky\n").first, 0); // a.jpg is left out
+    std::filesystem::remove("bin/snapleaf-web-images.so");
     const auto gif_only = web_from_bin("Trip\n\nsky.gif Sky\n");
     EXPECT_EQ(gif_only.first, 0) << gif_only.second; // a.jpg is left out
-    EXPECT_EQ(get_file("web/sky.gif"), gif);
+    EXPECT_THAT(gif_only.second, HasSubstr("web: 1 pictures"));
+    EXPECT_TRUE(exists("web/thumbs/sky.gif.jpeg"));
     const auto with_jpeg = web_from_bin("Trip\n\nsky.gif Sky\n\na.jpg A\n");
     EXPECT_EQ(with_jpeg.first, 2);
     EXPECT_THAT(with_jpeg.second, HasSubstr("snapleaf: snapleaf-web-images.so: "));

@@ -12,15 +12,33 @@ int scaled(int length, int shrink) {
     return (length + shrink - 1) / shrink;
 }
 
-} // namespace
+// The size of a picture fitted within the box, rounded as a resample rounds it; at least one
+// pixel each way.
+struct Fitted {
+    int width;
+    int height;
+    bool smaller; // the box is smaller than the picture
+};
 
-CopyPlan plan_copy(int width, int height, int box_width, int box_height) {
-    // The fitted size, rounded as a resample rounds it; at least one pixel each way.
+Fitted fitted(int width, int height, int box_width, int box_height) {
     const double fit = std::min(
         {1.0, static_cast<double>(box_width) / width, static_cast<double>(box_height) / height});
-    const int fitted_width = std::max(1, static_cast<int>(std::lround(width * fit)));
-    const int fitted_height = std::max(1, static_cast<int>(std::lround(height * fit)));
-    if (fit >= 1.0) return {1, width, height, false};
+    return {std::max(1, static_cast<int>(std::lround(width * fit))),
+            std::max(1, static_cast<int>(std::lround(height * fit))), fit < 1.0};
+}
+
+} // namespace
+
+CopyPlan plan_resample(int width, int height, int box_width, int box_height) {
+    const Fitted f = fitted(width, height, box_width, box_height);
+    return {1, f.width, f.height, f.smaller};
+}
+
+CopyPlan plan_copy(int width, int height, int box_width, int box_height) {
+    const Fitted f = fitted(width, height, box_width, box_height);
+    const int fitted_width = f.width;
+    const int fitted_height = f.height;
+    if (!f.smaller) return {1, width, height, false};
     constexpr int scales[] = {8, 4, 2};
     for (const int s : scales) {
         const int w = scaled(width, s);

@@ -21,6 +21,11 @@ struct CopyPlan {
 /// height are positive. No error.
 CopyPlan plan_copy(int width, int height, int box_width, int box_height);
 
+/// The plan for a picture of width by height pixels that a decoder gives only at full size
+/// (a GIF, a BMP): fitted within box_width by box_height, never enlarged, resampled when that
+/// changes its size; shrink is 1. width and height are positive. No error.
+CopyPlan plan_resample(int width, int height, int box_width, int box_height);
+
 /// The memory that decoding by plan takes, in bytes, for a picture stored width by height
 /// with components colour components: the decoded pixels a few times over (the copy, its
 /// turn, its resample and its encoding), and for a progressive picture the decoder's

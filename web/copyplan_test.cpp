@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(CopyPlan, TheDecodersScaleAloneServesWhenItLandsWithinTheBox) {
@@ -31,6 +33,26 @@ TEST(CopyPlan, TheDecodersScaleAloneServesWhenItLandsWithinTheBox) {
         EXPECT_EQ(plan.shrink, c.plan.shrink) << c.width << "x" << c.height;
         EXPECT_EQ(plan.width, c.plan.width) << c.width << "x" << c.height;
         EXPECT_EQ(plan.height, c.plan.height) << c.width << "x" << c.height;
+        EXPECT_EQ(plan.resample, c.plan.resample) << c.width << "x" << c.height;
+    }
+}
+
+// A picture decoded only whole is resampled whenever it is larger than the box, even where
+// a JPEG decoder's scale would have served.
+TEST(CopyPlan, APictureWithoutDecoderScalesIsResampledToTheBox) {
+    const struct {
+        int width, height;
+        web::CopyPlan plan;
+    } cases[] = {
+        {4000, 3000, {1, 1013, 760, true}},
+        {3040, 1520, {1, 1520, 760, true}},
+        {640, 480, {1, 640, 480, false}},
+    };
+    for (const auto &c : cases) {
+        const web::CopyPlan plan = web::plan_resample(c.width, c.height, 1520, 760);
+        EXPECT_EQ(plan.shrink, c.plan.shrink) << c.width << "x" << c.height;
+        EXPECT_EQ(std::pair(plan.width, plan.height), std::pair(c.plan.width, c.plan.height))
+            << c.width << "x" << c.height;
         EXPECT_EQ(plan.resample, c.plan.resample) << c.width << "x" << c.height;
     }
 }

@@ -27,29 +27,39 @@ struct PictureCopies {
     std::vector<MadeFile> files; ///< what it left in the folder: its copy, then its thumbnail
 };
 
-/// The files an earlier run made of each picture (its copy, then a JPEG's thumbnail), by the
+/// The files an earlier run made of each picture (its copy, then its thumbnail), by the
 /// picture's name; the pages, by their caption file's.
 using EarlierCopies = std::map<std::string, std::vector<MadeFile>>;
 
 /// The copies among the files of an earlier run's manifest. No error.
 EarlierCopies earlier_copies(const std::vector<MadeFile> &before);
 
-/// True when a JPEG's copies are made with the image library; a GIF's or BMP's are not.
-/// No error.
-bool is_jpeg(std::string_view name);
+/// The kind of the picture name, by its ending (a name the listing takes). No error.
+PictureKind picture_kind(std::string_view name);
 
-/// Keeps the copies that earlier holds of the picture name of the current folder, named copy
-/// and thumbs/copy, when the
-/// picture is the file it was, unchanged, and they are still there in folder as they were made,
-/// that time: true, and made says so. False when they are to be made. No error.
+/// The names of the copies of a picture whose own copy is not the picture's bytes: the name
+/// its copy is given (copy) with ".jpeg" or ".png" (when png) put after it, and that in
+/// thumbs/ for its thumbnail. The listing takes neither ending, so that these never meet a
+/// JPEG's copy, which keeps its picture's name. No error.
+std::string converted_name(std::string_view copy, bool png);
+
+/// Every file that make_copies may leave of the picture name under the name copy: a JPEG's
+/// copy and thumbnail; a GIF's own bytes or converted copy; a BMP's converted copy; each
+/// converted one as a JPEG or a PNG, which only the decoding tells. No error.
+std::vector<std::string> possible_files(std::string_view name, const std::string &copy);
+
+/// Keeps the copies that earlier holds of the picture name of the current folder, made under
+/// the name copy (copy, or converted_name of it, and the same in thumbs/), when the picture is
+/// the file it was, unchanged, and they are still there in folder as they were made: true,
+/// and made says so. False when they are to be made. No error.
 bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
                   const std::string &name, const std::string &copy, PictureCopies &made);
 
-/// Makes the copies of the picture name of the current folder in folder, named copy and
-/// thumbs/copy: a JPEG's with
-/// images (which may be null for any other), a GIF's or BMP's byte for byte, each carrying
-/// the picture's time. Says in made what became of it. Returns false when a file of folder
-/// could not be written, which stops the album; a picture that cannot be read is left out.
+/// Makes the copies of the picture name of the current folder in folder with images, under
+/// the name copy, each carrying the picture's time: a JPEG's, a BMP's and a large GIF's as
+/// web copies (make_web_image), a small GIF's byte for byte with a still thumbnail. Says in
+/// made what became of it. Returns false when a file of folder could not be written, which
+/// stops the album; a picture that cannot be read is left out.
 bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
                  const std::string &name, const std::string &copy, PictureCopies &made);
 

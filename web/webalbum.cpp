@@ -175,21 +175,19 @@ std::vector<std::size_t> to_be_made(const host::OutputFolder &folder, const Earl
 }
 
 // Makes the copies of the pictures to_make on all cores, with the image library loaded only
-// when a JPEG needs it; the progress shown on a terminal.
+// when a picture needs a new copy; the progress shown on a terminal.
 void make_all(const host::OutputFolder &folder, const std::vector<std::string> &names,
               const std::vector<std::string> &copies, const std::vector<std::size_t> &to_make,
               std::vector<PictureCopies> &made) {
     if (to_make.empty()) return;
-    const bool jpeg =
-        std::ranges::any_of(to_make, [&](std::size_t k) { return is_jpeg(names[k]); });
-    const ImageLibrary *images = jpeg ? image_library_or_stop() : nullptr;
+    const ImageLibrary *images = image_library_or_stop();
     // As many workers as memory holds when each decodes the largest picture, by its header.
     long long per_worker = 0;
     for (const std::size_t k : to_make) {
-        if (images == nullptr || !is_jpeg(names[k])) continue;
         const host::SourceFile source = host::open_source(names[k]);
         if (source.fd.get() >= 0)
-            per_worker = std::max(per_worker, images->decode_bytes(source.fd.get()));
+            per_worker =
+                std::max(per_worker, images->decode_bytes(source.fd.get(), picture_kind(names[k])));
     }
     host::ProgressLine progress;
     std::size_t finished = names.size() - to_make.size();
@@ -203,9 +201,7 @@ void make_all(const host::OutputFolder &folder, const std::vector<std::string> &
             return make_copies(folder, images, names[k], copies[k], made[k]);
         },
         [&](std::size_t) { progress.show("web copies " + std::to_string(++finished) + of); },
-        [images] {
-            if (images != nullptr) images->end_thread();
-        });
+        [images] { images->end_thread(); });
     progress.end();
 }
 
@@ -305,10 +301,17 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
             pending.stamp.size = unfinished;
             listed.push_back(std::move(pending));
         };
-        for (const std::size_t k : to_make) {
-            ahead(copies[k], names[k]);
-            if (is_jpeg(names[k])) ahead("thumbs/" + copies[k], names[k]);
-        }
+        for (const std::size_t k : to_make)
+            for (const std::string &file : possible_files(names[k], copies[k])) {
+                // A file already there that no run listed is not this program's: it is
+                // listed once this run has made it, never before, so that no stop has it
+                // removed by a later run.
+                host::FileStamp there;
+                if (folder.stamp(file, there) &&
+                    std::ranges::none_of(listed, [&](const MadeFile &m) { return m.file == file; }))
+                    continue;
+                ahead(file, names[k]);
+            }
         // As many pages as all entries would fill, should every picture be shown.
         Album every = pages;
         every.pictures.resize(captions.entries.size());
