@@ -208,6 +208,23 @@ TEST(WebImage, ABmpBecomesAWebCopy) {
     EXPECT_FALSE(std::filesystem::exists("web/scan.bmp"));
 }
 
+// What a BMP's copy may be called is listed before it is made, but a file the owner keeps
+// under the name it did not take is no copy of the program's: it stays.
+TEST(WebImage, TheOwnersFileUnderACopysOtherNameStays) {
+    ScratchDir dir;
+    put_file("map.bmp", bmp_of(40, 30, false, [](int x, int y) {
+                 return std::array<int, 4>{x * 6, y * 8, 90, 255};
+             }));
+    caption({"map.bmp"});
+    std::filesystem::create_directories("web/thumbs");
+    put_file("web/map.bmp.png", "the owner's own");
+    put_file("web/thumbs/map.bmp.png", "the owner's own");
+    ASSERT_EQ(web().status, 0);
+    EXPECT_TRUE(look_at_jpeg("web/map.bmp.jpeg").read);
+    EXPECT_EQ(get_file("web/map.bmp.png"), "the owner's own");
+    EXPECT_EQ(get_file("web/thumbs/map.bmp.png"), "the owner's own");
+}
+
 // A GIF that fits the page and is small keeps its bytes, animation and all, with a still
 // thumbnail of its first frame, a PNG where it is transparent; a larger one becomes a still
 // copy fitted to the page.
