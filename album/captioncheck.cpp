@@ -29,6 +29,7 @@ namespace album {
 namespace {
 
 using Marks = host::Table<bool, MAXFN>; // one flag for each entry of a name table
+constexpr int kept_bytes = 255;         // the bytes of a line that the text files keep
 
 // A line of the caption file that a finding may come from, as the reading meets it.
 struct Note {
@@ -36,13 +37,20 @@ struct Note {
         name,    // a name line whose name was stored: entry is its entry of FFNAMS
         title,   // the title line begins with a listed image: entry is its entry of FNAMS
         caption, // a continuation line does
-        beyond   // the first name line for which FFNAMS had no room
+        beyond,  // the first name line for which FFNAMS had no room
+        cut      // a line longer than the pages keep: entry is 0
     };
     Kind kind;
-    long long line;     // its number in the file, the title being 1
-    int entry;          // see kind; 0 for beyond
-    host::STRING typed; // the name, or the line's first word, as typed
+    long long line;        // its number in the file, the title being 1
+    int entry;             // see kind; 0 for beyond and cut
+    host::STRING typed;    // the name, or the line's first word, as typed; empty for cut
+    std::size_t bytes = 0; // for cut: the line's bytes as written
 };
+
+// Notes a line that the plain pages show cut, since the web album shows it whole.
+void note_cut(std::vector<Note> &notes, const CaptionLine &line) {
+    if (line.cut()) notes.push_back({Note::Kind::cut, line.number, 0, {}, line.bytes});
+}
 
 host::STRING upper(std::string_view s) {
     host::STRING u(s);
@@ -66,14 +74,15 @@ std::vector<Note> read_captions(Run &run) {
     std::vector<Note> notes;
     run.NFFILS = 0;
     run.extra_names = 0;
-    CaptionReader reader(run.IFL);
-    host::STRING title;
-    reader.read_title(title);
-    util::DEBLANK(title);
-    note_first_word(run, notes, Note::Kind::title, 1, title);
+    CaptionReader reader(run.IFL, Lines::whole);
     CaptionLine line;
+    reader.read_title(line);
+    note_cut(notes, line);
+    util::DEBLANK(line.text);
+    note_first_word(run, notes, Note::Kind::title, 1, line.text);
     while (!reader.at_end()) {
         reader.next(line);
+        note_cut(notes, line);
         if (line.kind == LineKind::continuation)
             note_first_word(run, notes, Note::Kind::caption, line.number, line.text);
         if (line.kind != LineKind::name) continue;
@@ -201,6 +210,9 @@ std::string finding(const Run &run, const Note &note, const Marks &listed, const
     case Note::Kind::beyond:
         return where + typed + " and the names after it are beyond the first " +
                host::decimal(MAXFN).str() + ", which a run reconciles\n";
+    case Note::Kind::cut:
+        return where + host::decimal(static_cast<long long>(note.bytes)).str() +
+               " bytes; the plain pages cut it at " + host::decimal(kept_bytes).str() + "\n";
     }
     return {};
 }
