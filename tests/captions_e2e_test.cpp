@@ -168,6 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
                  .captions = "Trip\n\nIMG_0001.JPG a\n\nimg_0001.jpg b\n",
                  .out = counts(0, 2, 0, 1),
                  .status = 0},
+        // Lines the plain pages cut are said, in the file's order, without changing the
+        // status; a line whose cut loses only blanks is not.
+        CheckRow{.name = "LinesThePlainPagesCutAreSaid",
+                 .images = {"IMG_0001.JPG"},
+                 .captions = std::string(300, 'T') + "\r\n\r\nIMG_0001.JPG " +
+                             std::string(282, 'c') + "\r\n" + std::string(255, 'd') +
+                             std::string(40, ' ') + "\n" + std::string(254, 'e') + "\xC3\xA9\n",
+                 .out = "trip.txt:1: 300 bytes; the plain pages cut it at 255\n"
+                        "trip.txt:3: 295 bytes; the plain pages cut it at 255\n"
+                        "trip.txt:5: 256 bytes; the plain pages cut it at 255\n" +
+                        counts(0, 1, 0, 1),
+                 .status = 0},
         CheckRow{.name = "AnEmptyCaptionFileNamesNoPicture",
                  .images = {"IMG_0001.JPG"},
                  .captions = "",
