@@ -959,6 +959,22 @@ TEST(WebAlbum, AWindows1252CaptionFileShowsItsAccents) {
                                 "\xE2\x82\xAC 2</figcaption>"));
 }
 
+// A caption typed as one long line reaches the page whole, a link across the 255th byte
+// too, and the run says which line the plain pages would cut.
+TEST(WebAlbum, ALongCaptionLineIsShownWhole) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    const std::string caption = std::string(240, 'w') +
+                                " <a href=\"https://example.org/harbour\">harbour</a> " +
+                                std::string(110, 'x');
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = caption}).text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, testing::StartsWith("trip.txt:3: 407 bytes; the plain pages cut it at "
+                                           "255\ntrip.txt: 0 of 1 name without a picture"));
+    EXPECT_THAT(get_file("web/trip.htm"), HasSubstr("<figcaption>" + caption + "</figcaption>"));
+}
+
 // On a terminal the progress shows on one line, which is gone at the end; in a background
 // job it would write over the shell's prompt, and without a terminal it is nobody's: the
 // album is made all the same.
