@@ -8,6 +8,7 @@
 #include "album/inventory.h"
 #include "album/namematch.h"
 #include "album/optionstops.h"
+#include "album/unlisted.h"
 #include "dirlist/sortfile.h"
 #include "host/base/ioresult.h"
 #include "host/base/printable.h"
@@ -29,6 +30,7 @@ namespace album {
 namespace {
 
 using Marks = host::Table<bool, MAXFN>; // one flag for each entry of a name table
+constexpr int kept_bytes = 255;         // the bytes of a line that the text files keep
 
 // A line of the caption file that a finding may come from, as the reading meets it.
 struct Note {
@@ -36,13 +38,20 @@ struct Note {
         name,    // a name line whose name was stored: entry is its entry of FFNAMS
         title,   // the title line begins with a listed image: entry is its entry of FNAMS
         caption, // a continuation line does
-        beyond   // the first name line for which FFNAMS had no room
+        beyond,  // the first name line for which FFNAMS had no room
+        cut      // a line longer than the pages keep: entry is 0
     };
     Kind kind;
-    long long line;     // its number in the file, the title being 1
-    int entry;          // see kind; 0 for beyond
-    host::STRING typed; // the name, or the line's first word, as typed
+    long long line;        // its number in the file, the title being 1
+    int entry;             // see kind; 0 for beyond and cut
+    host::STRING typed;    // the name, or the line's first word, as typed; empty for cut
+    std::size_t bytes = 0; // for cut: the line's bytes as written
 };
+
+// Notes a line that the plain pages show cut, since the web album shows it whole.
+void note_cut(std::vector<Note> &notes, const CaptionLine &line) {
+    if (line.cut()) notes.push_back({Note::Kind::cut, line.number, 0, {}, line.bytes});
+}
 
 host::STRING upper(std::string_view s) {
     host::STRING u(s);
@@ -66,14 +75,15 @@ std::vector<Note> read_captions(Run &run) {
     std::vector<Note> notes;
     run.NFFILS = 0;
     run.extra_names = 0;
-    CaptionReader reader(run.IFL);
-    host::STRING title;
-    reader.read_title(title);
-    util::DEBLANK(title);
-    note_first_word(run, notes, Note::Kind::title, 1, title);
+    CaptionReader reader(run.IFL, Lines::whole);
     CaptionLine line;
+    reader.read_title(line);
+    note_cut(notes, line);
+    util::DEBLANK(line.text);
+    note_first_word(run, notes, Note::Kind::title, 1, line.text);
     while (!reader.at_end()) {
         reader.next(line);
+        note_cut(notes, line);
         if (line.kind == LineKind::continuation)
             note_first_word(run, notes, Note::Kind::caption, line.number, line.text);
         if (line.kind != LineKind::name) continue;
@@ -163,14 +173,18 @@ std::string counted(long long n, std::string_view one, std::string_view many) {
 }
 
 // What follows a caption name without a picture where the file's shape likely explains
-// it: a tab after the name, or an ending that is not listed and no slip of typing (there
-// is no near picture, or it differs in such an ending alone).
-std::string shape_hint(const Run &run, std::string_view typed, int nearest) {
+// it: a tab after the name, or an ending that is not listed and no slip of typing (the
+// file of that name is there, there is no near picture, or it differs in such an ending
+// alone).
+std::string shape_hint(const Run &run, const Unlisted &other, std::string_view typed, int nearest) {
     if (const auto tab = typed.find('\t'); tab != std::string_view::npos)
         return "; hint: a tab follows " + host::printable(typed.substr(0, tab)) +
                ", but only a blank ends a name";
     if (listed_kind(typed)) return {};
-    if (nearest != 0 && run.listing->FNAMS[nearest] != near_form(typed)) return {};
+    const host::STRING name = upper(typed);
+    const bool there = std::ranges::any_of(
+        other.names, [&name](const std::string &n) { return upper(n) == name; });
+    if (!there && nearest != 0 && run.listing->FNAMS[nearest] != near_form(typed)) return {};
     if (const std::string_view ending = unlisted_ending(typed); !ending.empty())
         return "; hint: " + std::string(ending) + " files are not listed, only " +
                kinds_named(false, "and");
@@ -178,8 +192,8 @@ std::string shape_hint(const Run &run, std::string_view typed, int nearest) {
 }
 
 // The finding of one note, with its line end; empty when the note found nothing.
-std::string finding(const Run &run, const Note &note, const Marks &listed, const Marks &present,
-                    const Nearest &nearest) {
+std::string finding(const Run &run, const Unlisted &other, const Note &note, const Marks &listed,
+                    const Marks &present, const Nearest &nearest) {
     const std::string where =
         host::printable(run.IFN) + ":" + host::decimal(note.line).str() + ": ";
     const std::string typed = host::printable(note.typed);
@@ -189,7 +203,7 @@ std::string finding(const Run &run, const Note &note, const Marks &listed, const
         std::string line = where + typed + " has no picture";
         const int j = nearest.picture[static_cast<std::size_t>(note.entry)];
         if (j != 0) line += "; nearest: " + host::printable(dirlist::spelling(*run.listing, j));
-        return line + shape_hint(run, note.typed, j) + "\n";
+        return line + shape_hint(run, other, note.typed, j) + "\n";
     }
     case Note::Kind::title:
         if (listed[note.entry]) return {};
@@ -201,6 +215,9 @@ std::string finding(const Run &run, const Note &note, const Marks &listed, const
     case Note::Kind::beyond:
         return where + typed + " and the names after it are beyond the first " +
                host::decimal(MAXFN).str() + ", which a run reconciles\n";
+    case Note::Kind::cut:
+        return where + host::decimal(static_cast<long long>(note.bytes)).str() +
+               " bytes; the plain pages cut it at " + host::decimal(kept_bytes).str() + "\n";
     }
     return {};
 }
@@ -218,6 +235,7 @@ CheckOutcome check_findings(Run &run, const std::string &root) {
     Marks present;
     match_names(run, listed, present);
     const Nearest nearest = find_nearest(run, listed, present);
+    const Unlisted other = unlisted_pictures();
     const dirlist::Listing &listing = *run.listing;
     const int NUMFILS = listing.NUMFILS;
     const int NFFILS = run.NFFILS;
@@ -232,7 +250,7 @@ CheckOutcome check_findings(Run &run, const std::string &root) {
     std::string out;
     int missing = 0;
     for (const Note &note : notes) {
-        out += finding(run, note, listed, present, nearest);
+        out += finding(run, other, note, listed, present, nearest);
         if (note.kind == Note::Kind::name && !present[note.entry]) ++missing;
     }
     int lost = 0;
@@ -253,6 +271,7 @@ CheckOutcome check_findings(Run &run, const std::string &root) {
         out += ", " + counted(extra_names, "name", "names") + " beyond " +
                host::decimal(MAXFN).str() + " not reconciled";
     out += "\n";
+    out += unlisted_line(run.IFN, other);
     std::vector<std::string> pictures(static_cast<std::size_t>(NFFILS));
     for (const Note &note : notes)
         if (note.kind == Note::Kind::name && present[note.entry])

@@ -65,11 +65,7 @@ int init_captions(Run &run, const std::string &root) {
         said += ": no " + kinds_named(true, "or") + " file in this folder\n";
     else
         said += "; add a caption after each name\n";
-    if (const Unlisted other = unlisted_pictures(); other.count > 0)
-        said += host::printable(IFN) + ": " + host::decimal(other.count).str() +
-                (other.count == 1 ? " picture" : " pictures") + " not listed: " + other.endings +
-                "; only " + kinds_named(false, "and") + " files are\n";
-    print_or_stop(said);
+    print_or_stop(said + unlisted_line(IFN, unlisted_pictures()));
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "album/imagekinds.h"
 #include "host/base/dirsource.h"
 #include "host/base/doscodes.h"
+#include "host/base/printable.h"
+#include "host/base/shortstr.h"
 #include "host/posix/fexpand.h"
 #include "host/services/dirsearch.h"
 
@@ -23,6 +25,7 @@ Unlisted unlisted_pictures() {
         const std::string_view ending = unlisted_ending(r.NAME);
         if (ending.empty()) continue;
         ++found.count;
+        found.names.push_back(r.NAME.str());
         for (std::size_t k = 0; k < known.size(); ++k)
             if (known[k].ending == ending) met[k] = true;
     }
@@ -32,6 +35,13 @@ Unlisted unlisted_pictures() {
         found.endings += known[k].ending;
     }
     return found;
+}
+
+std::string unlisted_line(const std::string &file, const Unlisted &found) {
+    if (found.count == 0) return {};
+    return host::printable(file) + ": " + host::decimal(found.count).str() +
+           (found.count == 1 ? " picture" : " pictures") + " not listed: " + found.endings +
+           "; only " + kinds_named(false, "and") + " files are\n";
 }
 
 } // namespace album

@@ -53,6 +53,11 @@ std::string counts(int names, int of_names, int pictures, int of_pictures) {
            n(of_pictures, "picture", "pictures") + " without a caption\n";
 }
 
+std::string unlisted(int pictures, const std::string &endings) {
+    return "trip.txt: " + std::to_string(pictures) + (pictures == 1 ? " picture" : " pictures") +
+           " not listed: " + endings + "; only .jpg, .gif and .bmp files are\n";
+}
+
 struct CheckRow {
     const char *name = "";
     std::vector<std::string> images = {};
@@ -135,7 +140,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "listed, only .jpg, .gif and .bmp\n"
                         "trip.txt:9: IMG_0003.raw has no picture; hint: only .jpg, .gif and .bmp "
                         "files are listed\n" +
-                        counts(3, 4, 0, 1)},
+                        counts(3, 4, 0, 1) + unlisted(2, ".png, .heic")},
+        // A captioned picture whose ending is not listed is there: no slip of typing, even
+        // beside a near name. Pictures not listed leave the status as the names make it.
+        CheckRow{.name = "AnUnlistedPictureThatIsThereIsHintedBesideANearName",
+                 .images = {"IMG_0001.jpeg", "IMG_0002.jpg"},
+                 .captions = "Trip\n\nimg_0001.JPEG Harbour\n",
+                 .out = "trip.txt:3: img_0001.JPEG has no picture; nearest: IMG_0002.jpg; hint: "
+                        ".jpeg files are not listed, only .jpg, .gif and .bmp\n"
+                        "trip.txt: IMG_0002.jpg has no caption; nearest: img_0001.JPEG\n" +
+                        counts(1, 1, 1, 1) + unlisted(1, ".jpeg")},
+        CheckRow{.name = "PicturesNotListedLeaveAMatchingFileAtZero",
+                 .images = {"IMG_0001.JPG", "IMG_0002.png", "IMG_0003.webp", "IMG_0004.PNG"},
+                 .captions = "Trip\n\nIMG_0001.JPG Harbour\n",
+                 .out = counts(0, 1, 0, 1) + unlisted(3, ".png, .webp"),
+                 .status = 0},
         CheckRow{.name = "ATabAfterTheNameIsHinted",
                  .images = {phone1},
                  .captions = "Trip\n\n" + phone1 + "\tHarbour at dawn\n",
@@ -167,6 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
                  .images = {"IMG_0001.JPG"},
                  .captions = "Trip\n\nIMG_0001.JPG a\n\nimg_0001.jpg b\n",
                  .out = counts(0, 2, 0, 1),
+                 .status = 0},
+        // Lines the plain pages cut are said, in the file's order, without changing the
+        // status; a line whose cut loses only blanks is not.
+        CheckRow{.name = "LinesThePlainPagesCutAreSaid",
+                 .images = {"IMG_0001.JPG"},
+                 .captions = std::string(300, 'T') + "\r\n\r\nIMG_0001.JPG " +
+                             std::string(282, 'c') + "\r\n" + std::string(255, 'd') +
+                             std::string(40, ' ') + "\n" + std::string(254, 'e') + "\xC3\xA9\n",
+                 .out = "trip.txt:1: 300 bytes; the plain pages cut it at 255\n"
+                        "trip.txt:3: 295 bytes; the plain pages cut it at 255\n"
+                        "trip.txt:5: 256 bytes; the plain pages cut it at 255\n" +
+                        counts(0, 1, 0, 1),
                  .status = 0},
         CheckRow{.name = "AnEmptyCaptionFileNamesNoPicture",
                  .images = {"IMG_0001.JPG"},

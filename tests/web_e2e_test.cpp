@@ -623,6 +623,31 @@ TEST(WebAlbum, OnlyACaptionWithoutItsPictureFailsTheAlbum) {
     }
 }
 
+// Pictures of endings the listing does not take are named after the counts and leave the
+// status as the captions make it; a captioned one is a caption without its picture, hinted.
+TEST(WebAlbum, PicturesNotListedAreNamed) {
+    ScratchDir dir;
+    for (const char *name : {"shown.jpg", "phone.jpeg", "screen.png"})
+        put_jpeg(name, {.width = 64, .height = 48});
+    const std::string unlisted =
+        "trip.txt: 2 pictures not listed: .jpeg, .png; only .jpg, .gif and .bmp files are\n";
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "shown.jpg", .caption = "a"}).text());
+    Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, testing::StartsWith("trip.txt: 0 of 1 name without a picture, 0 of 1 "
+                                           "picture without a caption\n" +
+                                           unlisted + "web: "));
+    put_file("trip.txt", CaptionFile("Trip")
+                             .entry({.name = "shown.jpg", .caption = "a"})
+                             .entry({.name = "phone.jpeg", .caption = "b"})
+                             .text());
+    r = web();
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.out, testing::StartsWith("trip.txt:5: phone.jpeg has no picture; hint: .jpeg "
+                                           "files are not listed, only .jpg, .gif and .bmp\n"));
+    EXPECT_THAT(r.out, HasSubstr(" without a caption\n" + unlisted + "web: "));
+}
+
 // The summary goes last, when every file is whole: a standard output that takes no more by
 // then (a pipe into head -1) leaves the album made and its status.
 TEST(WebAlbum, AStandardOutputClosedAfterTheFindingsLeavesTheStatus) {
@@ -955,6 +980,22 @@ TEST(WebAlbum, AWindows1252CaptionFileShowsItsAccents) {
     EXPECT_THAT(page, HasSubstr("<title>Voyage d'\xC3\xA9t\xC3\xA9</title>"));
     EXPECT_THAT(page, HasSubstr("<figcaption>Caf\xC3\xA9 \xE2\x80\x9Cnoir\xE2\x80\x9D "
                                 "\xE2\x82\xAC 2</figcaption>"));
+}
+
+// A caption typed as one long line reaches the page whole, a link across the 255th byte
+// too, and the run says which line the plain pages would cut.
+TEST(WebAlbum, ALongCaptionLineIsShownWhole) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    const std::string caption = std::string(240, 'w') +
+                                " <a href=\"https://example.org/harbour\">harbour</a> " +
+                                std::string(110, 'x');
+    put_file("trip.txt", CaptionFile("Trip").entry({.name = "a.jpg", .caption = caption}).text());
+    const Outcome r = web();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, testing::StartsWith("trip.txt:3: 407 bytes; the plain pages cut it at "
+                                           "255\ntrip.txt: 0 of 1 name without a picture"));
+    EXPECT_THAT(get_file("web/trip.htm"), HasSubstr("<figcaption>" + caption + "</figcaption>"));
 }
 
 // On a terminal the progress shows on one line, which is gone at the end; in a background

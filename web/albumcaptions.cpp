@@ -12,9 +12,10 @@ namespace web {
 
 namespace {
 
-// The caption on a name line: what follows the name, without the blanks between.
-std::string after_name(const host::STRING &line) {
-    std::string_view rest = std::string_view(line).substr(album::image_name(line).size());
+// The caption on a name line, whole: what follows the name, without the blanks between.
+std::string after_name(const album::CaptionLine &line) {
+    std::string_view rest =
+        std::string_view(line.whole).substr(album::image_name(line.text).size());
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
         rest.remove_prefix(1);
     return std::string(rest);
@@ -27,23 +28,23 @@ AlbumCaptions read_album_captions(album::Run &run, const std::vector<std::string
     const host::ComplaintReports complaints;
     AlbumCaptions read;
     host::RESET(run.IFL);
-    album::CaptionReader reader(run.IFL);
-    host::STRING title;
-    reader.read_title(title);
-    read.title = title.str();
+    // The pages show each line whole, however long: a cut may fall inside a tag.
+    album::CaptionReader reader(run.IFL, album::Lines::whole);
+    album::CaptionLine line;
+    reader.read_title(line);
+    read.title = line.whole;
     std::size_t entry = 0;
     bool open = false; // the lines read belong to an entry that is taken
-    album::CaptionLine line;
     while (!reader.at_end()) {
         reader.next(line);
         if (line.kind == LineKind::name) {
             ++entry;
             open = entry <= pictures.size() && !pictures[entry - 1].empty();
-            if (open) read.entries.push_back({pictures[entry - 1], after_name(line.text)});
+            if (open) read.entries.push_back({pictures[entry - 1], after_name(line)});
         } else if (line.kind == LineKind::continuation && open) {
             std::string &caption = read.entries.back().caption;
             if (!caption.empty()) caption += '\n';
-            caption += std::string_view(line.text);
+            caption += line.whole;
         } else if (line.kind == LineKind::blank) {
             open = false;
         }

@@ -11,11 +11,16 @@
 
 namespace {
 
+const std::string long_title = std::string(300, 'T');
+const std::string long_caption =
+    std::string(250, 'c') + "<a href=\"#x\">link</a> " + std::string(90, 'd');
+
 // The whole of what the pages show decides the character set, not the title alone: a page
 // that says UTF-8 must hold no Windows-1252 byte.
 TEST(AlbumCaptions, EveryTextTheyTakeDecidesTheCharacterSet) {
     const struct {
-        const char *name, *file;
+        const char *name;
+        std::string file;
         bool windows_1252;
         std::string title, caption;
     } rows[] = {
@@ -24,6 +29,9 @@ TEST(AlbumCaptions, EveryTextTheyTakeDecidesTheCharacterSet) {
         {"TheTitle", "Caf\xE9\n\na.jpg Cafe\n", true, "Caf\xC3\xA9", "Cafe"},
         {"UTF8Throughout", "Caf\xC3\xA9\n\na.jpg \xE2\x82\xAC 2\n", false, "Caf\xC3\xA9",
          "\xE2\x82\xAC 2"},
+        // Lines are taken whole, however long; a cut may fall inside a tag.
+        {"LongLinesWhole", long_title + "\n\na.jpg " + long_caption + "\n" + long_caption + "\n",
+         false, long_title, long_caption + "\n" + long_caption},
     };
     for (const auto &row : rows) {
         testing_support::MemoryFiles files;

@@ -155,6 +155,52 @@ void use_file_store(FileStore *store) {
     routed = store;
 }
 
+// The line into line, cut as READLN says, and into whole, when given, uncut.
+void TEXTFILE::read_line(STRING &line, std::string *whole) {
+    line.assign({});
+    if (whole != nullptr) whole->clear();
+    if (!ready(TEXTFILE::Mode::input)) return;
+    if (!fill() || static_cast<unsigned char>(buf_[pos_]) == ctrl_z) return;
+    const char *start = buf_.data() + pos_;
+    if (const auto *lf = static_cast<const char *>(std::memchr(start, '\n', end_ - pos_))) {
+        // The whole line is in the buffer, as almost every line is: taken from there.
+        auto n = static_cast<std::size_t>(lf - start);
+        pos_ += n + 1;
+        if (n > 0 && start[n - 1] == '\r') --n; // a CR just before the LF is no text
+        line.assign({start, utf8_cut({start, n}, 255)});
+        if (whole != nullptr) whole->assign(start, n);
+        return;
+    }
+    std::array<char, 258> kept; // the line's first 255 bytes and 3 of a character cut there
+    std::size_t kept_bytes = 0; // bytes valid in kept
+    std::size_t total = 0;      // bytes of the line before its LF
+    bool last_cr = false;       // the line's last byte so far is a CR
+    bool by_lf = false;         // the line ended at an LF, not at the end of the file
+    while (fill()) {
+        // The rest of the line in the buffer, found in one pass.
+        const char *from = buf_.data() + pos_;
+        const std::size_t held = end_ - pos_;
+        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', held));
+        const std::size_t n = lf == nullptr ? held : static_cast<std::size_t>(lf - from);
+        const std::size_t take = std::min(n, kept.size() - kept_bytes);
+        std::copy_n(from, take, kept.data() + kept_bytes);
+        kept_bytes += take;
+        if (whole != nullptr) whole->append(from, n);
+        if (n > 0) last_cr = from[n - 1] == '\r';
+        total += n;
+        pos_ += n;
+        if (lf != nullptr) {
+            ++pos_;
+            by_lf = true;
+            break;
+        }
+    }
+    if (pending_io() != 0) return;
+    const std::size_t length = by_lf && last_cr ? total - 1 : total; // a lone CR stays
+    if (whole != nullptr) whole->resize(length);
+    line.assign({kept.data(), utf8_cut({kept.data(), std::min(length, kept_bytes)}, 255)});
+}
+
 namespace unchecked {
 
 void RESET(TEXTFILE &f) {
@@ -176,44 +222,11 @@ bool ISEOF(TEXTFILE &f) {
 }
 
 void READLN(TEXTFILE &f, STRING &line) {
-    line.assign({});
-    if (!f.ready(TEXTFILE::Mode::input)) return;
-    if (!f.fill() || static_cast<unsigned char>(f.buf_[f.pos_]) == ctrl_z) return;
-    const char *start = f.buf_.data() + f.pos_;
-    if (const auto *lf = static_cast<const char *>(std::memchr(start, '\n', f.end_ - f.pos_))) {
-        // The whole line is in the buffer, as almost every line is: taken from there.
-        auto n = static_cast<std::size_t>(lf - start);
-        f.pos_ += n + 1;
-        if (n > 0 && start[n - 1] == '\r') --n; // a CR just before the LF is no text
-        line.assign({start, utf8_cut({start, n}, 255)});
-        return;
-    }
-    std::array<char, 258> kept; // the line's first 255 bytes and 3 of a character cut there
-    std::size_t kept_bytes = 0; // bytes valid in kept
-    std::size_t total = 0;      // bytes of the line before its LF
-    bool last_cr = false;       // the line's last byte so far is a CR
-    bool by_lf = false;         // the line ended at an LF, not at the end of the file
-    while (f.fill()) {
-        // The rest of the line in the buffer, found in one pass.
-        const char *from = f.buf_.data() + f.pos_;
-        const std::size_t held = f.end_ - f.pos_;
-        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', held));
-        const std::size_t n = lf == nullptr ? held : static_cast<std::size_t>(lf - from);
-        const std::size_t take = std::min(n, kept.size() - kept_bytes);
-        std::copy_n(from, take, kept.data() + kept_bytes);
-        kept_bytes += take;
-        if (n > 0) last_cr = from[n - 1] == '\r';
-        total += n;
-        f.pos_ += n;
-        if (lf != nullptr) {
-            ++f.pos_;
-            by_lf = true;
-            break;
-        }
-    }
-    if (pending_io() != 0) return;
-    const std::size_t length = by_lf && last_cr ? total - 1 : total; // a lone CR stays
-    line.assign({kept.data(), utf8_cut({kept.data(), std::min(length, kept_bytes)}, 255)});
+    f.read_line(line, nullptr);
+}
+
+void READLN(TEXTFILE &f, STRING &line, std::string &whole) {
+    f.read_line(line, &whole);
 }
 
 void write_bytes(TEXTFILE &f, std::string_view bytes) {

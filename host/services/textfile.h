@@ -49,6 +49,11 @@ void create_new(TEXTFILE &f);
 /// error (100) pending.
 void READLN(TEXTFILE &f, STRING &line);
 
+/// Reads the next line into line as READLN(f, line) does, and the same line uncut into whole
+/// (its CR before the LF dropped too), for the readers that show long lines whole. Errors as
+/// READLN(f, line).
+void READLN(TEXTFILE &f, STRING &line, std::string &whole);
+
 /// True when nothing remains to read or the next byte is Ctrl-Z (26); also true while an
 /// error is pending. Leaves 103, 104 or a read error pending.
 bool ISEOF(TEXTFILE &f);
@@ -126,6 +131,7 @@ class TEXTFILE {
     friend void unchecked::REWRITE(TEXTFILE &f);
     friend void unchecked::create_new(TEXTFILE &f);
     friend void unchecked::READLN(TEXTFILE &f, STRING &line);
+    friend void unchecked::READLN(TEXTFILE &f, STRING &line, std::string &whole);
     friend bool unchecked::ISEOF(TEXTFILE &f);
     friend void unchecked::write_bytes(TEXTFILE &f, std::string_view bytes);
     friend void unchecked::FLUSH(TEXTFILE &f);
@@ -144,6 +150,7 @@ class TEXTFILE {
     void fail(const FileOutcome &r) const;
     bool drain();
     bool fill();
+    void read_line(STRING &line, std::string *whole);
     bool ready(Mode want) const;
     void refuse(Mode want) const;
     void reopen(Mode mode, Open how);

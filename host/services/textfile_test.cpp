@@ -58,6 +58,35 @@ TEST_P(LineReading, FollowsTheLineRules) {
     EXPECT_EQ(lines_of_in(), GetParam().expected);
 }
 
+// Read with the whole line kept, each line is the file's line uncut, and the cut line beside it
+// is READLN's.
+TEST_P(LineReading, KeepsEachLineWholeBesideItsCut) {
+    put_file("in.txt", GetParam().bytes);
+    std::vector<std::string> uncut; // the file's lines, by its bytes alone
+    for (std::string_view rest = GetParam().bytes; !rest.empty() && rest.front() != '\x1a';) {
+        const std::size_t lf = rest.find('\n');
+        std::string_view text = rest.substr(0, lf);
+        if (lf != std::string_view::npos && text.ends_with('\r')) text.remove_suffix(1);
+        uncut.emplace_back(text);
+        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
+    }
+    host::TEXTFILE f;
+    host::ASSIGN(f, "in.txt");
+    host::RESET(f);
+    std::vector<std::string> cut;
+    std::vector<std::string> whole;
+    while (!host::ISEOF(f)) {
+        host::STRING line;
+        std::string all = "stale";
+        host::READLN(f, line, all);
+        cut.push_back(line.str());
+        whole.push_back(all);
+    }
+    EXPECT_EQ(host::IORESULT(), 0);
+    EXPECT_EQ(cut, GetParam().expected);
+    EXPECT_EQ(whole, uncut);
+}
+
 // The rules are the text files' own, whatever store holds the bytes.
 TEST_P(LineReading, FollowsTheLineRulesInMemory) {
     MemoryFiles files;

@@ -84,6 +84,11 @@ void READLN(TEXTFILE &f, STRING &line, Site at) {
     IOCHECK(at);
 }
 
+void READLN(TEXTFILE &f, STRING &line, std::string &whole, Site at) {
+    unchecked::READLN(f, line, whole);
+    IOCHECK(at);
+}
+
 bool ISEOF(TEXTFILE &f, Site at) {
     const bool at_end = unchecked::ISEOF(f);
     IOCHECK(at);

@@ -117,6 +117,9 @@ void refuse_by_rules(const std::string &name, bool for_writing, Site at = here()
 /// Reads the next line of f into line (see unchecked::READLN).
 void READLN(TEXTFILE &f, STRING &line, Site at = here());
 
+/// Reads the next line of f into line, and uncut into whole (see unchecked::READLN).
+void READLN(TEXTFILE &f, STRING &line, std::string &whole, Site at = here());
+
 /// True when nothing remains to read in f or the next byte is Ctrl-Z.
 bool ISEOF(TEXTFILE &f, Site at = here());
 
