@@ -33,7 +33,7 @@ TEST(Workers, EachTaskRunsOnceAndIsReportedOnTheCallingThread) {
         EXPECT_EQ(reported[k], 1) << k;
     }
     EXPECT_FALSE(elsewhere);
-    EXPECT_GE(ended, 1);
+    EXPECT_EQ(ended, 8); // one end a worker, and 8 start for 200 tasks
 }
 
 // A fault that stops the album starts no further task; those under way end.
