@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view thumbs = "thumbs/";
 
-std::string reason_of(int err) {
-    return std::strerror(err);
-}
-
 // True when file is one a picture copied under the name copy can have: copy itself, or a
 // converted copy of it.
 bool copy_of(std::string_view file, const std::string &copy) {
@@ -111,7 +107,7 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
     if (source.fd.get() < 0) {
         made.outcome = PictureCopies::Outcome::left_out;
         made.reason = source.refused ? host::refusal_reason(host::Refusal::foreign_link)
-                                     : reason_of(source.err);
+                                     : std::strerror(source.err);
         return true;
     }
     made.source = source.stamp;
@@ -131,7 +127,7 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
         }
         made.outcome = PictureCopies::Outcome::stopped;
         made.failed = file;
-        made.reason = reason_of(err);
+        made.reason = std::strerror(err);
         return false;
     };
     const auto left_out = [&](std::string why) {
@@ -146,7 +142,7 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
     if (kind == PictureKind::gif) {
         std::string head;
         if (const int err = host::read_start(source.fd.get(), 32, head); err != 0)
-            return left_out(reason_of(err));
+            return left_out(std::strerror(err));
         if (std::string why = unfit_gif(head, size); !why.empty()) return left_out(why);
         whole = kept_whole(size, source.stamp.size);
     }
@@ -164,7 +160,7 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
             made.outcome = copied.read_failed ? PictureCopies::Outcome::left_out
                                               : PictureCopies::Outcome::stopped;
             made.failed = copied.read_failed ? "" : copy;
-            made.reason = reason_of(err);
+            made.reason = std::strerror(err);
             return copied.read_failed;
         }
         list(copy, copied.bytes, size.width, size.height);

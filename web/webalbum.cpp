@@ -40,10 +40,6 @@ namespace web {
 
 namespace {
 
-std::string reason_of(int err) {
-    return std::strerror(err);
-}
-
 // A size as the summary gives it: in MiB, to a tenth below 100, whole from there.
 std::string mebibytes(long long bytes) {
     const long long tenths = (bytes * 10 + (1 << 19)) >> 20;
@@ -64,7 +60,7 @@ void open_folder_or_stop(host::OutputFolder &folder, const std::string &dir) {
         album::stop_with(host::printable(dir) + ": " +
                          (err == host::OutputFolder::refused
                               ? host::refusal_reason(host::Refusal::foreign_link)
-                              : reason_of(err)));
+                              : std::strerror(err)));
 }
 
 // The thumbs folder, made when missing and held open: only the running user's own folder;
@@ -75,7 +71,7 @@ void hold_thumbs_or_stop(host::OutputFolder &folder, const std::string &dir) {
                          (err == host::OutputFolder::linked ? "a link, not used"
                           : err == host::OutputFolder::foreign
                               ? "a folder of another user, not used"
-                              : reason_of(err)));
+                              : std::strerror(err)));
 }
 
 // Writes a page or the manifest unless the folder holds it as it is already: a rerun that
@@ -101,7 +97,7 @@ Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &d
                               ? host::refusal_reason(host::Refusal::foreign_file)
                           : err == host::OutputFolder::other_names
                               ? host::refusal_reason(host::Refusal::hard_links)
-                              : reason_of(err)));
+                              : std::strerror(err)));
     return parse_manifest(text);
 }
 
@@ -111,7 +107,7 @@ void write_manifest_or_stop(const host::OutputFolder &folder, const std::string 
     if (const int err =
             write_unless_same(folder, std::string(manifest_name), manifest_text(manifest));
         err != 0)
-        album::stop_with(in_dir(dir, manifest_name) + ": " + reason_of(err));
+        album::stop_with(in_dir(dir, manifest_name) + ": " + std::strerror(err));
 }
 
 // Lists made in files in place of the entry of the same file, or beside the others.
@@ -263,7 +259,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
                                                                    "folder; waiting for it");
                                           });
         err != 0)
-        album::stop_with(dir + ": " + reason_of(err));
+        album::stop_with(dir + ": " + std::strerror(err));
     Manifest manifest = manifest_or_stop(folder, dir);
     hold_thumbs_or_stop(folder, dir);
     // What a killed run left under a temporary name goes before anything is written.
@@ -359,7 +355,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     for (std::size_t n = 1; n <= count; ++n) {
         const std::string name = album::page_name(base, static_cast<long long>(n));
         if (const int err = write_unless_same(folder, name, album_page(pages, n)); err != 0)
-            stop_at(folder, manifest, base, now, in_dir(dir, name) + ": " + reason_of(err));
+            stop_at(folder, manifest, base, now, in_dir(dir, name) + ": " + std::strerror(err));
         now.push_back({name, root + ".txt"});
     }
 
@@ -381,7 +377,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     if (const int err =
             write_unless_same(folder, index, index_page(manifest, pages.locale_language));
         err != 0)
-        stop_at(folder, manifest, base, now, in_dir(dir, index) + ": " + reason_of(err));
+        stop_at(folder, manifest, base, now, in_dir(dir, index) + ": " + std::strerror(err));
     now.push_back({index, root + ".txt"});
 
     // Only what this album listed, did not make again, and no other album lists, is removed.
