@@ -66,6 +66,7 @@ void page_body(Run &run, CaptionReader &reader) {
     CaptionLine line;
     const host::STRING &LINE = line.text;
     host::STRING FOTON; // the image name of the name line, as written
+    int near = 0;       // the listing entry of the page's image before
     // The end is asked for before the page's room, as the design does.
     while (!reader.at_end() && NFOTO < FOTOPG) {
         reader.next(line);
@@ -76,8 +77,8 @@ void page_body(Run &run, CaptionReader &reader) {
             // The source names the file as it is spelt on disk. The name is shown as text: a
             // file name is anybody's to choose, while the caption after it is the author's
             // markup and stays as typed.
-            WRITELN(OFL, util::url_escape(dirlist::listed_spelling(*run.listing, FOTON)), "\"><BR>",
-                    util::html_text(FOTON),
+            WRITELN(OFL, util::url_escape(dirlist::listed_spelling(*run.listing, FOTON, near)),
+                    "\"><BR>", util::html_text(FOTON),
                     std::string_view(LINE).substr(static_cast<std::size_t>(FOTON.LENGTH())));
             break;
         case LineKind::continuation:

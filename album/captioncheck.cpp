@@ -273,10 +273,11 @@ CheckOutcome check_findings(Run &run, const std::string &root) {
     out += "\n";
     out += unlisted_line(run.IFN, other);
     std::vector<std::string> pictures(static_cast<std::size_t>(NFFILS));
+    int near = 0; // the listing entry of the picture before
     for (const Note &note : notes)
         if (note.kind == Note::Kind::name && present[note.entry])
             pictures[static_cast<std::size_t>(note.entry - 1)] =
-                dirlist::listed_spelling(listing, note.typed).str();
+                dirlist::listed_spelling(listing, note.typed, near).str();
     return {out, missing + lost + extra_names > 0 ? 1 : 0, std::move(pictures)};
 }
 

@@ -38,9 +38,11 @@ void store_caption_name(Run &run, const host::STRING &line) {
         ++run.extra_names;
         return;
     }
-    // The entry takes the name as written, then is upper-cased in place.
+    // The entry takes the name as written, then is upper-cased in place. It is written whole
+    // rather than assigned: an assignment reads the old length first, and on the table's
+    // fresh pages that read would cost a fault of its own before the write's.
     host::STRING &FOTON = run.FFNAMS[++run.NFFILS];
-    FOTON.assign(image_name(line));
+    FOTON = host::STRING(image_name(line));
     util::UPPER(FOTON);
 }
 

@@ -68,11 +68,16 @@ host::STRING spelling(const Listing &listing, int i) {
     return s;
 }
 
-int find_name(const Listing &listing, const host::STRING &upper) {
+int find_name(const Listing &listing, const host::STRING &upper, int near) {
     const auto &FNAMS = listing.FNAMS;
     const int NUMFILS = listing.NUMFILS;
     int low = 1;
     int high = NUMFILS + 1; // the first entry not below upper lies in low..high
+    // The entry after near is the answer when near lies below upper and that entry does not.
+    if (near >= 1 && near <= NUMFILS && FNAMS[near] < upper) {
+        low = near + 1;
+        if (low <= NUMFILS && !(FNAMS[low] < upper)) high = low;
+    }
     while (low < high) {
         const int mid = low + (high - low) / 2;
         if (FNAMS[mid] < upper)
@@ -83,13 +88,19 @@ int find_name(const Listing &listing, const host::STRING &upper) {
     return low <= NUMFILS && FNAMS[low] == upper ? low : 0;
 }
 
-host::STRING listed_spelling(const Listing &listing, const host::STRING &name) {
+host::STRING listed_spelling(const Listing &listing, const host::STRING &name, int &near) {
     host::STRING upper = name;
     util::UPPER(upper);
-    const int first = find_name(listing, upper);
+    const int first = find_name(listing, upper, near);
     if (first == 0) return name;
+    near = first;
+    // The letters name spells in lower case: an entry of the same name is spelt as name when
+    // its own case bits are these.
+    LowerBits lower;
+    for (int p = 1; p <= name.LENGTH(); ++p)
+        lower[static_cast<std::size_t>(p - 1)] = name[p] != upper[p];
     for (int i = first; i <= listing.NUMFILS && listing.FNAMS[i] == upper; ++i)
-        if (spelling(listing, i) == name) return name;
+        if (listing.lower_letters[i] == lower) return name;
     return spelling(listing, first);
 }
 

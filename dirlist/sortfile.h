@@ -16,12 +16,15 @@ void SORTFILE(Listing &listing);
 host::STRING spelling(const Listing &listing, int i);
 
 /// The first of the sorted entries 1 to NUMFILS of listing whose name is the upper-cased name
-/// upper; its equals follow it. 0 when there is none. No error.
-int find_name(const Listing &listing, const host::STRING &upper);
+/// upper; its equals follow it. 0 when there is none. near, when not 0, is the entry found for
+/// the name before: captions mostly follow the folder's order, so the entry after it is tried
+/// first. No error.
+int find_name(const Listing &listing, const host::STRING &upper, int near = 0);
 
 /// The spelling a page must give for the image named name (any case): name itself when an
 /// entry of listing is spelt so or none matches it but for case, else the first in byte order
-/// of the entries that do. The entries must be sorted. No error.
-host::STRING listed_spelling(const Listing &listing, const host::STRING &name);
+/// of the entries that do. The entries must be sorted. near is find_name's: it is set to the
+/// entry found, and left as it was when none is. No error.
+host::STRING listed_spelling(const Listing &listing, const host::STRING &name, int &near);
 
 } // namespace dirlist

@@ -104,8 +104,23 @@ TEST(Sortfile, ListedSpellingPrefersTheExactOneThenTheFirstCaseVariant) {
         {"img_0002.JPG", "IMG_0002.JPG"}, {"PHOTO.JPG", "photo.Jpg"},
         {"absent.jpg", "absent.jpg"},     {"", ""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(listed_spelling(listing, c.caption), std::string_view(c.source)) << c.caption;
+    // Alone, and after each of the others: the entry found before only speeds the search.
+    for (const auto &c : cases) {
+        int alone = 0;
+        EXPECT_EQ(listed_spelling(listing, c.caption, alone), std::string_view(c.source))
+            << c.caption;
+        for (const auto &before : cases) {
+            int near = 0;
+            listed_spelling(listing, before.caption, near);
+            EXPECT_EQ(listed_spelling(listing, c.caption, near), std::string_view(c.source))
+                << before.caption << " then " << c.caption;
+        }
+    }
+    for (const char *upper :
+         {"IMG_0001.JPG", "IMG_0002.JPG", "PHOTO.JPG", "IMG_0003.JPG", "A", "ZZZ", ""})
+        for (int near = 0; near <= listing.NUMFILS + 1; ++near)
+            EXPECT_EQ(find_name(listing, upper, near), find_name(listing, upper))
+                << upper << " near " << near;
     EXPECT_EQ(find_name(listing, "IMG_0002.JPG"), 2);
     EXPECT_EQ(find_name(listing, "IMG_0001.JPG"), 1);
     EXPECT_EQ(find_name(listing, "PHOTO.JPG"), 5);

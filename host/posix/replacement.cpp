@@ -122,13 +122,25 @@ int open_unnamed(const Slot &s) {
     return ::openat(s.folder, folder.data(), O_WRONLY | O_TMPFILE | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
+// Whether the kernel names an unnamed file straight from its descriptor for this process:
+// since Linux 6.10 it does for the file's own opener, before only with privilege.
+std::atomic<bool> empty_path_links{true};
+
 // Gives the unnamed file of s the name to (its last name, or its temporary one): 0 or errno.
 int link_unnamed(const Slot &s, const char *to) {
+    if (empty_path_links.load(std::memory_order_relaxed)) {
+        if (::linkat(s.unnamed, "", s.folder, to, AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT) return errno;
+    }
     std::array<char, 32> proc{};
     constexpr std::string_view prefix = "/proc/self/fd/";
     char *at = std::copy(prefix.begin(), prefix.end(), proc.data());
     *std::to_chars(at, proc.data() + proc.size() - 1, s.unnamed).ptr = '\0';
-    return ::linkat(AT_FDCWD, proc.data(), s.folder, to, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    if (::linkat(AT_FDCWD, proc.data(), s.folder, to, AT_SYMLINK_FOLLOW) != 0) return errno;
+    // Refused from the descriptor, named through /proc: an older kernel, which the later
+    // files go to at once.
+    empty_path_links.store(false, std::memory_order_relaxed);
+    return 0;
 }
 
 // Commits the unnamed file of s: linked in as its name when nothing bears it, else (unless it
