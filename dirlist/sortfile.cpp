@@ -1,6 +1,6 @@
 #include "dirlist/sortfile.h"
 
-#include "util/upper.h"
+#include "dirlist/stuffdir.h"
 
 #include <algorithm>
 #include <array>
@@ -89,16 +89,12 @@ int find_name(const Listing &listing, const host::STRING &upper, int near) {
 }
 
 host::STRING listed_spelling(const Listing &listing, const host::STRING &name, int &near) {
-    host::STRING upper = name;
-    util::UPPER(upper);
+    // An entry of the same name is spelt as name when its own case bits are name's.
+    LowerBits lower;
+    const host::STRING upper = upper_and_case(name, lower);
     const int first = find_name(listing, upper, near);
     if (first == 0) return name;
     near = first;
-    // The letters name spells in lower case: an entry of the same name is spelt as name when
-    // its own case bits are these.
-    LowerBits lower;
-    for (int p = 1; p <= name.LENGTH(); ++p)
-        lower[static_cast<std::size_t>(p - 1)] = name[p] != upper[p];
     for (int i = first; i <= listing.NUMFILS && listing.FNAMS[i] == upper; ++i)
         if (listing.lower_letters[i] == lower) return name;
     return spelling(listing, first);

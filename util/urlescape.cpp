@@ -1,5 +1,7 @@
 #include "util/urlescape.h"
 
+#include <algorithm>
+
 namespace util {
 
 namespace {
@@ -26,6 +28,10 @@ constexpr bool needs_escape(unsigned char c) {
 
 std::string url_escape(std::string_view name) {
     constexpr std::string_view hex = "0123456789ABCDEF";
+    // Almost every name needs no escape: it is taken whole.
+    if (std::none_of(name.begin(), name.end(),
+                     [](char c) { return needs_escape(static_cast<unsigned char>(c)); }))
+        return std::string(name);
     std::string out;
     out.reserve(name.size());
     for (const char ch : name) {

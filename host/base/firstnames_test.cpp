@@ -95,6 +95,9 @@ TEST(FirstNames, HoldsWhatSortingEverythingAndCuttingLeaves) {
             name.resize(random() % 4);
             for (char &c : name)
                 c = letters[random() % letters.size()];
+            // Every other round the names are longer than eight bytes and mostly share them,
+            // as a camera's do, or are their first part.
+            if (round % 2 == 1) name = std::string("IMG_00\xe9", random() % 9) + name + name;
         }
         Offers sorted = offers;
         std::sort(sorted.begin(), sorted.end());

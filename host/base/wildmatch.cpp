@@ -2,6 +2,8 @@
 
 #include "host/base/upcase.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -50,8 +52,11 @@ bool wild_match(std::string_view pattern, std::string_view name) {
         if (name.find('.') != std::string_view::npos) return false;
         pattern.remove_suffix(1);
     }
+    // Asked once a name of every folder entry: the wildcards are sought by hand, without a
+    // library search per character of the pattern.
+    const auto wildcard = [](char c) { return c == '*' || c == '?'; };
     if (pattern.size() > 1 && pattern.front() == '*' &&
-        pattern.find_first_of("*?", 1) == std::string_view::npos)
+        std::none_of(pattern.begin() + 1, pattern.end(), wildcard))
         return ends_as(pattern.substr(1), name);
     return glob_match(pattern, name);
 }

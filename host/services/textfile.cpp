@@ -201,6 +201,17 @@ void TEXTFILE::read_line(STRING &line, std::string *whole) {
     line.assign({kept.data(), utf8_cut({kept.data(), std::min(length, kept_bytes)}, 255)});
 }
 
+// Writes bytes that do not fit in what is left of the buffer, draining it each time it fills.
+void TEXTFILE::write_through(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (pos_ == buf_.size() && !drain()) return;
+        const std::size_t n = std::min(bytes.size(), buf_.size() - pos_);
+        std::copy_n(bytes.data(), n, buf_.data() + pos_);
+        pos_ += n;
+        bytes.remove_prefix(n);
+    }
+}
+
 namespace unchecked {
 
 void RESET(TEXTFILE &f) {
@@ -231,13 +242,14 @@ void READLN(TEXTFILE &f, STRING &line, std::string &whole) {
 
 void write_bytes(TEXTFILE &f, std::string_view bytes) {
     if (!f.ready(TEXTFILE::Mode::output)) return;
-    while (!bytes.empty()) {
-        if (f.pos_ == f.buf_.size() && !f.drain()) return;
-        const std::size_t n = std::min(bytes.size(), f.buf_.size() - f.pos_);
-        std::copy_n(bytes.data(), n, f.buf_.data() + f.pos_);
-        f.pos_ += n;
-        bytes.remove_prefix(n);
+    // A page is written a few bytes at a time: what fits goes in at once, and only a write
+    // that fills the buffer takes the longer way.
+    if (bytes.size() <= f.buf_.size() - f.pos_) {
+        std::memcpy(f.buf_.data() + f.pos_, bytes.data(), bytes.size());
+        f.pos_ += bytes.size();
+        return;
     }
+    f.write_through(bytes);
 }
 
 void FLUSH(TEXTFILE &f) {

@@ -149,6 +149,7 @@ class TEXTFILE {
 
     void fail(const FileOutcome &r) const;
     bool drain();
+    [[gnu::noinline]] void write_through(std::string_view bytes);
     bool fill();
     void read_line(STRING &line, std::string *whole);
     bool ready(Mode want) const;
