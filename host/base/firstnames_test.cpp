@@ -97,7 +97,10 @@ TEST(FirstNames, HoldsWhatSortingEverythingAndCuttingLeaves) {
                 c = letters[random() % letters.size()];
             // Every other round the names are longer than eight bytes and mostly share them,
             // as a camera's do, or are their first part.
-            if (round % 2 == 1) name = std::string("IMG_00\xe9", random() % 9) + name + name;
+            if (round % 2 == 1) {
+                const std::string twice = name + name;
+                name = std::string("IMG_00\xe9").substr(0, random() % 8).append(twice);
+            }
         }
         Offers sorted = offers;
         std::sort(sorted.begin(), sorted.end());
