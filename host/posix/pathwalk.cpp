@@ -1,8 +1,8 @@
 #include "host/posix/pathwalk.h"
 
 #include <cerrno>
-#include <deque>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -11,16 +11,26 @@ namespace host {
 
 namespace {
 
-// The components of a name, in order; empty ones and "." stand for nothing and are dropped.
-std::deque<std::string> components(std::string_view name) {
-    std::deque<std::string> parts;
+// Components still to walk, the next one last: taking one, or putting a link's in front of
+// the rest, happens at the back.
+using Components = std::vector<std::string>;
+
+// Puts the components of name in front of rest, in order; empty ones and "." stand for
+// nothing and are dropped.
+void put_components(std::string_view name, Components &rest) {
     while (!name.empty()) {
-        const std::size_t slash = name.find('/');
-        const std::string_view part = name.substr(0, slash);
-        if (!part.empty() && part != ".") parts.emplace_back(part);
+        const std::size_t slash = name.rfind('/');
+        const std::string_view part =
+            slash == std::string_view::npos ? name : name.substr(slash + 1);
+        if (!part.empty() && part != ".") rest.emplace_back(part);
         if (slash == std::string_view::npos) break;
-        name.remove_prefix(slash + 1);
+        name = name.substr(0, slash);
     }
+}
+
+Components components(std::string_view name) {
+    Components parts;
+    put_components(name, parts);
     return parts;
 }
 
@@ -60,7 +70,7 @@ Walked refused(Refusal why) {
 // one before instead of asking the kernel for the folder's parent: each folder is then one
 // reached by going down from start, whatever is renamed meanwhile, and the walk cannot come
 // out anywhere else.
-Walked walk_parts(OwnedFd start, std::deque<std::string> rest, bool follow_last, bool beneath) {
+Walked walk_parts(OwnedFd start, Components rest, bool follow_last, bool beneath) {
     std::vector<OwnedFd> entered; // the folders entered, start first: beneath, every one on
                                   // the way down; else only the one the walk is in
     entered.push_back(std::move(start));
@@ -68,8 +78,8 @@ Walked walk_parts(OwnedFd start, std::deque<std::string> rest, bool follow_last,
     for (;;) {
         OwnedFd &folder = entered.back();
         if (rest.empty()) return {std::move(folder), ".", 0, Refusal::none}; // the folder itself
-        const std::string part = std::move(rest.front());
-        rest.pop_front();
+        const std::string part = std::move(rest.back());
+        rest.pop_back();
         const bool last = rest.empty();
         if (beneath && part == "..") {
             if (entered.size() == 1) return refused(Refusal::leaves_folder);
@@ -96,8 +106,7 @@ Walked walk_parts(OwnedFd start, std::deque<std::string> rest, bool follow_last,
             std::string target;
             if (++links > max_links) return failed(ELOOP);
             if (!read_link(next.get(), target)) return failed(errno);
-            std::deque<std::string> more = components(target);
-            rest.insert(rest.begin(), more.begin(), more.end());
+            put_components(target, rest);
             if (target.starts_with('/')) {
                 if (beneath) return refused(Refusal::leaves_folder);
                 entered.clear();
