@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <concepts>
 #include <utility>
 
 namespace web {
@@ -113,31 +114,60 @@ void parse_line(std::string_view line, Manifest &manifest) {
     }
 }
 
-std::string file_line(const std::string &base, const MadeFile &m) {
-    std::string line = "file";
-    for (const std::string *name : {&base, &m.file, &m.source})
-        line.append("\t").append(util::url_escape(*name));
-    for (const unsigned long long n : {m.stamp.device, m.stamp.inode})
-        line.append("\t").append(std::to_string(n));
-    for (const long long n :
-         {m.stamp.size, m.stamp.mtime.sec, static_cast<long long>(m.stamp.mtime.nsec),
-          m.stamp.ctime.sec, static_cast<long long>(m.stamp.ctime.nsec), m.copy_size,
-          m.copy_mtime.sec, static_cast<long long>(m.copy_mtime.nsec),
-          static_cast<long long>(m.width), static_cast<long long>(m.height)})
-        line.append("\t").append(std::to_string(n));
-    return line.append("\n");
+// Appends a tab and the field.
+void field(std::string &text, std::string_view value) {
+    text += '\t';
+    text += value;
+}
+
+// Appends a tab and the number.
+template <std::integral Number> void field(std::string &text, Number n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    field(text, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void file_line(std::string &text, std::string_view base, const MadeFile &m) {
+    text += "file";
+    field(text, base);
+    field(text, util::url_escape(m.file));
+    field(text, util::url_escape(m.source));
+    field(text, m.stamp.device);
+    field(text, m.stamp.inode);
+    field(text, m.stamp.size);
+    field(text, m.stamp.mtime.sec);
+    field(text, m.stamp.mtime.nsec);
+    field(text, m.stamp.ctime.sec);
+    field(text, m.stamp.ctime.nsec);
+    field(text, m.copy_size);
+    field(text, m.copy_mtime.sec);
+    field(text, m.copy_mtime.nsec);
+    field(text, m.width);
+    field(text, m.height);
+    text += '\n';
 }
 
 } // namespace
 
 std::string manifest_text(const Manifest &manifest) {
     std::string text(first_line);
+    std::size_t files = 0;
+    for (const AlbumListing &a : manifest.albums)
+        files += a.files.size() + 1;
+    // A line of numbers and two short names is some 150 bytes: one allocation, as a rule.
+    text.reserve(files * 160);
     for (const AlbumListing &a : manifest.albums) {
-        text += "album\t" + util::url_escape(a.base) + "\t" + util::url_escape(a.title) + "\t" +
-                util::url_escape(a.first_page) + "\t" + util::url_escape(a.thumb) + "\t" +
-                std::to_string(a.thumb_width) + "\t" + std::to_string(a.thumb_height) + "\n";
+        const std::string base = util::url_escape(a.base);
+        text += "album";
+        field(text, base);
+        field(text, util::url_escape(a.title));
+        field(text, util::url_escape(a.first_page));
+        field(text, util::url_escape(a.thumb));
+        field(text, a.thumb_width);
+        field(text, a.thumb_height);
+        text += '\n';
         for (const MadeFile &m : a.files)
-            text += file_line(a.base, m);
+            file_line(text, base, m);
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "album/imagekinds.h"
 #include "host/statements/iocheck.h"
+#include "web/imagemodule.h"
 #include "web/picturesize.h"
 
 #include <cstring>
@@ -84,12 +85,20 @@ std::vector<std::string> possible_files(std::string_view name, const std::string
     return files;
 }
 
-bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                  const std::string &name, const std::string &copy, PictureCopies &made) {
-    const host::SourceFile source = host::open_source(name);
-    if (source.fd.get() < 0 || !still_current(folder, earlier, name, copy, source.stamp, made))
-        return false;
-    made.source = source.stamp;
+bool keep_current(const host::OutputFolder &folder, const host::SourceFolder &pictures,
+                  const EarlierCopies &earlier, const std::string &name, const std::string &copy,
+                  PictureCopies &made) {
+    // One look tells a plain file; a link, or what the rules may refuse, is opened as a copy
+    // would open it. A picture kept is not read: what a change since would decode is judged
+    // by the next run, as any change after this one.
+    host::FileStamp stamp;
+    if (!pictures.look(name, stamp)) {
+        const host::SourceFile source = host::open_source(name);
+        if (source.fd.get() < 0) return false;
+        stamp = source.stamp;
+    }
+    if (!still_current(folder, earlier, name, copy, stamp, made)) return false;
+    made.source = stamp;
     made.outcome = PictureCopies::Outcome::kept;
     return true;
 }
@@ -147,7 +156,7 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
         whole = kept_whole(size, source.stamp.size);
     }
     WebImage image;
-    if (std::string why = images->make(source.fd.get(), kind, !whole, image); !why.empty())
+    if (std::string why = make_image(*images, source.fd.get(), kind, !whole, image); !why.empty())
         return left_out(why);
     const std::string converted = converted_name(copy, image.png);
     if (whole) {

@@ -20,6 +20,7 @@
 #include "web/albumcaptions.h"
 #include "web/albumindex.h"
 #include "web/copynames.h"
+#include "web/imagemodule.h"
 #include "web/manifest.h"
 #include "web/picturecopies.h"
 #include "web/webimage.h"
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -78,16 +80,17 @@ void hold_thumbs_or_stop(host::OutputFolder &folder, const std::string &dir) {
 // changes nothing writes nothing. Returns 0 or errno, as OutputFolder::write_file.
 int write_unless_same(const host::OutputFolder &folder, const std::string &name,
                       const std::string &bytes) {
-    std::string there;
-    if (folder.read_file(name, there) == 0 && there == bytes) return 0;
+    if (folder.holds(name, bytes)) return 0;
     return folder.write_file(name, bytes, nullptr);
 }
 
 // The folder's manifest: empty on a first run, or when a link bore its name (it is replaced,
 // never followed). Only the running user's own manifest is obeyed; another's, or one that
 // cannot be read (taken as absent, the files it lists would never be removed), ends the
-// program with status 2 before anything is written or removed.
-Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &dir) {
+// program with status 2 before anything is written or removed. on_disk is given its text as
+// read, none when there was none to read.
+Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
+                          std::optional<std::string> &on_disk) {
     std::string text;
     const int err = folder.read_file(std::string(manifest_name), text);
     if (err == ENOENT || err == ELOOP) return {};
@@ -98,16 +101,21 @@ Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &d
                           : err == host::OutputFolder::other_names
                               ? host::refusal_reason(host::Refusal::hard_links)
                               : std::strerror(err)));
-    return parse_manifest(text);
+    Manifest manifest = parse_manifest(text);
+    on_disk = std::move(text);
+    return manifest;
 }
 
-// Writes the manifest; a failure ends the program with status 2.
+// Writes the manifest unless on_disk, what this run read or last wrote (the folder is held
+// under its lock), is its text already: a run that makes and removes nothing writes it
+// never. A failure ends the program with status 2.
 void write_manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
-                            const Manifest &manifest) {
-    if (const int err =
-            write_unless_same(folder, std::string(manifest_name), manifest_text(manifest));
-        err != 0)
+                            const Manifest &manifest, std::optional<std::string> &on_disk) {
+    std::string text = manifest_text(manifest);
+    if (on_disk == text) return;
+    if (const int err = folder.write_file(std::string(manifest_name), text, nullptr); err != 0)
         album::stop_with(in_dir(dir, manifest_name) + ": " + std::strerror(err));
+    on_disk = std::move(text);
 }
 
 // Lists made in files in place of the entry of the same file, or beside the others.
@@ -139,7 +147,8 @@ const ImageLibrary *image_library_or_stop() {
         host::load_companion_module(image_module, image_module_entry, why));
     if (entry == nullptr) album::stop_with(std::string(image_module) + ": " + why);
     const ImageLibrary *images = entry();
-    if (why = images->start("snapleaf-web"); !why.empty()) album::stop_with("libvips: " + why);
+    if (why = start_images(*images, "snapleaf-web"); !why.empty())
+        album::stop_with("libvips: " + why);
     return images;
 }
 
@@ -165,8 +174,10 @@ std::vector<std::size_t> to_be_made(const host::OutputFolder &folder, const Earl
                                     const std::vector<std::string> &copies,
                                     std::vector<PictureCopies> &made) {
     std::vector<std::size_t> to_make;
+    const host::SourceFolder pictures;
     for (std::size_t k = 0; k < names.size(); ++k)
-        if (!keep_current(folder, earlier, names[k], copies[k], made[k])) to_make.push_back(k);
+        if (!keep_current(folder, pictures, earlier, names[k], copies[k], made[k]))
+            to_make.push_back(k);
     return to_make;
 }
 
@@ -260,7 +271,8 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
                                           });
         err != 0)
         album::stop_with(dir + ": " + std::strerror(err));
-    Manifest manifest = manifest_or_stop(folder, dir);
+    std::optional<std::string> manifest_on_disk;
+    Manifest manifest = manifest_or_stop(folder, dir, manifest_on_disk);
     hold_thumbs_or_stop(folder, dir);
     // What a killed run left under a temporary name goes before anything is written.
     folder.sweep_temporaries();
@@ -314,7 +326,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
         for (std::size_t n = 1; n <= page_count(every); ++n)
             ahead(album::page_name(base, static_cast<long long>(n)), root + ".txt");
         ahead(std::string(index_name), root + ".txt");
-        write_manifest_or_stop(folder, dir, manifest);
+        write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
     }
     make_all(folder, names, copies, to_make, made);
 
@@ -399,7 +411,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
             if (!m.source.ends_with(".txt") && !m.file.starts_with("thumbs/")) ++removed;
         }
     }
-    write_manifest_or_stop(folder, dir, manifest);
+    write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
