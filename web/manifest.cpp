@@ -3,6 +3,7 @@
 #include "util/urlescape.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <concepts>
 #include <utility>
@@ -23,6 +24,11 @@ int hex_digit(char c) {
 
 // The name a link escape stands for; false when it holds a stray %.
 bool unescape(std::string_view escaped, std::string &name) {
+    // Most names hold no escape at all: taken whole.
+    if (escaped.find('%') == std::string_view::npos) {
+        name.assign(escaped);
+        return true;
+    }
     name.clear();
     for (std::size_t i = 0; i < escaped.size(); ++i) {
         if (escaped[i] != '%') {
@@ -57,13 +63,23 @@ template <typename Number> bool number(std::string_view field, Number &n) {
     return err == std::errc() && end == field.data() + field.size();
 }
 
-// The fields of a line split at its tabs.
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> out;
+// The fields of a line split at its tabs, as many as a line of the format has; a line of
+// more has one more, never read.
+struct Fields {
+    static constexpr std::size_t most = 16; // a file line's
+    std::array<std::string_view, most + 1> at;
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    const std::string_view *data() const { return at.data(); }
+    const std::string_view &operator[](std::size_t k) const { return at[k]; }
+};
+
+Fields fields(std::string_view line) {
+    Fields out;
     for (std::size_t start = 0;;) {
         const std::size_t tab = line.find('\t', start);
-        out.push_back(line.substr(start, tab - start));
-        if (tab == std::string_view::npos) return out;
+        out.at[out.count++] = line.substr(start, tab - start);
+        if (tab == std::string_view::npos || out.count == out.at.size()) return out;
         start = tab + 1;
     }
 }
@@ -71,7 +87,7 @@ std::vector<std::string_view> fields(std::string_view line) {
 // A file line's fields from the first: name, source, device, inode, size, the modification
 // time's seconds and nanoseconds, the change time's, the copy's size, its time's seconds and
 // nanoseconds, its width and height.
-bool parse_file(const std::vector<std::string_view> &f, std::size_t first, MadeFile &made) {
+bool parse_file(const Fields &f, std::size_t first, MadeFile &made) {
     const std::string_view *n = f.data() + first;
     host::FileStamp &s = made.stamp;
     return f.size() == first + 14 && unescape(n[0], made.file) && album_file(made.file) &&
@@ -85,7 +101,7 @@ bool parse_file(const std::vector<std::string_view> &f, std::size_t first, MadeF
 
 // A line of the earlier format: name, source, size, time, width, height. What it knew of the
 // picture no longer tells a current copy: the file is listed, to be made again.
-bool parse_earlier_file(const std::vector<std::string_view> &f, MadeFile &made) {
+bool parse_earlier_file(const Fields &f, MadeFile &made) {
     long long size = 0;
     long long time = 0;
     made.stamp.size = unfinished;
@@ -95,7 +111,7 @@ bool parse_earlier_file(const std::vector<std::string_view> &f, MadeFile &made) 
 }
 
 void parse_line(std::string_view line, Manifest &manifest) {
-    const std::vector<std::string_view> f = fields(line);
+    const Fields f = fields(line);
     std::string base;
     if (f.size() < 2 || !unescape(f[1], base)) return;
     if (f[0] == "album") {

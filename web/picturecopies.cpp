@@ -31,20 +31,20 @@ bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlie
                    PictureCopies &made) {
     const auto found = earlier.find(name);
     if (found == earlier.end()) return false;
-    const std::vector<MadeFile> &files = found->second;
-    if (files.size() != 2 || !copy_of(files.front().file, copy) ||
-        !files.back().file.starts_with(thumbs) ||
-        !copy_of(std::string_view(files.back().file).substr(thumbs.size()), copy))
+    const std::vector<const MadeFile *> &files = found->second;
+    if (files.size() != 2 || !copy_of(files.front()->file, copy) ||
+        !files.back()->file.starts_with(thumbs) ||
+        !copy_of(std::string_view(files.back()->file).substr(thumbs.size()), copy))
         return false;
     long long written = 0;
-    for (const MadeFile &m : files) {
+    for (const MadeFile *m : files) {
         host::FileStamp now;
-        if (!(m.stamp == source) || !folder.stamp(m.file, now) || now.size != m.copy_size ||
-            !(now.mtime == m.copy_mtime))
+        if (!(m->stamp == source) || !folder.stamp(m->file, now) || now.size != m->copy_size ||
+            !(now.mtime == m->copy_mtime))
             return false;
         written += now.size;
     }
-    made.files = files;
+    made.files = {*files.front(), *files.back()};
     made.written = written;
     return true;
 }
@@ -103,10 +103,11 @@ bool keep_current(const host::OutputFolder &folder, const host::SourceFolder &pi
     return true;
 }
 
-EarlierCopies earlier_copies(const std::vector<MadeFile> &before) {
+EarlierCopies earlier_copies(const std::vector<const MadeFile *> &before) {
     EarlierCopies earlier;
-    for (const MadeFile &m : before)
-        earlier[m.source].push_back(m);
+    earlier.reserve(before.size());
+    for (const MadeFile *m : before)
+        earlier[m->source].push_back(m);
     return earlier;
 }
 

@@ -7,9 +7,9 @@
 #include "web/manifest.h"
 #include "web/webimage.h"
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace web {
@@ -28,11 +28,12 @@ struct PictureCopies {
 };
 
 /// The files an earlier run made of each picture (its copy, then its thumbnail), by the
-/// picture's name; the pages, by their caption file's.
-using EarlierCopies = std::map<std::string, std::vector<MadeFile>>;
+/// picture's name; the pages, by their caption file's. Views of the manifest's own
+/// listing, good while that is unchanged.
+using EarlierCopies = std::unordered_map<std::string_view, std::vector<const MadeFile *>>;
 
 /// The copies among the files of an earlier run's manifest. No error.
-EarlierCopies earlier_copies(const std::vector<MadeFile> &before);
+EarlierCopies earlier_copies(const std::vector<const MadeFile *> &before);
 
 /// The kind of the picture name, by its ending (a name the listing takes). No error.
 PictureKind picture_kind(std::string_view name);

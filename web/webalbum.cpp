@@ -32,10 +32,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
-#include <set>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace web {
@@ -154,11 +154,16 @@ const ImageLibrary *image_library_or_stop() {
 
 // The copies an earlier run of any album made, each file once (this album's listing first).
 EarlierCopies copies_listed(const Manifest &manifest, const std::string &base) {
-    std::vector<MadeFile> files;
-    std::set<std::string> seen;
+    std::vector<const MadeFile *> files;
+    std::unordered_set<std::string_view> seen;
+    std::size_t listed = 0;
+    for (const AlbumListing &a : manifest.albums)
+        listed += a.files.size();
+    files.reserve(listed);
+    seen.reserve(listed);
     const auto add = [&](const AlbumListing &a) {
         for (const MadeFile &m : a.files)
-            if (seen.insert(m.file).second) files.push_back(m);
+            if (seen.insert(m.file).second) files.push_back(&m);
     };
     for (const AlbumListing &a : manifest.albums)
         if (a.base == base) add(a);
@@ -215,7 +220,7 @@ void make_all(const host::OutputFolder &folder, const std::vector<std::string> &
 // The pictures of the folder that no caption names, as spelt on disk, in name order.
 std::vector<std::string> without_caption(const album::Run &run,
                                          const std::vector<std::string> &captioned) {
-    const std::set<std::string> named(captioned.begin(), captioned.end());
+    const std::unordered_set<std::string_view> named(captioned.begin(), captioned.end());
     std::vector<std::string> left;
     for (int j = 1; j <= run.listing->NUMFILS; ++j)
         if (std::string name = dirlist::spelling(*run.listing, j).str(); !named.contains(name))
@@ -281,7 +286,9 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     Album pages{captions.title, album::page_base(root), {}, language_tag(host::message_locale())};
     const std::string &base = pages.base;
     // The files of the earlier format's one album are this album's to keep or remove.
-    if (!manifest.albums.empty() && manifest.albums.front().base.empty() && !base.empty()) {
+    const bool adopted =
+        !manifest.albums.empty() && manifest.albums.front().base.empty() && !base.empty();
+    if (adopted) {
         std::vector<MadeFile> adopted = std::move(manifest.albums.front().files);
         manifest.albums.erase(manifest.albums.begin());
         for (const MadeFile &m : adopted)
@@ -290,7 +297,8 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
 
     // Each picture once, however many entries name it.
     std::vector<std::string> names;
-    std::set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(captions.entries.size());
     for (const CaptionEntry &e : captions.entries)
         if (seen.insert(e.picture).second) names.push_back(e.picture);
     const std::vector<std::string> copies =
@@ -303,11 +311,13 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     // until the run ends, so that no stop leaves a file of its making unlisted.
     {
         std::vector<MadeFile> &listed = album_of(manifest, base).files;
+        bool added = adopted;
         const auto ahead = [&](const std::string &file, const std::string &source) {
             if (std::ranges::find(listed, file, &MadeFile::file) != listed.end()) return;
             MadeFile pending{file, source};
             pending.stamp.size = unfinished;
             listed.push_back(std::move(pending));
+            added = true;
         };
         for (const std::size_t k : to_make)
             for (const std::string &file : possible_files(names[k], copies[k])) {
@@ -326,12 +336,13 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
         for (std::size_t n = 1; n <= page_count(every); ++n)
             ahead(album::page_name(base, static_cast<long long>(n)), root + ".txt");
         ahead(std::string(index_name), root + ".txt");
-        write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
+        // What the manifest read lists already needs no listing again.
+        if (added) write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
     }
     make_all(folder, names, copies, to_make, made);
 
     std::vector<MadeFile> now; // every file of this run
-    std::map<std::string, const PictureCopies *> shown;
+    std::unordered_map<std::string_view, const PictureCopies *> shown;
     long long read_bytes = 0;
     long long written = 0;
     std::size_t made_anew = 0; // pictures whose copies were made; the others shown were kept
@@ -396,10 +407,12 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     std::size_t removed = 0; // pictures whose copy went
     {
         AlbumListing &mine = album_of(manifest, base);
-        std::set<std::string> kept;
+        std::unordered_set<std::string_view> kept;
+        kept.reserve(now.size());
         for (const MadeFile &m : now)
             kept.insert(m.file);
-        const std::vector<MadeFile> listed = std::exchange(mine.files, now);
+        // Moved whole, the files stay where kept sees them.
+        const std::vector<MadeFile> listed = std::exchange(mine.files, std::move(now));
         for (const MadeFile &m : listed) {
             // In a folder blind to case, a name differing from a kept file's in case alone
             // reaches that file: only an entry of exactly the name listed is removed.
