@@ -29,6 +29,8 @@ struct MadeFile {
                                     ///< holds it (exFAT keeps whole seconds or less)
     int width = 0;                  ///< the copy's size in pixels, 0 when not known
     int height = 0;
+    /// All alike. No error.
+    bool operator==(const MadeFile &) const = default;
 };
 
 /// One album of the folder: what its owner made there and how the folder's index shows it.
@@ -40,11 +42,15 @@ struct AlbumListing {
     int thumb_width = 0;    ///< that thumbnail's size in pixels, 0 when not known
     int thumb_height = 0;
     std::vector<MadeFile> files; ///< every file the album's runs made and still list
+    /// All alike. No error.
+    bool operator==(const AlbumListing &) const = default;
 };
 
 /// Every album of a folder, by base.
 struct Manifest {
     std::vector<AlbumListing> albums; ///< sorted by base, each base once
+    /// All alike. No error.
+    bool operator==(const Manifest &) const = default;
 };
 
 /// The manifest's text: a first line naming the format, then a line per album and a line

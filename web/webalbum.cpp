@@ -84,13 +84,20 @@ int write_unless_same(const host::OutputFolder &folder, const std::string &name,
     return folder.write_file(name, bytes, nullptr);
 }
 
+// The manifest as the folder holds it (the folder is held under its lock): its text as this
+// run read or last wrote it, none when there was none to read, and while nothing was written
+// the listing read from it.
+struct ManifestOnDisk {
+    std::optional<std::string> text;
+    std::optional<Manifest> read;
+};
+
 // The folder's manifest: empty on a first run, or when a link bore its name (it is replaced,
 // never followed). Only the running user's own manifest is obeyed; another's, or one that
 // cannot be read (taken as absent, the files it lists would never be removed), ends the
-// program with status 2 before anything is written or removed. on_disk is given its text as
-// read, none when there was none to read.
+// program with status 2 before anything is written or removed.
 Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
-                          std::optional<std::string> &on_disk) {
+                          ManifestOnDisk &on_disk) {
     std::string text;
     const int err = folder.read_file(std::string(manifest_name), text);
     if (err == ENOENT || err == ELOOP) return {};
@@ -102,20 +109,22 @@ Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &d
                               ? host::refusal_reason(host::Refusal::hard_links)
                               : std::strerror(err)));
     Manifest manifest = parse_manifest(text);
-    on_disk = std::move(text);
+    on_disk.text = std::move(text);
+    on_disk.read = manifest;
     return manifest;
 }
 
-// Writes the manifest unless on_disk, what this run read or last wrote (the folder is held
-// under its lock), is its text already: a run that makes and removes nothing writes it
-// never. A failure ends the program with status 2.
+// Writes the manifest unless the folder holds it already: the listing read, or the text of
+// its bytes. A run that makes and removes nothing composes it never. A failure ends the
+// program with status 2.
 void write_manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
-                            const Manifest &manifest, std::optional<std::string> &on_disk) {
+                            const Manifest &manifest, ManifestOnDisk &on_disk) {
+    if (on_disk.read == manifest) return;
     std::string text = manifest_text(manifest);
-    if (on_disk == text) return;
+    if (on_disk.text == text) return;
     if (const int err = folder.write_file(std::string(manifest_name), text, nullptr); err != 0)
         album::stop_with(in_dir(dir, manifest_name) + ": " + std::strerror(err));
-    on_disk = std::move(text);
+    on_disk = {std::move(text), std::nullopt};
 }
 
 // Lists made in files in place of the entry of the same file, or beside the others.
@@ -276,7 +285,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
                                           });
         err != 0)
         album::stop_with(dir + ": " + std::strerror(err));
-    std::optional<std::string> manifest_on_disk;
+    ManifestOnDisk manifest_on_disk;
     Manifest manifest = manifest_or_stop(folder, dir, manifest_on_disk);
     hold_thumbs_or_stop(folder, dir);
     // What a killed run left under a temporary name goes before anything is written.
