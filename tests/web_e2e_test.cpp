@@ -399,8 +399,11 @@ TEST(WebAlbum, AlbumsSideBySideKeepEachOthersFiles) {
     ScratchDir dir;
     for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
         put_jpeg(name, {.width = 640, .height = 480});
-    const auto captions = [](const std::string &root, const std::vector<std::string> &names) {
-        CaptionFile file(root == "coast" ? "Our <i>coast</i>" : "The hills");
+    const auto captions = [](const std::string &root, const std::vector<std::string> &names,
+                             const std::string &title = "") {
+        CaptionFile file(!title.empty()    ? title
+                         : root == "coast" ? "Our <i>coast</i>"
+                                           : "The hills");
         for (const std::string &n : names) {
             std::string caption = root;
             file.entry({.name = n, .caption = caption.append(" ").append(n)});
@@ -437,6 +440,12 @@ TEST(WebAlbum, AlbumsSideBySideKeepEachOthersFiles) {
     EXPECT_FALSE(exists("web/thumbs/a.jpg"));
     EXPECT_TRUE(exists("web/b.jpg"));
     EXPECT_TRUE(exists("web/coast2.htm"));
+    // The coast's title alone changes, no file with it: the hills' run, whose index shows the
+    // coast as the manifest lists it, names it anew.
+    captions("coast", {"b.jpg"}, "Our <i>bay</i>");
+    EXPECT_NE(album("coast"), 2);
+    EXPECT_NE(album("hills"), 2);
+    EXPECT_THAT(get_file("web/index.html"), HasSubstr("\">Our bay</a>"));
 }
 
 // A second run into a folder that another is writing waits for it, saying so even without a

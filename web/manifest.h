@@ -42,15 +42,11 @@ struct AlbumListing {
     int thumb_width = 0;    ///< that thumbnail's size in pixels, 0 when not known
     int thumb_height = 0;
     std::vector<MadeFile> files; ///< every file the album's runs made and still list
-    /// All alike. No error.
-    bool operator==(const AlbumListing &) const = default;
 };
 
 /// Every album of a folder, by base.
 struct Manifest {
     std::vector<AlbumListing> albums; ///< sorted by base, each base once
-    /// All alike. No error.
-    bool operator==(const Manifest &) const = default;
 };
 
 /// The manifest's text: a first line naming the format, then a line per album and a line

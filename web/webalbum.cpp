@@ -84,20 +84,13 @@ int write_unless_same(const host::OutputFolder &folder, const std::string &name,
     return folder.write_file(name, bytes, nullptr);
 }
 
-// The manifest as the folder holds it (the folder is held under its lock): its text as this
-// run read or last wrote it, none when there was none to read, and while nothing was written
-// the listing read from it.
-struct ManifestOnDisk {
-    std::optional<std::string> text;
-    std::optional<Manifest> read;
-};
-
 // The folder's manifest: empty on a first run, or when a link bore its name (it is replaced,
 // never followed). Only the running user's own manifest is obeyed; another's, or one that
 // cannot be read (taken as absent, the files it lists would never be removed), ends the
-// program with status 2 before anything is written or removed.
+// program with status 2 before anything is written or removed. on_disk is given its text as
+// read, none when there was none to read.
 Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
-                          ManifestOnDisk &on_disk) {
+                          std::optional<std::string> &on_disk) {
     std::string text;
     const int err = folder.read_file(std::string(manifest_name), text);
     if (err == ENOENT || err == ELOOP) return {};
@@ -109,22 +102,26 @@ Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &d
                               ? host::refusal_reason(host::Refusal::hard_links)
                               : std::strerror(err)));
     Manifest manifest = parse_manifest(text);
-    on_disk.text = std::move(text);
-    on_disk.read = manifest;
+    on_disk = std::move(text);
     return manifest;
 }
 
-// Writes the manifest unless the folder holds it already: the listing read, or the text of
-// its bytes. A run that makes and removes nothing composes it never. A failure ends the
-// program with status 2.
+// Writes the manifest unless on_disk, what this run read or last wrote (the folder is held
+// under its lock), is its text already. A failure ends the program with status 2.
 void write_manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
-                            const Manifest &manifest, ManifestOnDisk &on_disk) {
-    if (on_disk.read == manifest) return;
+                            const Manifest &manifest, std::optional<std::string> &on_disk) {
     std::string text = manifest_text(manifest);
-    if (on_disk.text == text) return;
+    if (on_disk == text) return;
     if (const int err = folder.write_file(std::string(manifest_name), text, nullptr); err != 0)
         album::stop_with(in_dir(dir, manifest_name) + ": " + std::strerror(err));
-    on_disk = {std::move(text), std::nullopt};
+    on_disk = std::move(text);
+}
+
+// Gives field the value, and says in changed when that was another.
+template <typename T> void change(T &field, T value, bool &changed) {
+    if (field == value) return;
+    field = std::move(value);
+    changed = true;
 }
 
 // Lists made in files in place of the entry of the same file, or beside the others.
@@ -285,7 +282,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
                                           });
         err != 0)
         album::stop_with(dir + ": " + std::strerror(err));
-    ManifestOnDisk manifest_on_disk;
+    std::optional<std::string> manifest_on_disk;
     Manifest manifest = manifest_or_stop(folder, dir, manifest_on_disk);
     hold_thumbs_or_stop(folder, dir);
     // What a killed run left under a temporary name goes before anything is written.
@@ -294,10 +291,12 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     // The pages are named as a run names them; that name is the album's in the folder.
     Album pages{captions.title, album::page_base(root), {}, language_tag(host::message_locale())};
     const std::string &base = pages.base;
+    // Whether the manifest is to list anything but what it was read with: a run that makes
+    // and removes nothing leaves it as it is, without composing it.
+    bool listing_changed = false;
     // The files of the earlier format's one album are this album's to keep or remove.
-    const bool adopted =
-        !manifest.albums.empty() && manifest.albums.front().base.empty() && !base.empty();
-    if (adopted) {
+    if (!manifest.albums.empty() && manifest.albums.front().base.empty() && !base.empty()) {
+        listing_changed = true;
         std::vector<MadeFile> adopted = std::move(manifest.albums.front().files);
         manifest.albums.erase(manifest.albums.begin());
         for (const MadeFile &m : adopted)
@@ -320,7 +319,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     // until the run ends, so that no stop leaves a file of its making unlisted.
     {
         std::vector<MadeFile> &listed = album_of(manifest, base).files;
-        bool added = adopted;
+        bool added = false;
         const auto ahead = [&](const std::string &file, const std::string &source) {
             if (std::ranges::find(listed, file, &MadeFile::file) != listed.end()) return;
             MadeFile pending{file, source};
@@ -346,7 +345,8 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
             ahead(album::page_name(base, static_cast<long long>(n)), root + ".txt");
         ahead(std::string(index_name), root + ".txt");
         // What the manifest read lists already needs no listing again.
-        if (added) write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
+        listing_changed = listing_changed || added;
+        if (listing_changed) write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
     }
     make_all(folder, names, copies, to_make, made);
 
@@ -394,16 +394,13 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     // The folder's index shows this album as it is now beside the others.
     {
         AlbumListing &mine = album_of(manifest, base);
-        mine.title = pages.title;
-        mine.first_page = album::page_name(base, 1);
-        mine.thumb.clear();
-        mine.thumb_width = mine.thumb_height = 0;
-        if (!pages.pictures.empty()) {
-            const AlbumPicture &first = pages.pictures.front();
-            mine.thumb = first.thumb;
-            mine.thumb_width = first.thumb_width;
-            mine.thumb_height = first.thumb_height;
-        }
+        const AlbumPicture none{};
+        const AlbumPicture &first = pages.pictures.empty() ? none : pages.pictures.front();
+        change(mine.title, pages.title, listing_changed);
+        change(mine.first_page, album::page_name(base, 1), listing_changed);
+        change(mine.thumb, first.thumb, listing_changed);
+        change(mine.thumb_width, first.thumb_width, listing_changed);
+        change(mine.thumb_height, first.thumb_height, listing_changed);
     }
     const std::string index(index_name);
     if (const int err =
@@ -420,6 +417,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
         kept.reserve(now.size());
         for (const MadeFile &m : now)
             kept.insert(m.file);
+        listing_changed = listing_changed || mine.files != now;
         // Moved whole, the files stay where kept sees them.
         const std::vector<MadeFile> listed = std::exchange(mine.files, std::move(now));
         for (const MadeFile &m : listed) {
@@ -433,7 +431,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
             if (!m.source.ends_with(".txt") && !m.file.starts_with("thumbs/")) ++removed;
         }
     }
-    write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
+    if (listing_changed) write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

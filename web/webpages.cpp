@@ -8,6 +8,7 @@
 #include "util/urlescape.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -302,31 +303,42 @@ std::string title_language(std::string_view title) {
 }
 
 std::string plain_text(const std::string &html) {
+    // What ends a run of characters taken as they are.
+    constexpr auto special = [] {
+        std::array<bool, 256> is{};
+        for (const unsigned char c : {'<', '>', '"', ' ', '\t', '\n', '\r'})
+            is[c] = true;
+        return is;
+    }();
     std::string out;
     out.reserve(html.size());
-    bool in_tag = false;
     bool blank = false;
-    for (const char c : html) {
-        if (in_tag) {
-            if (c == '>') in_tag = false;
-            continue;
-        }
+    for (std::size_t at = 0; at < html.size();) {
+        const char c = html[at];
         if (c == '<') {
-            in_tag = true;
+            // A tag, to its end; one never closed takes the rest.
+            at = html.find('>', at);
+            if (at == std::string::npos) break;
+            ++at;
             continue;
         }
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             blank = !out.empty();
+            ++at;
             continue;
         }
         if (blank) out += ' ';
         blank = false;
-        if (c == '"')
-            out += "&quot;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
+        if (c == '"' || c == '>') {
+            out += c == '"' ? "&quot;" : "&gt;";
+            ++at;
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < html.size() && !special[static_cast<unsigned char>(html[end])])
+            ++end;
+        out.append(html, at, end - at);
+        at = end;
     }
     return out;
 }
