@@ -339,9 +339,7 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
                 ahead(file, names[k]);
             }
         // As many pages as all entries would fill, should every picture be shown.
-        Album every = pages;
-        every.pictures.resize(captions.entries.size());
-        for (std::size_t n = 1; n <= page_count(every); ++n)
+        for (std::size_t n = 1; n <= pages_for(captions.entries.size()); ++n)
             ahead(album::page_name(base, static_cast<long long>(n)), root + ".txt");
         ahead(std::string(index_name), root + ".txt");
         // What the manifest read lists already needs no listing again.

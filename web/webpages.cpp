@@ -78,28 +78,36 @@ std::size_t page_of(std::size_t k) {
     return k / pictures_per_page + 1;
 }
 
-// The addresses of the album's pages, as a link on another of its pages gives them: the
-// address of page n is hrefs[n - 1].
-std::vector<std::string> page_hrefs(const Album &album) {
-    std::vector<std::string> hrefs;
-    const std::size_t count = page_count(album);
-    hrefs.reserve(count);
-    for (std::size_t n = 1; n <= count; ++n)
-        hrefs.push_back(util::url_escape(album::page_name(album.base, static_cast<long long>(n))));
-    return hrefs;
-}
+// The addresses of the album's pages, as a link on another of its pages gives them, each
+// made when first asked for: a page of pictures links four others.
+class PageHrefs {
+  public:
+    explicit PageHrefs(const Album &album) : album_(album), hrefs_(page_count(album)) {}
+    /// The number of pages. No error.
+    std::size_t size() const { return hrefs_.size(); }
+    /// The address of page n (1 .. size). No error.
+    const std::string &operator[](std::size_t n) {
+        std::string &href = hrefs_[n - 1];
+        if (href.empty())
+            href = util::url_escape(album::page_name(album_.base, static_cast<long long>(n)));
+        return href;
+    }
+
+  private:
+    const Album &album_;
+    std::vector<std::string> hrefs_; // by page, empty until made
+};
 
 // A link of the navigation, or the same words unlinked where there is nowhere to go.
-void add_nav_item(std::string &html, const std::vector<std::string> &hrefs, std::string_view words,
-                  std::size_t target, std::size_t here) {
+void add_nav_item(std::string &html, PageHrefs &hrefs, std::string_view words, std::size_t target,
+                  std::size_t here) {
     if (target == 0 || target == here)
         add(html, "<span>", words, "</span>");
     else
-        add(html, "<a href=\"", hrefs[target - 1], "\">", words, "</a>");
+        add(html, "<a href=\"", hrefs[target], "\">", words, "</a>");
 }
 
-void add_navigation(std::string &html, const std::vector<std::string> &hrefs, std::size_t n,
-                    std::string_view label) {
+void add_navigation(std::string &html, PageHrefs &hrefs, std::size_t n, std::string_view label) {
     const std::size_t count = hrefs.size();
     add(html, "<nav aria-label=\"", label, "\">");
     add_nav_item(html, hrefs, "First", 1, n);
@@ -147,8 +155,8 @@ std::string language_of(const Album &album) {
 // The head of page n, with its links to the neighbouring pages, so that a browser or a
 // reader can step on; its title is the album's heading as text, then the words that follow
 // it.
-void add_head(std::string &html, const Album &album, const std::vector<std::string> &hrefs,
-              std::size_t n, std::string_view title_words) {
+void add_head(std::string &html, const Album &album, PageHrefs &hrefs, std::size_t n,
+              std::string_view title_words) {
     const std::string title = plain_text(album.title);
     const std::string language = language_of(album);
     html += "<!DOCTYPE html>\n<html";
@@ -158,8 +166,8 @@ void add_head(std::string &html, const Album &album, const std::vector<std::stri
         title);
     if (!title_words.empty()) add(html, title.empty() ? "" : "  ", title_words);
     html += "</title>\n";
-    if (n > 1) add(html, "<link rel=\"prev\" href=\"", hrefs[n - 2], "\">\n");
-    if (n < hrefs.size()) add(html, "<link rel=\"next\" href=\"", hrefs[n], "\">\n");
+    if (n > 1) add(html, "<link rel=\"prev\" href=\"", hrefs[n - 1], "\">\n");
+    if (n < hrefs.size()) add(html, "<link rel=\"next\" href=\"", hrefs[n + 1], "\">\n");
     add(html, "<style>\n", style, "</style>\n</head>\n<body>\n");
 }
 
@@ -171,7 +179,7 @@ void add_page_credit(std::string &html) {
 constexpr std::size_t page_room = 16384;
 
 std::string picture_page(const Album &album, std::size_t n) {
-    const std::vector<std::string> hrefs = page_hrefs(album);
+    PageHrefs hrefs(album);
     std::string part;
     if (n != 1) {
         part = "part ";
@@ -207,7 +215,7 @@ std::string picture_page(const Album &album, std::size_t n) {
 }
 
 std::string contents_page(const Album &album, std::size_t n) {
-    const std::vector<std::string> hrefs = page_hrefs(album);
+    PageHrefs hrefs(album);
     std::string html;
     html.reserve(page_room + album.pictures.size() * 160);
     add_head(html, album, hrefs, n, "all pictures");
@@ -218,7 +226,7 @@ std::string contents_page(const Album &album, std::size_t n) {
         html += "<ul class=\"thumbs\">\n";
         for (std::size_t k = 0; k < album.pictures.size(); ++k) {
             const AlbumPicture &p = album.pictures[k];
-            add(html, "<li><a href=\"", hrefs[page_of(k) - 1], "#");
+            add(html, "<li><a href=\"", hrefs[page_of(k)], "#");
             add_id(html, k);
             add(html, "\"><img src=\"", util::url_escape(p.thumb), "\"");
             add_size_attributes(html, p.thumb_width, p.thumb_height);
@@ -237,8 +245,12 @@ std::string contents_page(const Album &album, std::size_t n) {
 
 } // namespace
 
+std::size_t pages_for(std::size_t pictures) {
+    return (pictures + pictures_per_page - 1) / pictures_per_page + 1;
+}
+
 std::size_t page_count(const Album &album) {
-    return (album.pictures.size() + pictures_per_page - 1) / pictures_per_page + 1;
+    return pages_for(album.pictures.size());
 }
 
 std::string album_page(const Album &album, std::size_t n) {
