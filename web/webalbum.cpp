@@ -411,22 +411,27 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     std::size_t removed = 0; // pictures whose copy went
     {
         AlbumListing &mine = album_of(manifest, base);
-        std::unordered_set<std::string_view> kept;
-        kept.reserve(now.size());
-        for (const MadeFile &m : now)
-            kept.insert(m.file);
-        listing_changed = listing_changed || mine.files != now;
-        // Moved whole, the files stay where kept sees them.
-        const std::vector<MadeFile> listed = std::exchange(mine.files, std::move(now));
-        for (const MadeFile &m : listed) {
-            // In a folder blind to case, a name differing from a kept file's in case alone
-            // reaches that file: only an entry of exactly the name listed is removed.
-            if (kept.contains(m.file) || listed_elsewhere(manifest, base, m.file) ||
-                !folder.has_exact_entry(m.file))
-                continue;
-            folder.remove(m.file);
-            // A picture's copy: neither its thumbnail nor a page (made from a caption file).
-            if (!m.source.ends_with(".txt") && !m.file.starts_with("thumbs/")) ++removed;
+        // A listing that is this run's files already names nothing to remove.
+        if (mine.files != now) {
+            listing_changed = true;
+            std::unordered_set<std::string_view> kept;
+            kept.reserve(now.size());
+            for (const MadeFile &m : now)
+                kept.insert(m.file);
+            // Moved whole, the files stay where kept sees them.
+            const std::vector<MadeFile> listed = std::exchange(mine.files, std::move(now));
+            for (const MadeFile &m : listed) {
+                // In a folder blind to case, a name differing from a kept file's in case
+                // alone reaches that file: only an entry of exactly the name listed is
+                // removed.
+                if (kept.contains(m.file) || listed_elsewhere(manifest, base, m.file) ||
+                    !folder.has_exact_entry(m.file))
+                    continue;
+                folder.remove(m.file);
+                // A picture's copy: neither its thumbnail nor a page (made from a caption
+                // file).
+                if (!m.source.ends_with(".txt") && !m.file.starts_with("thumbs/")) ++removed;
+            }
         }
     }
     if (listing_changed) write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
