@@ -15,9 +15,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <regex>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -399,8 +401,11 @@ TEST(WebAlbum, AlbumsSideBySideKeepEachOthersFiles) {
     ScratchDir dir;
     for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
         put_jpeg(name, {.width = 640, .height = 480});
-    const auto captions = [](const std::string &root, const std::vector<std::string> &names) {
-        CaptionFile file(root == "coast" ? "Our <i>coast</i>" : "The hills");
+    const auto captions = [](const std::string &root, const std::vector<std::string> &names,
+                             const std::string &title = "") {
+        CaptionFile file(!title.empty()    ? title
+                         : root == "coast" ? "Our <i>coast</i>"
+                                           : "The hills");
         for (const std::string &n : names) {
             std::string caption = root;
             file.entry({.name = n, .caption = caption.append(" ").append(n)});
@@ -437,6 +442,12 @@ TEST(WebAlbum, AlbumsSideBySideKeepEachOthersFiles) {
     EXPECT_FALSE(exists("web/thumbs/a.jpg"));
     EXPECT_TRUE(exists("web/b.jpg"));
     EXPECT_TRUE(exists("web/coast2.htm"));
+    // The coast's title alone changes, no file with it: the hills' run, whose index shows the
+    // coast as the manifest lists it, names it anew.
+    captions("coast", {"b.jpg"}, "Our <i>bay</i>");
+    EXPECT_NE(album("coast"), 2);
+    EXPECT_NE(album("hills"), 2);
+    EXPECT_THAT(get_file("web/index.html"), HasSubstr("\">Our bay</a>"));
 }
 
 // A second run into a folder that another is writing waits for it, saying so even without a
@@ -890,6 +901,67 @@ TEST(WebAlbum, ALinkOfAnotherUserIsNotFollowed) {
     EXPECT_EQ(planted.status, 2);
     EXPECT_EQ(planted.err, "snapleaf: planted: a link of another user, not used\n");
     EXPECT_EQ(files_in("theirs"), std::vector<std::string>{"secret.jpg"});
+}
+
+// A picture kept from an earlier run is judged by the rules as one to be copied: once its
+// folder is one that others may write, a picture of two names is theirs to have linked there,
+// and is left out however current its copies are.
+TEST(WebAlbum, AKeptPictureIsStillJudgedByTheRulesOfASharedFolder) {
+    ScratchDir dir;
+    put_jpeg("a.jpg", {.width = 64, .height = 48});
+    put_jpeg("b.jpg", {.width = 64, .height = 48});
+    std::filesystem::create_directory("elsewhere");
+    ASSERT_EQ(::link("b.jpg", "elsewhere/b.jpg"), 0);
+    put_file("trip.txt", CaptionFile("Trip")
+                             .entry({.name = "a.jpg", .caption = "A"})
+                             .entry({.name = "b.jpg", .caption = "B"})
+                             .text());
+    ASSERT_EQ(web().status, 0);
+    EXPECT_TRUE(exists("web/b.jpg"));
+    ASSERT_EQ(::chmod(".", 0777), 0);
+    const Outcome r = web();
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    EXPECT_EQ(r.status, 1);
+    // Worded as any refusal of a picture is.
+    EXPECT_EQ(r.err, "snapleaf: b.jpg: a link of another user, not used\n");
+    EXPECT_THAT(r.out, HasSubstr("; made 0, kept 1, removed 1; "));
+    EXPECT_FALSE(exists("web/b.jpg"));
+}
+
+// A picture kept from an earlier run is one the running user can still read: another user's,
+// which the user read by a group no longer theirs, is left out as the copying would leave it.
+// The program is run where it is built, which the user must be able to reach.
+TEST(WebAlbum, AKeptPictureIsOneTheUserCanStillRead) {
+    ScratchDir dir;
+    constexpr uid_t user = 1502;
+    constexpr gid_t readers = 1602;
+    ASSERT_EQ(::chown(".", user, user), 0);
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    for (const char *name : {"a.jpg", "b.jpg"})
+        put_jpeg(name, {.width = 64, .height = 48});
+    ASSERT_EQ(::chown("a.jpg", 0, readers), 0);
+    ASSERT_EQ(::chmod("a.jpg", 0640), 0);
+    put_file("trip.txt", CaptionFile("Trip")
+                             .entry({.name = "a.jpg", .caption = "A"})
+                             .entry({.name = "b.jpg", .caption = "B"})
+                             .text());
+    for (const char *name : {"b.jpg", "trip.txt"})
+        ASSERT_EQ(::chown(name, user, user), 0);
+    const auto as_user_in = [](gid_t group) {
+        return [group] {
+            if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+                ::_exit(125);
+        };
+    };
+    const Outcome first = web(as_user_in(readers));
+    if (first.status > 2) GTEST_SKIP() << "the user cannot run the program where it is built";
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(exists("web/a.jpg"));
+    const Outcome r = web(as_user_in(user));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "snapleaf: a.jpg: " + std::string(std::strerror(EACCES)) + "\n");
+    EXPECT_THAT(r.out, HasSubstr("; made 0, kept 1, removed 1; "));
+    EXPECT_FALSE(exists("web/a.jpg"));
 }
 
 // The album's folder must be one of its own: in the current folder its copies would replace

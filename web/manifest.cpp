@@ -3,7 +3,10 @@
 #include "util/urlescape.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <concepts>
+#include <limits>
 #include <utility>
 
 namespace web {
@@ -22,6 +25,11 @@ int hex_digit(char c) {
 
 // The name a link escape stands for; false when it holds a stray %.
 bool unescape(std::string_view escaped, std::string &name) {
+    // Most names hold no escape at all: taken whole.
+    if (escaped.find('%') == std::string_view::npos) {
+        name.assign(escaped);
+        return true;
+    }
     name.clear();
     for (std::size_t i = 0; i < escaped.size(); ++i) {
         if (escaped[i] != '%') {
@@ -52,17 +60,39 @@ bool album_file(std::string_view file) {
 }
 
 template <typename Number> bool number(std::string_view field, Number &n) {
+    // Fewer digits than can overflow, without a sign, the most of them, are read here; the
+    // others as from_chars reads them, which reads these alike.
+    if (!field.empty() && field.size() < std::numeric_limits<Number>::digits10 &&
+        field.front() != '-') {
+        Number value = 0;
+        for (const char c : field) {
+            if (c < '0' || c > '9') return false;
+            value = static_cast<Number>(value * 10 + (c - '0'));
+        }
+        n = value;
+        return true;
+    }
     const auto [end, err] = std::from_chars(field.data(), field.data() + field.size(), n);
     return err == std::errc() && end == field.data() + field.size();
 }
 
-// The fields of a line split at its tabs.
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> out;
+// The fields of a line split at its tabs, as many as a line of the format has; a line of
+// more has one more, never read.
+struct Fields {
+    static constexpr std::size_t most = 16; // a file line's
+    std::array<std::string_view, most + 1> at;
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    const std::string_view *data() const { return at.data(); }
+    const std::string_view &operator[](std::size_t k) const { return at[k]; }
+};
+
+Fields fields(std::string_view line) {
+    Fields out;
     for (std::size_t start = 0;;) {
         const std::size_t tab = line.find('\t', start);
-        out.push_back(line.substr(start, tab - start));
-        if (tab == std::string_view::npos) return out;
+        out.at[out.count++] = line.substr(start, tab - start);
+        if (tab == std::string_view::npos || out.count == out.at.size()) return out;
         start = tab + 1;
     }
 }
@@ -70,7 +100,7 @@ std::vector<std::string_view> fields(std::string_view line) {
 // A file line's fields from the first: name, source, device, inode, size, the modification
 // time's seconds and nanoseconds, the change time's, the copy's size, its time's seconds and
 // nanoseconds, its width and height.
-bool parse_file(const std::vector<std::string_view> &f, std::size_t first, MadeFile &made) {
+bool parse_file(const Fields &f, std::size_t first, MadeFile &made) {
     const std::string_view *n = f.data() + first;
     host::FileStamp &s = made.stamp;
     return f.size() == first + 14 && unescape(n[0], made.file) && album_file(made.file) &&
@@ -84,7 +114,7 @@ bool parse_file(const std::vector<std::string_view> &f, std::size_t first, MadeF
 
 // A line of the earlier format: name, source, size, time, width, height. What it knew of the
 // picture no longer tells a current copy: the file is listed, to be made again.
-bool parse_earlier_file(const std::vector<std::string_view> &f, MadeFile &made) {
+bool parse_earlier_file(const Fields &f, MadeFile &made) {
     long long size = 0;
     long long time = 0;
     made.stamp.size = unfinished;
@@ -94,7 +124,7 @@ bool parse_earlier_file(const std::vector<std::string_view> &f, MadeFile &made) 
 }
 
 void parse_line(std::string_view line, Manifest &manifest) {
-    const std::vector<std::string_view> f = fields(line);
+    const Fields f = fields(line);
     std::string base;
     if (f.size() < 2 || !unescape(f[1], base)) return;
     if (f[0] == "album") {
@@ -113,31 +143,60 @@ void parse_line(std::string_view line, Manifest &manifest) {
     }
 }
 
-std::string file_line(const std::string &base, const MadeFile &m) {
-    std::string line = "file";
-    for (const std::string *name : {&base, &m.file, &m.source})
-        line.append("\t").append(util::url_escape(*name));
-    for (const unsigned long long n : {m.stamp.device, m.stamp.inode})
-        line.append("\t").append(std::to_string(n));
-    for (const long long n :
-         {m.stamp.size, m.stamp.mtime.sec, static_cast<long long>(m.stamp.mtime.nsec),
-          m.stamp.ctime.sec, static_cast<long long>(m.stamp.ctime.nsec), m.copy_size,
-          m.copy_mtime.sec, static_cast<long long>(m.copy_mtime.nsec),
-          static_cast<long long>(m.width), static_cast<long long>(m.height)})
-        line.append("\t").append(std::to_string(n));
-    return line.append("\n");
+// Appends a tab and the field.
+void field(std::string &text, std::string_view value) {
+    text += '\t';
+    text += value;
+}
+
+// Appends a tab and the number.
+template <std::integral Number> void field(std::string &text, Number n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    field(text, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void file_line(std::string &text, std::string_view base, const MadeFile &m) {
+    text += "file";
+    field(text, base);
+    field(text, util::url_escape(m.file));
+    field(text, util::url_escape(m.source));
+    field(text, m.stamp.device);
+    field(text, m.stamp.inode);
+    field(text, m.stamp.size);
+    field(text, m.stamp.mtime.sec);
+    field(text, m.stamp.mtime.nsec);
+    field(text, m.stamp.ctime.sec);
+    field(text, m.stamp.ctime.nsec);
+    field(text, m.copy_size);
+    field(text, m.copy_mtime.sec);
+    field(text, m.copy_mtime.nsec);
+    field(text, m.width);
+    field(text, m.height);
+    text += '\n';
 }
 
 } // namespace
 
 std::string manifest_text(const Manifest &manifest) {
     std::string text(first_line);
+    std::size_t files = 0;
+    for (const AlbumListing &a : manifest.albums)
+        files += a.files.size() + 1;
+    // A line of numbers and two short names is some 150 bytes: one allocation, as a rule.
+    text.reserve(files * 160);
     for (const AlbumListing &a : manifest.albums) {
-        text += "album\t" + util::url_escape(a.base) + "\t" + util::url_escape(a.title) + "\t" +
-                util::url_escape(a.first_page) + "\t" + util::url_escape(a.thumb) + "\t" +
-                std::to_string(a.thumb_width) + "\t" + std::to_string(a.thumb_height) + "\n";
+        const std::string base = util::url_escape(a.base);
+        text += "album";
+        field(text, base);
+        field(text, util::url_escape(a.title));
+        field(text, util::url_escape(a.first_page));
+        field(text, util::url_escape(a.thumb));
+        field(text, a.thumb_width);
+        field(text, a.thumb_height);
+        text += '\n';
         for (const MadeFile &m : a.files)
-            text += file_line(a.base, m);
+            file_line(text, base, m);
     }
     return text;
 }

@@ -29,6 +29,8 @@ struct MadeFile {
                                     ///< holds it (exFAT keeps whole seconds or less)
     int width = 0;                  ///< the copy's size in pixels, 0 when not known
     int height = 0;
+    /// All alike. No error.
+    bool operator==(const MadeFile &) const = default;
 };
 
 /// One album of the folder: what its owner made there and how the folder's index shows it.

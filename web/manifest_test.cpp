@@ -77,6 +77,11 @@ TEST(Manifest, ListsNothingOutsideTheAlbumFolder) {
         {.line = "..\tx\t0\t0\t0\t0", .kept = false},
         {.line = ".snapleaf-web\tx\t0\t0\t0\t0", .kept = false},
         {.line = "a.jpg\ta.jpg\tbig\t0\t0\t0", .kept = false},
+        {.line = "a.jpg\ta.jpg\t+1\t0\t0\t0", .kept = false},
+        {.line = "a.jpg\ta.jpg\t1a\t0\t0\t0", .kept = false},
+        {.line = "a.jpg\ta.jpg\t\t0\t0\t0", .kept = false},
+        {.line = "a.jpg\ta.jpg\t0\t0\t0\t-", .kept = false},
+        {.line = "a.jpg\ta.jpg\t0\t0\t0\t-7", .kept = true},
         {.line = "a.jpg\ta.jpg\t0\t0\t0", .kept = false},
         {.line = "a%2.jpg\ta.jpg\t0\t0\t0\t0", .kept = false},
     };

@@ -2,6 +2,7 @@
 
 #include "album/imagekinds.h"
 #include "host/statements/iocheck.h"
+#include "web/imagemodule.h"
 #include "web/picturesize.h"
 
 #include <cstring>
@@ -30,20 +31,20 @@ bool still_current(const host::OutputFolder &folder, const EarlierCopies &earlie
                    PictureCopies &made) {
     const auto found = earlier.find(name);
     if (found == earlier.end()) return false;
-    const std::vector<MadeFile> &files = found->second;
-    if (files.size() != 2 || !copy_of(files.front().file, copy) ||
-        !files.back().file.starts_with(thumbs) ||
-        !copy_of(std::string_view(files.back().file).substr(thumbs.size()), copy))
+    const std::vector<const MadeFile *> &files = found->second;
+    if (files.size() != 2 || !copy_of(files.front()->file, copy) ||
+        !files.back()->file.starts_with(thumbs) ||
+        !copy_of(std::string_view(files.back()->file).substr(thumbs.size()), copy))
         return false;
     long long written = 0;
-    for (const MadeFile &m : files) {
+    for (const MadeFile *m : files) {
         host::FileStamp now;
-        if (!(m.stamp == source) || !folder.stamp(m.file, now) || now.size != m.copy_size ||
-            !(now.mtime == m.copy_mtime))
+        if (!(m->stamp == source) || !folder.stamp(m->file, now) || now.size != m->copy_size ||
+            !(now.mtime == m->copy_mtime))
             return false;
         written += now.size;
     }
-    made.files = files;
+    made.files = {*files.front(), *files.back()};
     made.written = written;
     return true;
 }
@@ -84,20 +85,29 @@ std::vector<std::string> possible_files(std::string_view name, const std::string
     return files;
 }
 
-bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                  const std::string &name, const std::string &copy, PictureCopies &made) {
-    const host::SourceFile source = host::open_source(name);
-    if (source.fd.get() < 0 || !still_current(folder, earlier, name, copy, source.stamp, made))
-        return false;
-    made.source = source.stamp;
+bool keep_current(const host::OutputFolder &folder, const host::SourceFolder &pictures,
+                  const EarlierCopies &earlier, const std::string &name, const std::string &copy,
+                  PictureCopies &made) {
+    // One look tells a plain file; a link, or what the rules may refuse, is opened as a copy
+    // would open it. A picture kept is not read: what a change since would decode is judged
+    // by the next run, as any change after this one.
+    host::FileStamp stamp;
+    if (!pictures.look(name, stamp)) {
+        const host::SourceFile source = host::open_source(name);
+        if (source.fd.get() < 0) return false;
+        stamp = source.stamp;
+    }
+    if (!still_current(folder, earlier, name, copy, stamp, made)) return false;
+    made.source = stamp;
     made.outcome = PictureCopies::Outcome::kept;
     return true;
 }
 
-EarlierCopies earlier_copies(const std::vector<MadeFile> &before) {
+EarlierCopies earlier_copies(const std::vector<const MadeFile *> &before) {
     EarlierCopies earlier;
-    for (const MadeFile &m : before)
-        earlier[m.source].push_back(m);
+    earlier.reserve(before.size());
+    for (const MadeFile *m : before)
+        earlier[m->source].push_back(m);
     return earlier;
 }
 
@@ -147,7 +157,7 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
         whole = kept_whole(size, source.stamp.size);
     }
     WebImage image;
-    if (std::string why = images->make(source.fd.get(), kind, !whole, image); !why.empty())
+    if (std::string why = make_image(*images, source.fd.get(), kind, !whole, image); !why.empty())
         return left_out(why);
     const std::string converted = converted_name(copy, image.png);
     if (whole) {

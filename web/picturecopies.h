@@ -7,9 +7,9 @@
 #include "web/manifest.h"
 #include "web/webimage.h"
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace web {
@@ -28,11 +28,12 @@ struct PictureCopies {
 };
 
 /// The files an earlier run made of each picture (its copy, then its thumbnail), by the
-/// picture's name; the pages, by their caption file's.
-using EarlierCopies = std::map<std::string, std::vector<MadeFile>>;
+/// picture's name; the pages, by their caption file's. Views of the manifest's own
+/// listing, good while that is unchanged.
+using EarlierCopies = std::unordered_map<std::string_view, std::vector<const MadeFile *>>;
 
 /// The copies among the files of an earlier run's manifest. No error.
-EarlierCopies earlier_copies(const std::vector<MadeFile> &before);
+EarlierCopies earlier_copies(const std::vector<const MadeFile *> &before);
 
 /// The kind of the picture name, by its ending (a name the listing takes). No error.
 PictureKind picture_kind(std::string_view name);
@@ -48,12 +49,14 @@ std::string converted_name(std::string_view copy, bool png);
 /// converted one as a JPEG or a PNG, which only the decoding tells. No error.
 std::vector<std::string> possible_files(std::string_view name, const std::string &copy);
 
-/// Keeps the copies that earlier holds of the picture name of the current folder, made under
+/// Keeps the copies that earlier holds of the picture name of the current folder (pictures),
+/// made under
 /// the name copy (copy, or converted_name of it, and the same in thumbs/), when the picture is
 /// the file it was, unchanged, and they are still there in folder as they were made: true,
 /// and made says so. False when they are to be made. No error.
-bool keep_current(const host::OutputFolder &folder, const EarlierCopies &earlier,
-                  const std::string &name, const std::string &copy, PictureCopies &made);
+bool keep_current(const host::OutputFolder &folder, const host::SourceFolder &pictures,
+                  const EarlierCopies &earlier, const std::string &name, const std::string &copy,
+                  PictureCopies &made);
 
 /// Makes the copies of the picture name of the current folder in folder with images, under
 /// the name copy, each carrying the picture's time: a JPEG's, a BMP's and a large GIF's as

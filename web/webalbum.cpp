@@ -20,6 +20,7 @@
 #include "web/albumcaptions.h"
 #include "web/albumindex.h"
 #include "web/copynames.h"
+#include "web/imagemodule.h"
 #include "web/manifest.h"
 #include "web/picturecopies.h"
 #include "web/webimage.h"
@@ -31,9 +32,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <set>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace web {
@@ -78,16 +80,17 @@ void hold_thumbs_or_stop(host::OutputFolder &folder, const std::string &dir) {
 // changes nothing writes nothing. Returns 0 or errno, as OutputFolder::write_file.
 int write_unless_same(const host::OutputFolder &folder, const std::string &name,
                       const std::string &bytes) {
-    std::string there;
-    if (folder.read_file(name, there) == 0 && there == bytes) return 0;
+    if (folder.holds(name, bytes)) return 0;
     return folder.write_file(name, bytes, nullptr);
 }
 
 // The folder's manifest: empty on a first run, or when a link bore its name (it is replaced,
 // never followed). Only the running user's own manifest is obeyed; another's, or one that
 // cannot be read (taken as absent, the files it lists would never be removed), ends the
-// program with status 2 before anything is written or removed.
-Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &dir) {
+// program with status 2 before anything is written or removed. on_disk is given its text as
+// read, none when there was none to read.
+Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
+                          std::optional<std::string> &on_disk) {
     std::string text;
     const int err = folder.read_file(std::string(manifest_name), text);
     if (err == ENOENT || err == ELOOP) return {};
@@ -98,16 +101,27 @@ Manifest manifest_or_stop(const host::OutputFolder &folder, const std::string &d
                           : err == host::OutputFolder::other_names
                               ? host::refusal_reason(host::Refusal::hard_links)
                               : std::strerror(err)));
-    return parse_manifest(text);
+    Manifest manifest = parse_manifest(text);
+    on_disk = std::move(text);
+    return manifest;
 }
 
-// Writes the manifest; a failure ends the program with status 2.
+// Writes the manifest unless on_disk, what this run read or last wrote (the folder is held
+// under its lock), is its text already. A failure ends the program with status 2.
 void write_manifest_or_stop(const host::OutputFolder &folder, const std::string &dir,
-                            const Manifest &manifest) {
-    if (const int err =
-            write_unless_same(folder, std::string(manifest_name), manifest_text(manifest));
-        err != 0)
+                            const Manifest &manifest, std::optional<std::string> &on_disk) {
+    std::string text = manifest_text(manifest);
+    if (on_disk == text) return;
+    if (const int err = folder.write_file(std::string(manifest_name), text, nullptr); err != 0)
         album::stop_with(in_dir(dir, manifest_name) + ": " + std::strerror(err));
+    on_disk = std::move(text);
+}
+
+// Gives field the value, and says in changed when that was another.
+template <typename T> void change(T &field, T value, bool &changed) {
+    if (field == value) return;
+    field = std::move(value);
+    changed = true;
 }
 
 // Lists made in files in place of the entry of the same file, or beside the others.
@@ -139,17 +153,23 @@ const ImageLibrary *image_library_or_stop() {
         host::load_companion_module(image_module, image_module_entry, why));
     if (entry == nullptr) album::stop_with(std::string(image_module) + ": " + why);
     const ImageLibrary *images = entry();
-    if (why = images->start("snapleaf-web"); !why.empty()) album::stop_with("libvips: " + why);
+    if (why = start_images(*images, "snapleaf-web"); !why.empty())
+        album::stop_with("libvips: " + why);
     return images;
 }
 
 // The copies an earlier run of any album made, each file once (this album's listing first).
 EarlierCopies copies_listed(const Manifest &manifest, const std::string &base) {
-    std::vector<MadeFile> files;
-    std::set<std::string> seen;
+    std::vector<const MadeFile *> files;
+    std::unordered_set<std::string_view> seen;
+    std::size_t listed = 0;
+    for (const AlbumListing &a : manifest.albums)
+        listed += a.files.size();
+    files.reserve(listed);
+    seen.reserve(listed);
     const auto add = [&](const AlbumListing &a) {
         for (const MadeFile &m : a.files)
-            if (seen.insert(m.file).second) files.push_back(m);
+            if (seen.insert(m.file).second) files.push_back(&m);
     };
     for (const AlbumListing &a : manifest.albums)
         if (a.base == base) add(a);
@@ -165,8 +185,10 @@ std::vector<std::size_t> to_be_made(const host::OutputFolder &folder, const Earl
                                     const std::vector<std::string> &copies,
                                     std::vector<PictureCopies> &made) {
     std::vector<std::size_t> to_make;
+    const host::SourceFolder pictures;
     for (std::size_t k = 0; k < names.size(); ++k)
-        if (!keep_current(folder, earlier, names[k], copies[k], made[k])) to_make.push_back(k);
+        if (!keep_current(folder, pictures, earlier, names[k], copies[k], made[k]))
+            to_make.push_back(k);
     return to_make;
 }
 
@@ -204,7 +226,7 @@ void make_all(const host::OutputFolder &folder, const std::vector<std::string> &
 // The pictures of the folder that no caption names, as spelt on disk, in name order.
 std::vector<std::string> without_caption(const album::Run &run,
                                          const std::vector<std::string> &captioned) {
-    const std::set<std::string> named(captioned.begin(), captioned.end());
+    const std::unordered_set<std::string_view> named(captioned.begin(), captioned.end());
     std::vector<std::string> left;
     for (int j = 1; j <= run.listing->NUMFILS; ++j)
         if (std::string name = dirlist::spelling(*run.listing, j).str(); !named.contains(name))
@@ -260,7 +282,8 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
                                           });
         err != 0)
         album::stop_with(dir + ": " + std::strerror(err));
-    Manifest manifest = manifest_or_stop(folder, dir);
+    std::optional<std::string> manifest_on_disk;
+    Manifest manifest = manifest_or_stop(folder, dir, manifest_on_disk);
     hold_thumbs_or_stop(folder, dir);
     // What a killed run left under a temporary name goes before anything is written.
     folder.sweep_temporaries();
@@ -268,8 +291,12 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     // The pages are named as a run names them; that name is the album's in the folder.
     Album pages{captions.title, album::page_base(root), {}, language_tag(host::message_locale())};
     const std::string &base = pages.base;
+    // Whether the manifest is to list anything but what it was read with: a run that makes
+    // and removes nothing leaves it as it is, without composing it.
+    bool listing_changed = false;
     // The files of the earlier format's one album are this album's to keep or remove.
     if (!manifest.albums.empty() && manifest.albums.front().base.empty() && !base.empty()) {
+        listing_changed = true;
         std::vector<MadeFile> adopted = std::move(manifest.albums.front().files);
         manifest.albums.erase(manifest.albums.begin());
         for (const MadeFile &m : adopted)
@@ -278,7 +305,8 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
 
     // Each picture once, however many entries name it.
     std::vector<std::string> names;
-    std::set<std::string> seen;
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(captions.entries.size());
     for (const CaptionEntry &e : captions.entries)
         if (seen.insert(e.picture).second) names.push_back(e.picture);
     const std::vector<std::string> copies =
@@ -291,11 +319,13 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     // until the run ends, so that no stop leaves a file of its making unlisted.
     {
         std::vector<MadeFile> &listed = album_of(manifest, base).files;
+        bool added = false;
         const auto ahead = [&](const std::string &file, const std::string &source) {
             if (std::ranges::find(listed, file, &MadeFile::file) != listed.end()) return;
             MadeFile pending{file, source};
             pending.stamp.size = unfinished;
             listed.push_back(std::move(pending));
+            added = true;
         };
         for (const std::size_t k : to_make)
             for (const std::string &file : possible_files(names[k], copies[k])) {
@@ -309,17 +339,17 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
                 ahead(file, names[k]);
             }
         // As many pages as all entries would fill, should every picture be shown.
-        Album every = pages;
-        every.pictures.resize(captions.entries.size());
-        for (std::size_t n = 1; n <= page_count(every); ++n)
+        for (std::size_t n = 1; n <= pages_for(captions.entries.size()); ++n)
             ahead(album::page_name(base, static_cast<long long>(n)), root + ".txt");
         ahead(std::string(index_name), root + ".txt");
-        write_manifest_or_stop(folder, dir, manifest);
+        // What the manifest read lists already needs no listing again.
+        listing_changed = listing_changed || added;
+        if (listing_changed) write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
     }
     make_all(folder, names, copies, to_make, made);
 
     std::vector<MadeFile> now; // every file of this run
-    std::map<std::string, const PictureCopies *> shown;
+    std::unordered_map<std::string_view, const PictureCopies *> shown;
     long long read_bytes = 0;
     long long written = 0;
     std::size_t made_anew = 0; // pictures whose copies were made; the others shown were kept
@@ -362,16 +392,13 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     // The folder's index shows this album as it is now beside the others.
     {
         AlbumListing &mine = album_of(manifest, base);
-        mine.title = pages.title;
-        mine.first_page = album::page_name(base, 1);
-        mine.thumb.clear();
-        mine.thumb_width = mine.thumb_height = 0;
-        if (!pages.pictures.empty()) {
-            const AlbumPicture &first = pages.pictures.front();
-            mine.thumb = first.thumb;
-            mine.thumb_width = first.thumb_width;
-            mine.thumb_height = first.thumb_height;
-        }
+        const AlbumPicture none{};
+        const AlbumPicture &first = pages.pictures.empty() ? none : pages.pictures.front();
+        change(mine.title, pages.title, listing_changed);
+        change(mine.first_page, album::page_name(base, 1), listing_changed);
+        change(mine.thumb, first.thumb, listing_changed);
+        change(mine.thumb_width, first.thumb_width, listing_changed);
+        change(mine.thumb_height, first.thumb_height, listing_changed);
     }
     const std::string index(index_name);
     if (const int err =
@@ -384,22 +411,30 @@ void make_web_album(album::Run &run, CaptionSnapshot &snapshot, const std::strin
     std::size_t removed = 0; // pictures whose copy went
     {
         AlbumListing &mine = album_of(manifest, base);
-        std::set<std::string> kept;
-        for (const MadeFile &m : now)
-            kept.insert(m.file);
-        const std::vector<MadeFile> listed = std::exchange(mine.files, now);
-        for (const MadeFile &m : listed) {
-            // In a folder blind to case, a name differing from a kept file's in case alone
-            // reaches that file: only an entry of exactly the name listed is removed.
-            if (kept.contains(m.file) || listed_elsewhere(manifest, base, m.file) ||
-                !folder.has_exact_entry(m.file))
-                continue;
-            folder.remove(m.file);
-            // A picture's copy: neither its thumbnail nor a page (made from a caption file).
-            if (!m.source.ends_with(".txt") && !m.file.starts_with("thumbs/")) ++removed;
+        // A listing that is this run's files already names nothing to remove.
+        if (mine.files != now) {
+            listing_changed = true;
+            std::unordered_set<std::string_view> kept;
+            kept.reserve(now.size());
+            for (const MadeFile &m : now)
+                kept.insert(m.file);
+            // Moved whole, the files stay where kept sees them.
+            const std::vector<MadeFile> listed = std::exchange(mine.files, std::move(now));
+            for (const MadeFile &m : listed) {
+                // In a folder blind to case, a name differing from a kept file's in case
+                // alone reaches that file: only an entry of exactly the name listed is
+                // removed.
+                if (kept.contains(m.file) || listed_elsewhere(manifest, base, m.file) ||
+                    !folder.has_exact_entry(m.file))
+                    continue;
+                folder.remove(m.file);
+                // A picture's copy: neither its thumbnail nor a page (made from a caption
+                // file).
+                if (!m.source.ends_with(".txt") && !m.file.starts_with("thumbs/")) ++removed;
+            }
         }
     }
-    write_manifest_or_stop(folder, dir, manifest);
+    if (listing_changed) write_manifest_or_stop(folder, dir, manifest, manifest_on_disk);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

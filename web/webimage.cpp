@@ -10,8 +10,12 @@
 #include <vips/vector.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string_view>
 #include <utility>
 
 namespace web {
@@ -371,8 +375,71 @@ void end_image_thread() {
 
 } // namespace web
 
+namespace {
+
+// A reason put into room bytes at reason, cut to fit.
+void put_reason(std::string_view why, char *reason, std::size_t room) {
+    const std::size_t length = std::min(why.size(), room - 1);
+    std::memcpy(reason, why.data(), length);
+    reason[length] = '\0';
+}
+
+// Bytes handed over in the C library's memory; false when it has none to give.
+bool handed_over(const std::string &bytes, char *&to, std::size_t &size) {
+    to = static_cast<char *>(std::malloc(bytes.empty() ? 1 : bytes.size()));
+    if (to == nullptr) return false;
+    std::memcpy(to, bytes.data(), bytes.size());
+    size = bytes.size();
+    return true;
+}
+
+bool start_entry(const char *program, char *reason, std::size_t room) {
+    try {
+        const std::string why = web::start_image_library(program);
+        put_reason(why, reason, room);
+        return why.empty();
+    } catch (const std::bad_alloc &) {
+        put_reason(std::strerror(ENOMEM), reason, room);
+        return false;
+    }
+}
+
+bool make_entry(int fd, web::PictureKind kind, bool with_copy, web::ModuleImage *out) {
+    try {
+        web::WebImage image;
+        if (const std::string why = web::make_web_image(fd, kind, with_copy, image); !why.empty()) {
+            put_reason(why, out->reason, sizeof out->reason);
+            return false;
+        }
+        if ((with_copy && !handed_over(image.copy, out->copy, out->copy_size)) ||
+            !handed_over(image.thumb, out->thumb, out->thumb_size)) {
+            put_reason(std::strerror(ENOMEM), out->reason, sizeof out->reason);
+            return false;
+        }
+        out->png = image.png;
+        out->width = image.width;
+        out->height = image.height;
+        out->thumb_width = image.thumb_width;
+        out->thumb_height = image.thumb_height;
+        return true;
+    } catch (const std::bad_alloc &) {
+        put_reason(std::strerror(ENOMEM), out->reason, sizeof out->reason);
+        return false;
+    }
+}
+
+long long decode_bytes_entry(int fd, web::PictureKind kind) {
+    try {
+        return web::decode_bytes(fd, kind);
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
+}
+
+} // namespace
+
 const web::ImageLibrary *snapleaf_web_images() {
-    static constexpr web::ImageLibrary library{web::start_image_library, web::make_web_image,
-                                               web::decode_bytes, web::end_image_thread};
+    static constexpr web::ImageLibrary library{start_entry, make_entry, decode_bytes_entry,
+                                               web::end_image_thread};
     return &library;
 }

@@ -1,6 +1,7 @@
 // One picture's web copy and thumbnail, made with libvips from a single decode.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace web {
@@ -30,13 +31,34 @@ struct WebImage {
     int thumb_height = 0;
 };
 
+/// Room for a reason the module gives, its end included; a longer one is cut.
+inline constexpr std::size_t module_reason_room = 512;
+
+/// A picture's web copy and thumbnail as the module hands them over, in plain C types: the
+/// program links a C++ runtime of its own, which the module's (libvips') is not. The bytes
+/// are the C library's (malloc), for the program to free.
+struct ModuleImage {
+    char *copy = nullptr; ///< bytes of the web copy, or null
+    std::size_t copy_size = 0;
+    char *thumb = nullptr; ///< bytes of the thumbnail, or null
+    std::size_t thumb_size = 0;
+    bool png = false; ///< as WebImage's
+    int width = 0;
+    int height = 0;
+    int thumb_width = 0;
+    int thumb_height = 0;
+    char reason[module_reason_room] = {}; ///< why it failed, when it did; else empty
+};
+
 /// The image work, in a module of its own (snapleaf-web-images.so, linked with libvips) that
 /// the program loads only when a picture needs a new copy: a rerun that finds every copy
-/// current starts as fast as the program alone.
+/// current starts as fast as the program alone. Each entry takes and gives plain C types
+/// and lets no exception out.
 struct ImageLibrary {
-    std::string (*start)(const char *program); ///< start_image_library
-    std::string (*make)(int fd, PictureKind kind, bool with_copy,
-                        WebImage &out);                  ///< make_web_image
+    bool (*start)(const char *program, char *reason,
+                  std::size_t room); ///< start_image_library; false with reason filled
+    bool (*make)(int fd, PictureKind kind, bool with_copy,
+                 ModuleImage *out);                      ///< make_web_image; false with out->reason
     long long (*decode_bytes)(int fd, PictureKind kind); ///< decode_bytes
     void (*end_thread)();                                ///< end_image_thread
 };

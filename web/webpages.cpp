@@ -8,16 +8,13 @@
 #include "util/urlescape.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string_view>
 
 namespace web {
 
 namespace {
-
-// The address of page n of album, as a link on another of its pages gives it.
-std::string page_href(const Album &album, std::size_t n) {
-    return util::url_escape(album::page_name(album.base, static_cast<long long>(n)));
-}
 
 // Small enough to sit in every page: no file for the browser to fetch first. Every link
 // of the navigation is a target of at least 44 by 44 CSS pixels, a finger's width; the
@@ -43,13 +40,16 @@ constexpr std::string_view style =
     ".thumbs img{display:block;width:auto;height:auto;max-width:100%;max-height:160px}\n"
     "footer{margin:1.5rem 0;font-size:.9rem;color:#555}\n";
 
-std::string number(std::size_t n) {
-    return std::to_string(n);
+// Appends each part to html.
+template <typename... Parts> void add(std::string &html, const Parts &...parts) {
+    (html.append(parts), ...);
 }
 
-std::string id_of(std::size_t k) {
-    std::string id(1, 'p');
-    return id.append(number(k + 1));
+// Appends the number to html.
+void add_number(std::string &html, std::size_t n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    html.append(digits, end);
 }
 
 bool is_letter(char c) {
@@ -78,25 +78,61 @@ std::size_t page_of(std::size_t k) {
     return k / pictures_per_page + 1;
 }
 
+// The addresses of the album's pages, as a link on another of its pages gives them, each
+// made when first asked for: a page of pictures links four others.
+class PageHrefs {
+  public:
+    explicit PageHrefs(const Album &album) : album_(album), hrefs_(page_count(album)) {}
+    /// The number of pages. No error.
+    std::size_t size() const { return hrefs_.size(); }
+    /// The address of page n (1 .. size). No error.
+    const std::string &operator[](std::size_t n) {
+        std::string &href = hrefs_[n - 1];
+        if (href.empty())
+            href = util::url_escape(album::page_name(album_.base, static_cast<long long>(n)));
+        return href;
+    }
+
+  private:
+    const Album &album_;
+    std::vector<std::string> hrefs_; // by page, empty until made
+};
+
 // A link of the navigation, or the same words unlinked where there is nowhere to go.
-std::string nav_item(const Album &album, std::string_view words, std::size_t target,
-                     std::size_t here) {
-    if (target == 0 || target == here) return "<span>" + std::string(words) + "</span>";
-    return "<a href=\"" + page_href(album, target) + "\">" + std::string(words) + "</a>";
+void add_nav_item(std::string &html, PageHrefs &hrefs, std::string_view words, std::size_t target,
+                  std::size_t here) {
+    if (target == 0 || target == here)
+        add(html, "<span>", words, "</span>");
+    else
+        add(html, "<a href=\"", hrefs[target], "\">", words, "</a>");
 }
 
-std::string navigation(const Album &album, std::size_t n, std::string_view label) {
-    const std::size_t count = page_count(album);
-    return "<nav aria-label=\"" + std::string(label) + "\">" + nav_item(album, "First", 1, n) +
-           nav_item(album, "Previous", n > 1 ? n - 1 : 0, n) +
-           nav_item(album, "Next", n < count ? n + 1 : 0, n) +
-           nav_item(album, "All pictures", count, n) + "<span aria-current=\"page\">page " +
-           number(n) + " of " + number(count) + "</span></nav>\n";
+void add_navigation(std::string &html, PageHrefs &hrefs, std::size_t n, std::string_view label) {
+    const std::size_t count = hrefs.size();
+    add(html, "<nav aria-label=\"", label, "\">");
+    add_nav_item(html, hrefs, "First", 1, n);
+    add_nav_item(html, hrefs, "Previous", n > 1 ? n - 1 : 0, n);
+    add_nav_item(html, hrefs, "Next", n < count ? n + 1 : 0, n);
+    add_nav_item(html, hrefs, "All pictures", count, n);
+    html += "<span aria-current=\"page\">page ";
+    add_number(html, n);
+    html += " of ";
+    add_number(html, count);
+    html += "</span></nav>\n";
 }
 
-std::string size_attributes(int width, int height) {
-    if (width <= 0 || height <= 0) return {};
-    return " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+void add_size_attributes(std::string &html, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    html += " width=\"";
+    add_number(html, static_cast<std::size_t>(width));
+    html += "\" height=\"";
+    add_number(html, static_cast<std::size_t>(height));
+    html += '"';
+}
+
+void add_id(std::string &html, std::size_t k) {
+    html += 'p';
+    add_number(html, k + 1);
 }
 
 // A picture without a caption is told by its name; its ending says nothing to a listener.
@@ -104,7 +140,9 @@ std::string alt_of(const AlbumPicture &p) {
     std::string text = plain_text(p.caption);
     if (!text.empty()) return text;
     const std::size_t dot = p.name.rfind('.');
-    return util::html_text(dot == 0 || dot == std::string::npos ? p.name : p.name.substr(0, dot));
+    return util::html_text(dot == 0 || dot == std::string::npos
+                               ? std::string_view(p.name)
+                               : std::string_view(p.name).substr(0, dot));
 }
 
 // The language the pages are read in: the one the title line's opening tag gives, else
@@ -114,85 +152,105 @@ std::string language_of(const Album &album) {
     return said.empty() ? album.locale_language : said;
 }
 
-// The head's links to the neighbouring pages, so that a browser or a reader can step on.
-std::string neighbours(const Album &album, std::size_t n) {
-    std::string links;
-    if (n > 1) links += "<link rel=\"prev\" href=\"" + page_href(album, n - 1) + "\">\n";
-    if (n < page_count(album))
-        links += "<link rel=\"next\" href=\"" + page_href(album, n + 1) + "\">\n";
-    return links;
-}
-
-// The head of page n; its title is the album's heading as text, then the words that follow
+// The head of page n, with its links to the neighbouring pages, so that a browser or a
+// reader can step on; its title is the album's heading as text, then the words that follow
 // it.
-std::string head(const Album &album, std::size_t n, std::string_view title_words) {
-    std::string title = plain_text(album.title);
-    if (!title_words.empty()) title += (title.empty() ? "" : "  ") + std::string(title_words);
+void add_head(std::string &html, const Album &album, PageHrefs &hrefs, std::size_t n,
+              std::string_view title_words) {
+    const std::string title = plain_text(album.title);
     const std::string language = language_of(album);
-    return "<!DOCTYPE html>\n<html" +
-           (language.empty() ? std::string() : " lang=\"" + language + "\"") +
-           ">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<title>" +
-           title + "</title>\n" + neighbours(album, n) + "<style>\n" + std::string(style) +
-           "</style>\n</head>\n<body>\n";
+    html += "<!DOCTYPE html>\n<html";
+    if (!language.empty()) add(html, " lang=\"", language, "\"");
+    add(html, ">\n<head>\n<meta charset=\"utf-8\">\n",
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n", "<title>",
+        title);
+    if (!title_words.empty()) add(html, title.empty() ? "" : "  ", title_words);
+    html += "</title>\n";
+    if (n > 1) add(html, "<link rel=\"prev\" href=\"", hrefs[n - 1], "\">\n");
+    if (n < hrefs.size()) add(html, "<link rel=\"next\" href=\"", hrefs[n + 1], "\">\n");
+    add(html, "<style>\n", style, "</style>\n</head>\n<body>\n");
 }
 
-std::string page_credit() {
-    return "<footer>File created with program snapleaf " + std::string(build::page_credit) +
-           "</footer>\n";
+void add_page_credit(std::string &html) {
+    add(html, "<footer>File created with program snapleaf ", build::page_credit, "</footer>\n");
 }
+
+// A page's text is some kilobytes: one allocation, as a rule.
+constexpr std::size_t page_room = 16384;
 
 std::string picture_page(const Album &album, std::size_t n) {
-    const std::string part = n == 1 ? "" : "part " + number(n);
-    std::string html = head(album, n, part);
-    html += "<header>\n<h1>" + album.title + (part.empty() ? "" : "  " + part) + "</h1>\n";
-    html += navigation(album, n, "pages") + "</header>\n<main>\n";
+    PageHrefs hrefs(album);
+    std::string part;
+    if (n != 1) {
+        part = "part ";
+        add_number(part, n);
+    }
+    std::string html;
+    html.reserve(page_room);
+    add_head(html, album, hrefs, n, part);
+    add(html, "<header>\n<h1>", album.title);
+    if (!part.empty()) add(html, "  ", part);
+    html += "</h1>\n";
+    add_navigation(html, hrefs, n, "pages");
+    html += "</header>\n<main>\n";
     const std::size_t first = (n - 1) * pictures_per_page;
     for (std::size_t k = first; k < album.pictures.size() && k < first + pictures_per_page; ++k) {
         const AlbumPicture &p = album.pictures[k];
         // The first two are in view at once; the others load as the reader nears them. The
         // picture leads to its copy alone, the larger view, which is twice the shown size.
-        const std::string lazy = k - first < 2 ? "" : " loading=\"lazy\"";
         const std::string copy = util::url_escape(p.name);
-        html += "<figure id=\"" + id_of(k) + "\"><a href=\"";
-        html.append(copy).append("\"><img src=\"").append(copy).append("\"");
-        html += size_attributes(p.width, p.height) + " alt=\"" + alt_of(p) + "\"";
-        html.append(lazy).append("></a>\n");
-        if (!p.caption.empty()) html += "<figcaption>" + p.caption + "</figcaption>\n";
+        html += "<figure id=\"";
+        add_id(html, k);
+        add(html, "\"><a href=\"", copy, "\"><img src=\"", copy, "\"");
+        add_size_attributes(html, p.width, p.height);
+        add(html, " alt=\"", alt_of(p), "\"", k - first < 2 ? "" : " loading=\"lazy\"", "></a>\n");
+        if (!p.caption.empty()) add(html, "<figcaption>", p.caption, "</figcaption>\n");
         html += "</figure>\n";
     }
-    html += "</main>\n" + navigation(album, n, "pages, again") + page_credit();
-    return html + "</body>\n</html>\n";
+    html += "</main>\n";
+    add_navigation(html, hrefs, n, "pages, again");
+    add_page_credit(html);
+    html += "</body>\n</html>\n";
+    return html;
 }
 
 std::string contents_page(const Album &album, std::size_t n) {
-    std::string html = head(album, n, "all pictures");
-    html += "<header>\n<h1>" + album.title + "</h1>\n" + navigation(album, n, "pages") +
-            "</header>\n<main>\n<h2>All pictures</h2>\n";
+    PageHrefs hrefs(album);
+    std::string html;
+    html.reserve(page_room + album.pictures.size() * 160);
+    add_head(html, album, hrefs, n, "all pictures");
+    add(html, "<header>\n<h1>", album.title, "</h1>\n");
+    add_navigation(html, hrefs, n, "pages");
+    html += "</header>\n<main>\n<h2>All pictures</h2>\n";
     if (!album.pictures.empty()) {
         html += "<ul class=\"thumbs\">\n";
         for (std::size_t k = 0; k < album.pictures.size(); ++k) {
             const AlbumPicture &p = album.pictures[k];
-            html += "<li><a href=\"" + page_href(album, page_of(k)) + "#" + id_of(k) +
-                    "\"><img src=\"" + util::url_escape(p.thumb) + "\"" +
-                    size_attributes(p.thumb_width, p.thumb_height) + " alt=\"" + alt_of(p) + "\"" +
-                    (k < 2 ? "" : " loading=\"lazy\"") + "></a></li>\n";
+            add(html, "<li><a href=\"", hrefs[page_of(k)], "#");
+            add_id(html, k);
+            add(html, "\"><img src=\"", util::url_escape(p.thumb), "\"");
+            add_size_attributes(html, p.thumb_width, p.thumb_height);
+            add(html, " alt=\"", alt_of(p), "\"", k < 2 ? "" : " loading=\"lazy\"", "></a></li>\n");
         }
         html += "</ul>\n";
     }
-    html += "<p>This photo collection displayed using SNAPLEAF</p>\n<p>" +
-            std::string(build::closing_credit) + "</p>\n<p><a href=\"" +
-            std::string(build::web_address) + "\">" + std::string(build::web_link_text) +
-            "</a></p>\n</main>\n";
-    html += navigation(album, n, "pages, again") + page_credit();
-    return html + "</body>\n</html>\n";
+    add(html, "<p>This photo collection displayed using SNAPLEAF</p>\n<p>", build::closing_credit,
+        "</p>\n<p><a href=\"", build::web_address, "\">", build::web_link_text,
+        "</a></p>\n</main>\n");
+    add_navigation(html, hrefs, n, "pages, again");
+    add_page_credit(html);
+    html += "</body>\n</html>\n";
+    return html;
 }
 
 } // namespace
 
+std::size_t pages_for(std::size_t pictures) {
+    return (pictures + pictures_per_page - 1) / pictures_per_page + 1;
+}
+
 std::size_t page_count(const Album &album) {
-    return (album.pictures.size() + pictures_per_page - 1) / pictures_per_page + 1;
+    return pages_for(album.pictures.size());
 }
 
 std::string album_page(const Album &album, std::size_t n) {
@@ -257,25 +315,42 @@ std::string title_language(std::string_view title) {
 }
 
 std::string plain_text(const std::string &html) {
+    // What ends a run of characters taken as they are.
+    constexpr auto special = [] {
+        std::array<bool, 256> is{};
+        for (const unsigned char c : {'<', '>', '"', ' ', '\t', '\n', '\r'})
+            is[c] = true;
+        return is;
+    }();
     std::string out;
-    bool in_tag = false;
+    out.reserve(html.size());
     bool blank = false;
-    for (const char c : html) {
-        if (in_tag) {
-            if (c == '>') in_tag = false;
-            continue;
-        }
+    for (std::size_t at = 0; at < html.size();) {
+        const char c = html[at];
         if (c == '<') {
-            in_tag = true;
+            // A tag, to its end; one never closed takes the rest.
+            at = html.find('>', at);
+            if (at == std::string::npos) break;
+            ++at;
             continue;
         }
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
             blank = !out.empty();
+            ++at;
             continue;
         }
         if (blank) out += ' ';
         blank = false;
-        out += c == '"' ? "&quot;" : c == '>' ? "&gt;" : std::string(1, c);
+        if (c == '"' || c == '>') {
+            out += c == '"' ? "&quot;" : "&gt;";
+            ++at;
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < html.size() && !special[static_cast<unsigned char>(html[end])])
+            ++end;
+        out.append(html, at, end - at);
+        at = end;
     }
     return out;
 }

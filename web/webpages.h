@@ -31,7 +31,11 @@ struct Album {
 /// Pictures on a page before the contents page.
 inline constexpr std::size_t pictures_per_page = 10;
 
-/// The number of pages: those of the pictures, then the contents page. No error.
+/// The number of pages of an album of this many pictures: those of the pictures, then the
+/// contents page. No error.
+std::size_t pages_for(std::size_t pictures);
+
+/// The number of pages of album (pages_for). No error.
 std::size_t page_count(const Album &album);
 
 /// The HTML of page n (1 .. page_count), the last being the contents page. No error.

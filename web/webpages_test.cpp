@@ -164,6 +164,9 @@ TEST(WebPages, PlainTextDropsTagsAndKeepsAttributesWhole) {
     EXPECT_EQ(web::plain_text("  A <b>bold</b>er\n<i>way</i> &amp; \"so\" 1 > 0 "),
               "A bolder way &amp; &quot;so&quot; 1 &gt; 0");
     EXPECT_EQ(web::plain_text("<img src=x onerror=\"y\">"), "");
+    // A tag ends at its first >, quoted or not; one never closed takes the rest with it.
+    EXPECT_EQ(web::plain_text("Lake\t\r\n<b title=\"x > y\"\">view"), "Lake y&quot;&quot;&gt;view");
+    EXPECT_EQ(web::plain_text("Lake <b unclosed"), "Lake");
 }
 
 } // namespace

@@ -60,6 +60,44 @@ int copy_bytes(int from, int to, long long size, Copied &copied) {
     return 0;
 }
 
+// Opens the regular file last of folder for reading as read_file reads it: not following a
+// link, never waiting on a pipe, only the running user's and of one name. Returns the
+// descriptor with its status, or -1 and the answer read_file gives.
+int open_own(int folder, const std::string &last, struct stat &st, int &err) {
+    const int fd =
+        ::openat(folder, last.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    err = ::fstat(fd, &st) != 0      ? errno
+          : S_ISDIR(st.st_mode)      ? EISDIR
+          : !S_ISREG(st.st_mode)     ? EINVAL
+          : st.st_uid != ::geteuid() ? OutputFolder::foreign
+          : st.st_nlink != 1         ? OutputFolder::other_names
+                                     : 0;
+    if (err == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+// True when what is left of the file open as fd is bytes exactly, read a buffer at a time.
+bool reads_as(int fd, std::string_view bytes) {
+    char buffer[65536];
+    for (;;) {
+        // One byte more than is left to match, so that a longer file shows.
+        const std::size_t want = std::min(bytes.size() + 1, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return got == 0 && bytes.empty();
+        const auto length = static_cast<std::size_t>(got);
+        if (length > bytes.size() || bytes.compare(0, length, {buffer, length}) != 0) return false;
+        bytes.remove_prefix(length);
+        // A read short of what was asked ends a regular file.
+        if (length < want) return bytes.empty();
+    }
+}
+
 } // namespace
 
 int OutputFolder::open(const std::string &path) {
@@ -135,17 +173,21 @@ bool OutputFolder::stamp(const std::string &name, FileStamp &out) const {
 int OutputFolder::read_file(const std::string &name, std::string &bytes) const {
     const auto [folder, last] = place(name);
     if (folder < 0) return EINVAL;
-    const int fd =
-        ::openat(folder, last.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno;
-    const OwnedFd held(fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return errno;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
-    if (st.st_uid != ::geteuid()) return foreign;
-    if (st.st_nlink != 1) return other_names;
-    return read_whole(fd, bytes);
+    int err = 0;
+    const OwnedFd held(open_own(folder, last, st, err));
+    if (held.get() < 0) return err;
+    return read_whole(held.get(), bytes);
+}
+
+bool OutputFolder::holds(const std::string &name, std::string_view bytes) const {
+    const auto [folder, last] = place(name);
+    if (folder < 0) return false;
+    struct stat st {};
+    int err = 0;
+    const OwnedFd held(open_own(folder, last, st, err));
+    return held.get() >= 0 && static_cast<std::size_t>(st.st_size) == bytes.size() &&
+           reads_as(held.get(), bytes);
 }
 
 int OutputFolder::remove(const std::string &name) const {

@@ -63,6 +63,10 @@ class OutputFolder {
     /// other names (hard links), neither read; or errno (ELOOP for a link, EISDIR, EINVAL for
     /// another kind of file).
     int read_file(const std::string &name, std::string &bytes) const;
+    /// True when the regular file name, one read_file would read, holds bytes exactly: told
+    /// by its size alone when that differs, else read and compared a buffer at a time. No
+    /// error: a file that cannot be read does not hold them.
+    bool holds(const std::string &name, std::string_view bytes) const;
     /// Removes the file name (a link itself, never what it names). Returns 0 or errno; a
     /// file already gone is no failure.
     int remove(const std::string &name) const;

@@ -264,7 +264,27 @@ TEST(OutputFolder, AFileIsReadOnlyWhenItIsTheUsersOwnRegularFile) {
         std::string bytes;
         EXPECT_EQ(out.read_file("m", bytes), c.result) << c.what;
         EXPECT_EQ(bytes, c.result == 0 ? "mine" : "") << c.what;
+        // A file holds what it is compared with only where it would be read.
+        EXPECT_EQ(out.holds("m", "mine"), c.result == 0) << c.what;
     }
+}
+
+// A file holds bytes when it has those exactly: of the same size and alike throughout, also
+// beyond the first buffer read.
+TEST(OutputFolder, AFileHoldsOnlyItsOwnBytes) {
+    ScratchDir dir;
+    host::OutputFolder out;
+    ASSERT_EQ(out.open("web"), 0);
+    put_file("web/m", "mine");
+    for (const char *other : {"mind", "min", "mines", ""})
+        EXPECT_FALSE(out.holds("m", other)) << other;
+    std::string large(200'000, 'x');
+    put_file("web/large", large);
+    EXPECT_TRUE(out.holds("large", large));
+    large.back() = 'y';
+    EXPECT_FALSE(out.holds("large", large));
+    put_file("web/empty", "");
+    EXPECT_TRUE(out.holds("empty", ""));
 }
 
 } // namespace

@@ -25,6 +25,25 @@ SourceFile open_source(const std::string &name) {
     return source;
 }
 
+SourceFolder::SourceFolder() : shared_(shared_folder(AT_FDCWD)) {}
+
+bool SourceFolder::look(const std::string &name, FileStamp &stamp) const {
+    // What open_by_rule walks as one component: a name without a folder, and not . or ..,
+    // which are folders and left to it.
+    if (name.empty() || name.find('/') != std::string::npos) return false;
+    struct stat st {};
+    if (::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // A file of other names in a folder others may write is refused by the rules; one the
+    // user may not be able to read is for the open to tell.
+    static const uid_t user = ::geteuid();
+    if ((st.st_nlink > 1 && shared_) ||
+        (user != 0 && (st.st_uid != user || (st.st_mode & S_IRUSR) == 0)))
+        return false;
+    stamp = stamp_of(st);
+    return true;
+}
+
 int read_start(int fd, std::size_t most, std::string &bytes) {
     bytes.assign(most, '\0');
     for (;;) {
