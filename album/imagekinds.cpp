@@ -32,7 +32,7 @@ constexpr std::array<KnownEnding, 13> known{{
 
 const build::ImageKind *listed_kind_of(std::string_view name) {
     const auto at = std::find_if(kinds.begin(), kinds.end(), [name](const build::ImageKind &k) {
-        return host::wild_match(kind_pattern(k.ending), name);
+        return host::has_ending(name, k.ending);
     });
     return at == kinds.end() ? nullptr : &*at;
 }
@@ -46,7 +46,7 @@ bool taken(std::string_view ending) {
 const KnownEnding *unlisted_of(std::string_view name) {
     const auto at = std::find_if(known.begin(), known.end(), [name](const KnownEnding &e) {
         return !taken(e.ending) && name.size() > e.ending.size() &&
-               host::wild_match(kind_pattern(e.ending), name);
+               host::has_ending(name, e.ending);
     });
     return at == known.end() ? nullptr : &*at;
 }

@@ -34,17 +34,15 @@ bool glob_match(std::string_view p, std::string_view s) {
     return pi == p.size();
 }
 
-// A pattern that is one "*" and then plain characters, as the image kinds' are, asks only
-// for that ending: no search for where the "*" ends.
-bool ends_as(std::string_view tail, std::string_view s) {
-    if (s.size() < tail.size()) return false;
-    s.remove_prefix(s.size() - tail.size());
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (fold(tail[i]) != fold(s[i])) return false;
+} // namespace
+
+bool has_ending(std::string_view name, std::string_view ending) {
+    if (name.size() < ending.size()) return false;
+    name.remove_prefix(name.size() - ending.size());
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (fold(ending[i]) != fold(name[i])) return false;
     return true;
 }
-
-} // namespace
 
 bool wild_match(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*") return glob_match("*", name);
@@ -57,7 +55,7 @@ bool wild_match(std::string_view pattern, std::string_view name) {
     const auto wildcard = [](char c) { return c == '*' || c == '?'; };
     if (pattern.size() > 1 && pattern.front() == '*' &&
         std::none_of(pattern.begin() + 1, pattern.end(), wildcard))
-        return ends_as(pattern.substr(1), name);
+        return has_ending(name, pattern.substr(1)); // no search for where the "*" ends
     return glob_match(pattern, name);
 }
 
