@@ -922,8 +922,7 @@ TEST(WebAlbum, AKeptPictureIsStillJudgedByTheRulesOfASharedFolder) {
     const Outcome r = web();
     ASSERT_EQ(::chmod(".", 0755), 0);
     EXPECT_EQ(r.status, 1);
-    // Worded as any refusal of a picture is.
-    EXPECT_EQ(r.err, "snapleaf: b.jpg: a link of another user, not used\n");
+    EXPECT_EQ(r.err, "snapleaf: b.jpg: a file with other names (hard links), not used\n");
     EXPECT_THAT(r.out, HasSubstr("; made 0, kept 1, removed 1; "));
     EXPECT_FALSE(exists("web/b.jpg"));
 }

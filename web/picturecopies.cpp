@@ -116,8 +116,8 @@ bool make_copies(const host::OutputFolder &folder, const ImageLibrary *images,
     const host::SourceFile source = host::open_source(name);
     if (source.fd.get() < 0) {
         made.outcome = PictureCopies::Outcome::left_out;
-        made.reason = source.refused ? host::refusal_reason(host::Refusal::foreign_link)
-                                     : std::strerror(source.err);
+        made.reason = source.refused != host::Refusal::none ? host::refusal_reason(source.refused)
+                                                            : std::strerror(source.err);
         return true;
     }
     made.source = source.stamp;

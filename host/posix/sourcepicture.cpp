@@ -14,7 +14,7 @@ SourceFile open_source(const std::string &name) {
     RuleOpen opened = open_by_rule(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     source.fd = OwnedFd(opened.fd);
     source.err = opened.err;
-    source.refused = opened.refused != Refusal::none;
+    source.refused = opened.refused;
     if (opened.fd < 0) return source;
     if (!S_ISREG(opened.st.st_mode)) {
         source.err = S_ISDIR(opened.st.st_mode) ? EISDIR : EINVAL;

@@ -12,10 +12,10 @@ namespace host {
 
 /// A picture opened for reading.
 struct SourceFile {
-    OwnedFd fd;           ///< open for reading, or none
-    int err = 0;          ///< errno of a failed open or look; 0 when fd is open or refused is set
-    bool refused = false; ///< refused by the rules of a shared folder, not opened
-    FileStamp stamp;      ///< the file's size and time when fd is open
+    OwnedFd fd;  ///< open for reading, or none
+    int err = 0; ///< errno of a failed open or look; 0 when fd is open or refused is set
+    Refusal refused = Refusal::none; ///< why the rules of a shared folder refused it, unopened
+    FileStamp stamp;                 ///< the file's size and time when fd is open
 };
 
 /// Opens the picture name for reading (read-only, close-on-exec, under the rules of a shared
