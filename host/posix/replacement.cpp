@@ -46,8 +46,9 @@ struct Slot {
 std::array<Slot, 64> slots;
 std::atomic<unsigned> counter{0}; // temporary names made so far
 
-// An unnamed file is given its name through its entry in /proc, which needs no privilege;
-// where /proc is not mounted, files are made under a temporary name instead.
+// An unnamed file is given its name from its descriptor, or, where the kernel refuses that
+// without privilege, through its entry in /proc, which needs none; where /proc is not
+// mounted, files are made under a temporary name instead.
 bool can_name_unnamed() {
     static const bool proc = ::access("/proc/self/fd", X_OK) == 0;
     return proc;
