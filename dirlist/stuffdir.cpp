@@ -10,7 +10,7 @@ namespace dirlist {
 
 host::STRING upper_and_case(std::string_view name, LowerBits &lower) {
     // One pass gives both, and the name is made once; only the bytes written are read.
-    std::array<char, 255> upper; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<char, 255> upper;
     lower.reset();
     const std::size_t length = std::min<std::size_t>(name.size(), upper.size());
     for (std::size_t p = 0; p < length; ++p) {

@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <concepts>
-#include <limits>
 #include <utility>
 
 namespace web {
@@ -60,18 +59,6 @@ bool album_file(std::string_view file) {
 }
 
 template <typename Number> bool number(std::string_view field, Number &n) {
-    // Fewer digits than can overflow, without a sign, the most of them, are read here; the
-    // others as from_chars reads them, which reads these alike.
-    if (!field.empty() && field.size() < std::numeric_limits<Number>::digits10 &&
-        field.front() != '-') {
-        Number value = 0;
-        for (const char c : field) {
-            if (c < '0' || c > '9') return false;
-            value = static_cast<Number>(value * 10 + (c - '0'));
-        }
-        n = value;
-        return true;
-    }
     const auto [end, err] = std::from_chars(field.data(), field.data() + field.size(), n);
     return err == std::errc() && end == field.data() + field.size();
 }

@@ -15,15 +15,10 @@ constexpr int max_walks = 8;
 // The refusal of the file of status st in the folder open as folder, for reading or writing.
 // The folder is looked at only for a file that the rules might refuse there.
 Refusal refusal_of(int folder, const struct stat &st, bool for_writing) {
-    if (S_ISDIR(st.st_mode)) return Refusal::none;
-    const bool other_names = st.st_nlink > 1;
-    static const uid_t user = ::geteuid();
-    const bool theirs = for_writing && st.st_uid != user;
-    if (!other_names && !theirs) return Refusal::none;
+    if (refusal_in(st, for_writing, true, true) == Refusal::none) return Refusal::none;
     bool sticky = false;
-    if (!shared_folder(folder, &sticky)) return Refusal::none;
-    if (other_names) return Refusal::hard_links;
-    return sticky ? Refusal::foreign_file : Refusal::none;
+    const bool shared = shared_folder(folder, &sticky);
+    return refusal_in(st, for_writing, shared, sticky);
 }
 
 RuleOpen refused_open(Refusal why) {
@@ -33,6 +28,13 @@ RuleOpen refused_open(Refusal why) {
 }
 
 } // namespace
+
+Refusal refusal_in(const struct stat &st, bool for_writing, bool shared, bool sticky) {
+    if (S_ISDIR(st.st_mode) || !shared) return Refusal::none;
+    if (st.st_nlink > 1) return Refusal::hard_links;
+    static const uid_t user = ::geteuid();
+    return for_writing && sticky && st.st_uid != user ? Refusal::foreign_file : Refusal::none;
+}
 
 RuleOpen open_by_rule(const std::string &name, int flags, LastLink last) {
     int err = ELOOP;

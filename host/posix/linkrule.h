@@ -26,6 +26,11 @@ struct RuleOpen {
     std::string last;                // its name in that folder
 };
 
+/// Why the rules refuse the file of status st, for reading (for_writing false) or to be
+/// replaced, in a folder that others may write (shared) and is sticky or not: other names in a
+/// shared folder, another user's file in a sticky one; none when they do not. No error.
+Refusal refusal_in(const struct stat &st, bool for_writing, bool shared, bool sticky);
+
 /// Opens name with flags (O_RDONLY and what else the caller wants; O_NOFOLLOW is added) under
 /// the rules: the name is walked by walk_name, links followed, and its last component opened
 /// without following, walked on as last says should it be or have become a link since it

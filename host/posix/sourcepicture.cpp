@@ -34,10 +34,10 @@ bool SourceFolder::look(const std::string &name, FileStamp &stamp) const {
     struct stat st {};
     if (::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return false;
-    // A file of other names in a folder others may write is refused by the rules; one the
-    // user may not be able to read is for the open to tell.
+    // What the rules refuse is for the open to refuse, and so is a file the user may not be
+    // able to read.
     static const uid_t user = ::geteuid();
-    if ((st.st_nlink > 1 && shared_) ||
+    if (refusal_in(st, false, shared_, false) != Refusal::none ||
         (user != 0 && (st.st_uid != user || (st.st_mode & S_IRUSR) == 0)))
         return false;
     stamp = stamp_of(st);
